@@ -1,0 +1,33 @@
+// The 32-bit move word and the one global move list that every generator
+// appends to and every caller uses as a stack.
+#pragma once
+#include <cstdint>
+#include "engine/position.h"
+
+// to bits 0-5, from 6-11, captured code 12-19, promotion code 20-27,
+// en-passant flag bit 28.
+constexpr Move NULL_MOVE = 4095;
+constexpr Move EN_PASSANT_FLAG = 1u << 28;
+
+inline int moveTo(Move m) { return m & 63; }
+inline int moveFrom(Move m) { return (m >> 6) & 63; }
+inline int moveCaptured(Move m) { return (m >> 12) & 255; }
+inline int movePromotion(Move m) { return (m >> 20) & 255; }
+inline bool moveIsEnPassant(Move m) { return (m & EN_PASSANT_FLAG) != 0; }
+inline Move makeMoveWord(int from, int to, int captured) {
+    return (Move)(captured * 4096 + from * 64 + to);
+}
+
+constexpr int MOVE_LIST_SIZE = 8000;
+
+struct MoveListEntry {
+    Move move;
+    int32_t score;
+};
+
+struct MoveList {
+    MoveListEntry entries[MOVE_LIST_SIZE];
+    int32_t count;
+};
+
+extern MoveList moveList;

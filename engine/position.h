@@ -1,0 +1,72 @@
+// The position record: bitboards, board array, hash key, counters and the
+// history of the half-moves played. Plain data: one block copy duplicates it.
+#pragma once
+#include <cstdint>
+#include "engine/bitboard.h"
+
+typedef uint32_t Move;
+
+enum : int { WHITE = 0, BLACK = 1 };
+
+// Piece codes: one-hot type, Black adds 128.
+enum : uint8_t {
+    EMPTY = 0, PAWN = 1, KNIGHT = 2, BISHOP = 4, ROOK = 8, QUEEN = 16, KING = 32,
+    BLACK_BIT = 128
+};
+
+// Room in the move and key histories. The game record is refused further
+// moves well before the end (see gameRecordFull), so that the deepest search
+// line always fits on top of the longest game.
+constexpr int HISTORY_SIZE = 1400;
+constexpr int MAX_GAME_PLIES = HISTORY_SIZE - 400;
+
+struct Position {
+    Bitboard whitePieces;
+    Bitboard blackPieces;
+    Bitboard occupied;
+    Bitboard occupiedFiles;
+    Bitboard occupiedDiagA1H8;
+    Bitboard occupiedDiagA8H1;
+    Bitboard kings[2];
+    Bitboard queens[2];
+    Bitboard rooks[2];
+    Bitboard bishops[2];
+    Bitboard knights[2];
+    Bitboard pawns[2];
+    uint64_t hashKey;
+    uint8_t board[64];
+    int32_t pieceCount[2];
+    int32_t material[2];
+    int32_t reversiblePlies;
+    int32_t kingSquare[2];
+    uint32_t castling;
+    uint32_t epSquare;
+    int32_t halfmoveClock;
+    int32_t fullmoveNumber;
+    uint64_t keyHistory[HISTORY_SIZE];
+    Move moveHistory[HISTORY_SIZE];
+    int32_t plyCount;
+    uint8_t sideToMove;
+};
+
+// Castling bits.
+enum : uint32_t {
+    BLACK_KINGSIDE = 1, BLACK_QUEENSIDE = 2, WHITE_KINGSIDE = 4, WHITE_QUEENSIDE = 8,
+    BLACK_CASTLED = 16, WHITE_CASTLED = 32
+};
+
+// Material value of each piece type, indexed by code & 63.
+extern int pieceValue[64];
+
+// The one game position of the program.
+extern Position gamePosition;
+
+void addWhitePiece(Position& p, int sq);
+void addBlackPiece(Position& p, int sq);
+void removeWhitePiece(Position& p, int sq, int code);
+void removeBlackPiece(Position& p, int sq, int code);
+void clearBitboards(Position& p);
+uint64_t computeHashKey(const Position& p);
+void computeMaterial(Position& p);
+void setUpPosition(Position& p, bool initial);
+void resetToStartPosition(Position& p);

@@ -1,0 +1,17 @@
+// How this process was started, and the reports every layer may need.
+#pragma once
+
+extern const char* const productName;
+
+// True when a person plays in the window, false when a GUI drives the engine.
+extern bool windowMode;
+// Cleared at start-up when the file "noRandomB.txt" exists.
+extern bool randomMode;
+// Share of the time budget the search may spend (0.5 window, 0.4 engine).
+extern float timeFactor;
+
+// Reports an error found while reading text the user or a GUI gave us. In
+// engine mode it prints a tellusererror line and the program goes on; in
+// window mode the handler the window installed shows it.
+void unrecoverableError(const char* message);
+extern void (*windowErrorHandler)(const char* message);

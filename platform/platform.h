@@ -1,0 +1,29 @@
+// The kernel services the engine needs, the same on Windows and POSIX:
+// a millisecond tick clock, sleeping, one worker thread, and standard input
+// read by lines with a non-blocking probe for waiting input.
+#pragma once
+#include <cstdint>
+
+// Milliseconds since an arbitrary start; wraps like a 32-bit tick counter.
+uint32_t tickCount();
+void sleepMilliseconds(int ms);
+
+// One worker thread at a time (the window's search). startWorker returns
+// false when a worker is still running or the thread cannot be created.
+bool startWorker(void (*work)(void*), void* argument);
+void joinWorker();
+
+// Standard input. Every reader of standard input goes through these so that
+// the probe and the readers agree on what has been consumed.
+//
+// stdinReadChar: one character, or -1 at end of input (the mode decision).
+// stdinUnreadChar: pushes one character back.
+// stdinReadLine: like fgets with the given buffer size: at most size - 1
+//   characters, up to and including a newline; false at end of input with
+//   nothing read.
+// stdinWaiting: the number of bytes waiting (non-blocking), or 1 when the
+//   writer has gone, so that the next read meets the end of input.
+int stdinReadChar();
+void stdinUnreadChar(int c);
+bool stdinReadLine(char* buffer, int size);
+int stdinWaiting();
