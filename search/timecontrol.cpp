@@ -1,6 +1,6 @@
 #include "search/timecontrol.h"
 
-float timeLimit = 200.0f;
+float timeLimit = 500.0f;
 int extraTime = 0;
 int clockCheckInterval = 1000;
 uint32_t searchStart = 0;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <filesystem>
+#include <regex>
 #include <stdexcept>
 
 extern char** environ;
@@ -134,4 +136,34 @@ void writeFile(const std::string& path, const std::string& contents) {
     if (!f) throw std::runtime_error("cannot write " + path);
     fwrite(contents.data(), 1, contents.size(), f);
     fclose(f);
+}
+
+Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
+                         const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string directory = makeScratchDirectory();
+    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+    Child child = startChild(command, directory);
+    sendToChild(child, input);
+    closeChildInput(child);
+    Transcript result;
+    result.exitCode = finishChild(child, 120000);
+    result.output = child.received;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return result;
+}
+
+bool matchesWithTimes(const std::string& output, const std::string& expected) {
+    std::string pattern;
+    for (size_t i = 0; i < expected.size(); i++) {
+        if (expected.compare(i, 3, "<T>") == 0) {
+            pattern += "[ 0-9]*[0-9]\\.[0-9]{3}";
+            i += 2;
+            continue;
+        }
+        char c = expected[i];
+        if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+    }
+    return std::regex_match(output, std::regex(pattern));
 }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Child {
@@ -29,3 +30,16 @@ int finishChild(Child& child, int timeoutMs);
 // A fresh empty directory below the system's temporary folder.
 std::string makeScratchDirectory();
 void writeFile(const std::string& path, const std::string& contents);
+
+// Runs the program on the whole input (then the end of input) in a scratch
+// directory holding the given files; the output and the exit code.
+struct Transcript {
+    std::string output;
+    int exitCode;
+};
+Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
+                         const std::vector<std::pair<std::string, std::string>>& files = {});
+
+// Compares output with an expected text in which "<T>" stands for a time
+// printed as seconds with three decimals.
+bool matchesWithTimes(const std::string& output, const std::string& expected);
