@@ -220,12 +220,15 @@ TEST(MakeMove, DisplayNullMoveRecordsTheUnchangedKey) {
 TEST(MakeMove, LighterMakesRefuseAFullHistory) {
     static Position p;
     setUpPosition(p, true);
+    Move e4 = testMove(p, "e2e4");
     p.plyCount = MAX_GAME_PLIES;
-    EXPECT_FALSE(makeMoveOnBoard(p, testMove(p, "e2e4")));
+    EXPECT_FALSE(makeMoveOnBoard(p, e4));
     EXPECT_EQ(p.board[sq("e2")], PAWN);
-    EXPECT_TRUE(makeMoveForDisplay(p, testMove(p, "e2e4")));
+    EXPECT_TRUE(makeMoveForDisplay(p, e4));
+    Move e5 = testMove(p, "e7e5");
     p.plyCount = HISTORY_SIZE;
-    EXPECT_FALSE(makeMoveForDisplay(p, testMove(p, "e7e5")));
+    EXPECT_FALSE(makeMoveForDisplay(p, e5));
+    EXPECT_FALSE(makeMoveForDisplay(p, NULL_MOVE));
     EXPECT_EQ(p.plyCount, HISTORY_SIZE);
 }
 
