@@ -192,15 +192,7 @@ TEST(MakeMove, LighterMakesKeepTheirShare) {
     EXPECT_EQ(book.halfmoveClock, 0);
 
     // The replayed board is rebuilt into the full position.
-    clearBitboards(onBoard);
-    for (int s = 0; s < 64; s++) {
-        if (!onBoard.board[s]) continue;
-        if (onBoard.board[s] & BLACK_BIT)
-            addBlackPiece(onBoard, s);
-        else
-            addWhitePiece(onBoard, s);
-    }
-    computeMaterial(onBoard);
+    rebuildFromBoard(onBoard);
     EXPECT_TRUE(samePosition(onBoard, full));
     searchPly = ply;
 }

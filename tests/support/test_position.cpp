@@ -163,19 +163,23 @@ testing::AssertionResult samePosition(const Position& a, const Position& b) {
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult consistentPosition(const Position& p) {
-    static Position rebuilt;
-    rebuilt = p;
-    clearBitboards(rebuilt);
+void rebuildFromBoard(Position& p) {
+    clearBitboards(p);
     for (int sq = 0; sq < 64; sq++) {
         if (!p.board[sq]) continue;
         if (p.board[sq] & BLACK_BIT)
-            addBlackPiece(rebuilt, sq);
+            addBlackPiece(p, sq);
         else
-            addWhitePiece(rebuilt, sq);
+            addWhitePiece(p, sq);
     }
-    computeMaterial(rebuilt);
-    rebuilt.hashKey = computeHashKey(rebuilt);
+    computeMaterial(p);
+    p.hashKey = computeHashKey(p);
+}
+
+testing::AssertionResult consistentPosition(const Position& p) {
+    static Position rebuilt;
+    rebuilt = p;
+    rebuildFromBoard(rebuilt);
     if (!samePosition(p, rebuilt)) return testing::AssertionFailure() << "bitboards, counts, material or key stale";
     return testing::AssertionSuccess();
 }

@@ -31,6 +31,9 @@ void walkRandomGames(uint32_t seed, int gamesPerStart, int plies, void (*visit)(
 // Equal as records: every field, and the histories up to plyCount.
 testing::AssertionResult samePosition(const Position& a, const Position& b);
 
+// Rebuilds bitboards, counts, king squares, material and key from the board.
+void rebuildFromBoard(Position& p);
+
 // The bitboards, counts, king squares and material agree with the board,
 // and the hash key with its definition.
 testing::AssertionResult consistentPosition(const Position& p);
