@@ -148,6 +148,8 @@ void readFenFields(Position& p, const char* text, bool epd) {
             p.hashKey = computeHashKey(p);
             playGameMove(p, NULL_MOVE, 2);
             p.sideToMove = BLACK;
+            p.halfmoveClock = 0;
+            p.fullmoveNumber = 1;
         }
         ++i;
 
