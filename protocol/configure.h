@@ -3,3 +3,7 @@
 #pragma once
 
 void startUpConfiguration();
+
+// Shows a message box in window mode (text, caption); installed by the
+// window before start-up. Without it the window-mode reports are skipped.
+extern void (*configurationMessageBox)(const char* text, const char* caption);

@@ -1,0 +1,112 @@
+#include "notation/config.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr int HASH_FALLBACK_MB = 1;
+constexpr int RESIGN_FALLBACK = 900;
+
+// A reader of white-space separated words that can look at the next word
+// without taking it.
+struct WordReader {
+    FILE* f;
+    char word[CONFIG_WORD_MAX + 1];
+    bool tooLong;
+    bool pending;
+    bool atEnd;
+};
+
+bool readWord(WordReader& r) {
+    if (r.pending) {
+        r.pending = false;
+        return true;
+    }
+    int c;
+    do c = fgetc(r.f);
+    while (c != EOF && isspace(c));
+    if (c == EOF) {
+        r.atEnd = true;
+        return false;
+    }
+    int n = 0;
+    r.tooLong = false;
+    for (; c != EOF && !isspace(c); c = fgetc(r.f)) {
+        if (n < CONFIG_WORD_MAX) r.word[n++] = (char)c;
+        else r.tooLong = true;
+    }
+    r.word[n] = 0;
+    return true;
+}
+
+bool isKey(const char* word, const char* key) {
+    size_t i = 0;
+    for (; word[i] && key[i]; ++i)
+        if (tolower((unsigned char)word[i]) != key[i]) return false;
+    return word[i] == 0 && key[i] == 0;
+}
+
+// An integer value is the next word when that starts like a number (an
+// optional sign, then a digit); its leading integer counts, kept within
+// +-1e9. Otherwise the word stays for the next key and there is no value.
+bool readNumber(WordReader& r, int& value, bool& tooLong) {
+    if (!readWord(r)) return false;
+    const char* w = r.word;
+    const bool negative = *w == '-';
+    if (*w == '-' || *w == '+') ++w;
+    if (!isdigit((unsigned char)*w)) {
+        r.pending = true;
+        return false;
+    }
+    tooLong = r.tooLong;
+    if (tooLong) return false;
+    long long v = 0;
+    for (; isdigit((unsigned char)*w); ++w)
+        if (v < 1000000000) v = v * 10 + (*w - '0');
+    if (v > 1000000000) v = 1000000000;
+    value = (int)(negative ? -v : v);
+    return true;
+}
+
+}  // namespace
+
+ConfigFile readConfigStream(FILE* f) {
+    ConfigFile config{true, {}};
+    WordReader r{f, "", false, false, false};
+    while (readWord(r)) {
+        if (r.tooLong) continue;
+        ConfigSetting s{};
+        if (isKey(r.word, "ht")) {
+            s.key = CONFIG_HT;
+            int mb = 0;
+            if (!readNumber(r, mb, s.valueTooLong) || mb < 1) mb = HASH_FALLBACK_MB;
+            s.number = mb > CONFIG_HT_MAX_MB ? CONFIG_HT_MAX_MB : mb;
+        } else if (isKey(r.word, "resign")) {
+            s.key = CONFIG_RESIGN;
+            int centipawns = 0;
+            if (!readNumber(r, centipawns, s.valueTooLong) || centipawns == 0) centipawns = RESIGN_FALLBACK;
+            s.number = centipawns;
+        } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
+            s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
+            if (readWord(r)) {
+                s.valueTooLong = r.tooLong;
+                if (!r.tooLong) memcpy(s.word, r.word, sizeof s.word);
+            }
+        } else if (isKey(r.word, "nointernalbook")) {
+            s.key = CONFIG_NOINTERNALBOOK;
+        } else {
+            continue;
+        }
+        config.settings.push_back(s);
+    }
+    return config;
+}
+
+ConfigFile readConfigFile(const char* path) {
+    FILE* f = fopen(path, "r");
+    if (!f) return ConfigFile{false, {}};
+    ConfigFile config = readConfigStream(f);
+    fclose(f);
+    return config;
+}

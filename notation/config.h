@@ -1,0 +1,36 @@
+// Reading the configuration file "brixa.ini": a sequence of words separated
+// by white space, where a key (compared in lower case) takes the next word
+// as its value and every other word is skipped. The reading only records
+// what was found, in file order; acting on it is the start-up's business.
+#pragma once
+#include <cstdio>
+#include <vector>
+
+// Words longer than CONFIG_WORD_MAX characters are not used.
+constexpr int CONFIG_WORD_MAX = 99;
+// The largest table size whose entry count (MB x 65536) fits 32 bits.
+constexpr int CONFIG_HT_MAX_MB = 65535;
+
+enum ConfigKey : int { CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK };
+
+struct ConfigSetting {
+    ConfigKey key;
+    // ht: megabytes, 1 ... 65535 (missing, unreadable or below 1 gives 1).
+    // resign: centipawns (missing, unreadable or 0 gives 900).
+    int number;
+    // egtbdir, bookfile: the value word; empty when there is none.
+    char word[CONFIG_WORD_MAX + 1];
+    // The value word was longer than CONFIG_WORD_MAX characters: a word
+    // value is then not used, a number falls back as if unreadable.
+    bool valueTooLong;
+};
+
+struct ConfigFile {
+    bool found;
+    std::vector<ConfigSetting> settings;
+};
+
+constexpr const char* CONFIG_FILE_NAME = "brixa.ini";
+
+ConfigFile readConfigFile(const char* path);
+ConfigFile readConfigStream(FILE* f);

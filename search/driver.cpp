@@ -1,0 +1,3 @@
+#include "search/driver.h"
+
+int resignValue = DEFAULT_RESIGN_VALUE;

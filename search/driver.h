@@ -1,0 +1,9 @@
+// The computer-move driver: the one entry point through which every face of
+// the program lets the engine think.
+#pragma once
+
+// The engine gives up when its score and its material are both this many
+// centipawns behind (window resign dialog, configuration file).
+extern int resignValue;
+
+constexpr int DEFAULT_RESIGN_VALUE = 1000;

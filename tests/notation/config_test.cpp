@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "notation/config.h"
+#include "support/notation_support.h"
+
+namespace {
+
+ConfigFile parse(const std::string& text) {
+    ScratchDirectory scratch;
+    writeTextFile(CONFIG_FILE_NAME, text);
+    return readConfigFile(CONFIG_FILE_NAME);
+}
+
+// The settings as "key=value" words, for comparing a whole file at once.
+std::string summary(const ConfigFile& config) {
+    static const char* const names[] = {"ht", "resign", "egtbdir", "bookfile", "nointernalbook"};
+    std::string text;
+    for (const ConfigSetting& s : config.settings) {
+        text += text.empty() ? "" : " ";
+        text += names[s.key];
+        if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN) text.append("=").append(std::to_string(s.number));
+        if (s.key == CONFIG_EGTBDIR || s.key == CONFIG_BOOKFILE) text.append("=").append(s.word);
+        if (s.valueTooLong) text += "(too long)";
+    }
+    return text;
+}
+
+struct ConfigCase {
+    const char* file;
+    const char* settings;
+};
+
+class ConfigReader : public testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigReader, RecordsTheKeysInFileOrder) {
+    const ConfigFile config = parse(GetParam().file);
+    EXPECT_TRUE(config.found);
+    EXPECT_EQ(summary(config), GetParam().settings) << GetParam().file;
+}
+
+const std::string LONG_WORD(120, 'w');
+const std::string LONGEST_WORD(CONFIG_WORD_MAX, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigReader,
+    testing::Values(
+        ConfigCase{"HT 64 Resign 500", "ht=64 resign=500"},
+        ConfigCase{"ht 0\nresign 0\n", "ht=1 resign=900"},
+        ConfigCase{"hT\t32\n\nrESIGN   750", "ht=32 resign=750"},
+        ConfigCase{"ht=8 resign= 700 ht8 resign", "resign=900"},
+        ConfigCase{"ht", "ht=1"},
+        ConfigCase{"resign 600 ht", "resign=600 ht=1"},
+        ConfigCase{"ht abc resign 300", "ht=1 resign=300"},
+        ConfigCase{"ht resign 300", "ht=1 resign=300"},
+        ConfigCase{"ht 64MB resign 250cp", "ht=64 resign=250"},
+        ConfigCase{"ht -5 resign -200", "ht=1 resign=-200"},
+        ConfigCase{"ht 99999999999999999999 resign 99999999999999", "ht=65535 resign=1000000000"},
+        ConfigCase{"egtbdir C:\\tb\\nalimov bookfile my.bin NoInternalBook", "egtbdir=C:\\tb\\nalimov bookfile=my.bin nointernalbook"},
+        ConfigCase{"comment words are skipped: the hash is ht 16", "ht=16"},
+        ConfigCase{"bookfile ht 16", "bookfile=ht"},
+        ConfigCase{"egtbdir", "egtbdir="},
+        ConfigCase{"nointernalbook nointernalbooks", "nointernalbook"},
+        ConfigCase{"", ""}));
+
+TEST(ConfigReader, LongWordsAreNotUsed) {
+    EXPECT_EQ(summary(parse("bookfile " + LONG_WORD + " ht 4")), "bookfile=(too long) ht=4");
+    EXPECT_EQ(summary(parse("egtbdir " + LONG_WORD)), "egtbdir=(too long)");
+    EXPECT_EQ(summary(parse("ht " + std::string(150, '7') + " resign 5")), "ht=1(too long) resign=5");
+    EXPECT_EQ(summary(parse(LONG_WORD + " ht 2 " + LONG_WORD)), "ht=2");
+    EXPECT_EQ(summary(parse("bookfile " + LONGEST_WORD)), "bookfile=" + LONGEST_WORD);
+}
+
+TEST(ConfigReader, MissingFileIsReportedAsNotFound) {
+    ScratchDirectory scratch;
+    const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
+    EXPECT_FALSE(config.found);
+    EXPECT_TRUE(config.settings.empty());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "book/book.h"
+#include "egtb/tablebase.h"
+#include "platform/mode.h"
+#include "protocol/configure.h"
+#include "search/driver.h"
+#include "search/transposition.h"
+#include "support/notation_support.h"
+
+namespace {
+
+// Runs the start-up step in a scratch folder holding the given files and
+// returns what it printed; the settings it changed are put back afterwards.
+class StartUp : public testing::Test {
+protected:
+    void TearDown() override {
+        hashFree();
+        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+        resignValue = DEFAULT_RESIGN_VALUE;
+        closeBookFile();
+        bookFileName = "wbbbook.bin";
+        useInternalBook = true;
+        tablebaseDirectory = "tb";
+        windowMode = false;
+        configurationMessageBox = nullptr;
+    }
+
+    std::string run() {
+        testing::internal::CaptureStdout();
+        startUpConfiguration();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(StartUp, WithoutAFileTheDefaultsAreReported) {
+    EXPECT_EQ(run(),
+              "No file brixa.ini found.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(hashTable.count, 8u * 65536u);
+    EXPECT_TRUE(hashTable.allocated);
+    EXPECT_TRUE(useInternalBook);
+}
+
+TEST_F(StartUp, SizeAndResignValueComeFromTheFile) {
+    writeTextFile("brixa.ini", "HT 64 Resign 500\n");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Hashtable of 64 MB used\n"
+              "We will giveup if 500 points behind.\n");
+    EXPECT_EQ(hashTable.count, 64u * 65536u);
+    EXPECT_EQ(resignValue, 500);
+}
+
+TEST_F(StartUp, ZeroValuesFallBack) {
+    writeTextFile("brixa.ini", "ht 0 resign 0");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Hashtable of 1 MB used\n"
+              "We will giveup if 900 points behind.\n");
+}
+
+TEST_F(StartUp, ABookFileThatOpensIsReportedInEngineMode) {
+    writeTextFile("mybook.bin", "book");
+    writeTextFile("brixa.ini", "bookfile mybook.bin\nnointernalbook\n");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "External opening book (mybook.bin) used.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(bookFileName, "mybook.bin");
+    EXPECT_NE(bookFile, nullptr);
+    EXPECT_FALSE(useInternalBook);
+}
+
+TEST_F(StartUp, AMissingBookFileIsSilentButKeepsItsName) {
+    writeTextFile("brixa.ini", "bookfile nobook.bin");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(bookFileName, "nobook.bin");
+    EXPECT_EQ(bookFile, nullptr);
+}
+
+std::string shownText, shownCaption;
+void showMessage(const char* text, const char* caption) {
+    shownText = text;
+    shownCaption = caption;
+}
+
+TEST_F(StartUp, WindowModeShowsTheBookInABox) {
+    writeTextFile("mybook.bin", "book");
+    writeTextFile("brixa.ini", "bookfile mybook.bin");
+    windowMode = true;
+    configurationMessageBox = showMessage;
+    shownText.clear();
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(shownText, "External openings book mybook.bin found.");
+    EXPECT_EQ(shownCaption, "Openings book");
+}
+
+TEST_F(StartUp, TablebaseDirectoryIsTakenAndInitialised) {
+    writeTextFile("brixa.ini", "egtbdir tables");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(tablebaseDirectory, "tables");
+    EXPECT_FALSE(tablebasesFound);
+}
+
+TEST_F(StartUp, OverlongValuesAreReportedAndNotUsed) {
+    const std::string longName(150, 'b');
+    writeTextFile(longName.substr(0, 99), "book");
+    writeTextFile("brixa.ini", "bookfile " + longName + " ht " + std::string(120, '9'));
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Value of bookfile in brixa.ini is too long and not used.\n"
+              "Value of ht in brixa.ini is too long and not used.\n"
+              "Hashtable of 1 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(bookFileName, "wbbbook.bin");
+}
+
+}  // namespace
