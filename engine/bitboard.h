@@ -46,8 +46,35 @@ extern uint64_t epKeys[64];
 extern uint64_t pawnHashKey1;
 extern uint64_t pawnHashKey2;
 
-int bitScan(Bitboard x);
-int popCount(Bitboard x);
+// The lowest-bit scan folds the bits below the lowest set bit into 32 bits
+// and multiplies them into a 6-bit index of a constant table.
+constexpr int bitScanIndex(Bitboard below) {
+    uint32_t fold = (uint32_t)below ^ (uint32_t)(below >> 32);
+    return (int)((uint32_t)(fold * 0x78291ACFu) >> 26);
+}
+
+struct BitScanTable {
+    uint8_t square[64];
+};
+
+constexpr BitScanTable makeBitScanTable() {
+    BitScanTable t{};
+    for (int k = 0; k < 64; k++) t.square[bitScanIndex((Bitboard(1) << k) - 1)] = (uint8_t)k;
+    return t;
+}
+
+constexpr BitScanTable bitScanTable = makeBitScanTable();
+
+// Index of the lowest set bit; 0 for an empty set (callers never ask).
+inline int bitScan(Bitboard x) {
+    return bitScanTable.square[bitScanIndex((x & (0 - x)) - 1)];
+}
+
+inline int popCount(Bitboard x) {
+    return popCountTable[x & 0xFFFF] + popCountTable[(x >> 16) & 0xFFFF] +
+           popCountTable[(x >> 32) & 0xFFFF] + popCountTable[x >> 48];
+}
+
 void buildPopCountTable();
 
 // The C library's linear congruential generator, reproduced exactly so that

@@ -19,7 +19,15 @@ extern Position* gameStartPosition;
 void setGameStartPosition(const Position& p);
 void clearGameStartPosition();
 
-void playGameMove(Position& p, Move m, int callerCode);
+// True when the game record holds MAX_GAME_PLIES half-moves: a longer game
+// is refused, which keeps room in the histories for the deepest search line.
+bool gameRecordFull(const Position& p);
+
+// Makes the move permanently in the game record and keeps the game counters.
+// Returns false, and changes nothing, when the record is full. The caller
+// code names the calling site (window 8, PGN 1, FEN 2, driver 20, UCI 123,
+// console 4).
+bool playGameMove(Position& p, Move m, int callerCode);
 int repetitionCount(const Position& p);
 bool insufficientMaterial(const Position& p);
 void gameOverTest(Position& p);

@@ -6,6 +6,9 @@
 // counted here because every make and unmake changes it.
 extern int searchPly;
 
+// The undo word is (en-passant square before the move) * 65536 + (castling
+// bits before the move). A move that is not a generated move of the
+// position must not be made.
 uint32_t makeMove(Position& p, Move m);
 void unmakeMove(Position& p, Move m, uint32_t undo);
 
@@ -14,6 +17,17 @@ bool isAttackedByBlack(const Position& p, int sq);
 bool whiteInCheck(const Position& p);
 bool blackInCheck(const Position& p);
 
-void makeMoveForDisplay(Position& p, Move m);
-void makeMoveOnBoard(Position& p, Move m);
+// The pieces of one colour (or of both) that attack a square.
+Bitboard attackersOf(const Position& p, int sq, int colour);
+Bitboard attackersOfBoth(const Position& p, int sq);
+
+// Lighter makes without an unmake. makeMoveForDisplay steps through a line
+// for printing (no key, material or search ply); it refuses, returning
+// false, when the histories are full. makeMoveOnBoard replays a game's moves
+// into board, key and histories only (the caller rebuilds the bitboards and
+// the material afterwards); it refuses a move beyond the game-record bound.
+// makeMoveForBook keeps board, key, castling, en passant and the move
+// counters for the book loader.
+bool makeMoveForDisplay(Position& p, Move m);
+bool makeMoveOnBoard(Position& p, Move m);
 void makeMoveForBook(Position& p, Move m);

@@ -20,13 +20,21 @@ inline Move makeMoveWord(int from, int to, int captured) {
 
 constexpr int MOVE_LIST_SIZE = 8000;
 
+// The most moves one generator call can append, whatever the placement:
+// at most 32 x 32 from-to pairs, three extra words for each of at most
+// 8 x 3 promoting pawn steps, and two castlings.
+constexpr int MAX_MOVES_PER_CALL = 32 * 32 + 8 * 3 * 3 + 2;
+
+// A generator called with count at MOVE_LIST_SIZE or beyond appends
+// nothing; the spare slots above MOVE_LIST_SIZE take the moves of a call
+// that starts just below it. Normal play never comes near the bound.
 struct MoveListEntry {
     Move move;
     int32_t score;
 };
 
 struct MoveList {
-    MoveListEntry entries[MOVE_LIST_SIZE];
+    MoveListEntry entries[MOVE_LIST_SIZE + MAX_MOVES_PER_CALL];
     int32_t count;
 };
 

@@ -1,8 +1,15 @@
 // Leaf counts of the legal move tree, the check on generation and make/unmake.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "engine/position.h"
 
 extern uint64_t perftCount;
 
+// Adds the leaves of the legal move tree of the given depth to perftCount;
+// a depth below 1 counts as 1. The position is unchanged afterwards.
 void perft(Position& p, int depth);
+
+// The report line "N moves, t = S.SSS" for a count and the seconds taken,
+// written into out (always terminated when size > 0).
+void perftReport(char* out, size_t size, uint64_t count, double seconds);

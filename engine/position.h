@@ -55,11 +55,53 @@ enum : uint32_t {
     BLACK_CASTLED = 16, WHITE_CASTLED = 32
 };
 
+// The pair (White, Black) of bitboards of one piece type (code & 63);
+// nullptr for a value that is no piece type.
+inline Bitboard* piecePair(Position& p, int type) {
+    switch (type) {
+    case PAWN: return p.pawns;
+    case KNIGHT: return p.knights;
+    case BISHOP: return p.bishops;
+    case ROOK: return p.rooks;
+    case QUEEN: return p.queens;
+    case KING: return p.kings;
+    default: return nullptr;
+    }
+}
+
 // Material value of each piece type, indexed by code & 63.
 extern int pieceValue[64];
 
 // The one game position of the program.
 extern Position gamePosition;
+
+// The placement operations as inline templates for the make and unmake
+// paths; addWhitePiece and the others below are these for one colour.
+template <int Colour>
+inline void addPieceOf(Position& p, int sq) {
+    int type = p.board[sq] & 63;
+    Bitboard bit = bitMask[sq];
+    (Colour == WHITE ? p.whitePieces : p.blackPieces) |= bit;
+    p.occupied |= bit;
+    p.occupiedFiles |= fileOrderMask[sq];
+    p.occupiedDiagA1H8 |= diagA1H8Mask[sq];
+    p.occupiedDiagA8H1 |= diagA8H1Mask[sq];
+    if (Bitboard* pair = piecePair(p, type)) pair[Colour] |= bit;
+    p.pieceCount[Colour]++;
+    if (type == KING) p.kingSquare[Colour] = sq;
+}
+
+template <int Colour>
+inline void removePieceOf(Position& p, int sq, int code) {
+    Bitboard bit = bitMask[sq];
+    (Colour == WHITE ? p.whitePieces : p.blackPieces) ^= bit;
+    p.occupied ^= bit;
+    p.occupiedFiles ^= fileOrderMask[sq];
+    p.occupiedDiagA1H8 ^= diagA1H8Mask[sq];
+    p.occupiedDiagA8H1 ^= diagA8H1Mask[sq];
+    if (Bitboard* pair = piecePair(p, code & 63)) pair[Colour] ^= bit;
+    p.pieceCount[Colour]--;
+}
 
 void addWhitePiece(Position& p, int sq);
 void addBlackPiece(Position& p, int sq);

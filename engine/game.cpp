@@ -1,0 +1,96 @@
+#include "engine/game.h"
+
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+
+bool gameOver = false;
+bool whiteMated = false;
+bool blackMated = false;
+bool stalemate = false;
+bool repetitionDraw = false;
+bool materialDraw = false;
+
+uint32_t lastGameUndo = 0;
+
+Position* gameStartPosition = nullptr;
+
+void setGameStartPosition(const Position& p) {
+    delete gameStartPosition;
+    gameStartPosition = new Position(p);
+}
+
+void clearGameStartPosition() {
+    delete gameStartPosition;
+    gameStartPosition = nullptr;
+}
+
+void clearResultFlags() {
+    gameOver = whiteMated = blackMated = stalemate = repetitionDraw = materialDraw = false;
+}
+
+bool gameRecordFull(const Position& p) { return p.plyCount >= MAX_GAME_PLIES; }
+
+bool playGameMove(Position& p, Move m, int callerCode) {
+    // The caller code only names the site for diagnostics; moves reach us
+    // matched against the legal list, so there is nothing to report.
+    (void)callerCode;
+    if (gameRecordFull(p)) return false;
+    int mover = p.sideToMove;
+    int piece = m == NULL_MOVE ? 0 : p.board[moveFrom(m)];
+    lastGameUndo = makeMove(p, m);
+    if ((piece & 63) != PAWN && moveCaptured(m) == 0) {
+        p.halfmoveClock++;
+        p.reversiblePlies++;
+    } else {
+        p.halfmoveClock = 0;
+        p.reversiblePlies = 0;
+    }
+    if (mover == BLACK) p.fullmoveNumber++;
+    return true;
+}
+
+int repetitionCount(const Position& p) {
+    int count = 0;
+    // Entries i and i + 1 are read; the record never holds more than the
+    // histories' size.
+    int i = (p.plyCount < HISTORY_SIZE ? p.plyCount : HISTORY_SIZE) - 5;
+    for (; i >= 0; i -= 2) {
+        if (p.moveHistory[i] >= 4096 || p.moveHistory[i + 1] >= 4096) break;
+        if (p.keyHistory[i] == p.hashKey) count++;
+    }
+    return count;
+}
+
+bool insufficientMaterial(const Position& p) {
+    if (p.pieceCount[WHITE] > 2 || p.pieceCount[BLACK] > 2) return false;
+    Bitboard whiteMinor = p.knights[WHITE] | p.bishops[WHITE];
+    Bitboard blackMinor = p.knights[BLACK] | p.bishops[BLACK];
+    if (p.pieceCount[BLACK] == 1) return p.pieceCount[WHITE] == 1 || whiteMinor != 0;
+    return p.pieceCount[WHITE] == 1 && blackMinor != 0;
+}
+
+void gameOverTest(Position& p) {
+    if (gameOver) return;
+    if (repetitionCount(p) == 2) {
+        repetitionDraw = true;
+        gameOver = true;
+        return;
+    }
+    int start = moveList.count;
+    generateMoves(p, moveList, false);
+    bool anyMove = moveList.count > start;
+    moveList.count = start;
+    if (anyMove) return;
+    gameOver = true;
+    if (p.sideToMove == WHITE) {
+        if (isAttackedByBlack(p, p.kingSquare[WHITE]))
+            whiteMated = true;
+        else
+            stalemate = true;
+    } else {
+        if (isAttackedByWhite(p, p.kingSquare[BLACK]))
+            blackMated = true;
+        else
+            stalemate = true;
+    }
+}

@@ -1,0 +1,3 @@
+#include "engine/move.h"
+
+MoveList moveList;
