@@ -167,6 +167,16 @@ int centrePawnTerm(const Position& p) {
     return term;
 }
 
+// With one bishop each on squares of different colour, the score moves
+// towards zero by 15 %, at most 65.
+int scaleOppositeBishops(const Position& p, int score) {
+    if (popCount(p.bishops[WHITE]) != 1 || popCount(p.bishops[BLACK]) != 1 ||
+        squareColourSign[bitScan(p.bishops[WHITE])] == squareColourSign[bitScan(p.bishops[BLACK])])
+        return score;
+    int c = std::min(65, std::abs(score) * 15 / 100);
+    return score >= 0 ? score - c : score + c;
+}
+
 int evaluate(const Position& p, int alpha, int beta) {
     const int us = p.sideToMove, them = us ^ 1;
     const int s = us == WHITE ? 1 : -1;
@@ -228,15 +238,7 @@ int evaluate(const Position& p, int alpha, int beta) {
     int latePawns = attackedPawnsTerm(p) + freeSeventhPawnTerm(p, inCheck);
 
     int white = early + development + trapped + pieceTermsTotal(pieces) + latePawns - 4 * hangingCount * s;
-    int score = s * white + m;
-
-    // Opposite-coloured bishops draw the score towards zero.
-    if (popCount(p.bishops[WHITE]) == 1 && popCount(p.bishops[BLACK]) == 1 &&
-        squareColourSign[bitScan(p.bishops[WHITE])] != squareColourSign[bitScan(p.bishops[BLACK])]) {
-        int c = std::min(65, std::abs(score) * 15 / 100);
-        score = score >= 0 ? score - c : score + c;
-    }
-    return score;
+    return scaleOppositeBishops(p, s * white + m);
 }
 
 int staticScore(const Position& p) {

@@ -37,3 +37,4 @@ BalanceTerms balanceTerms(const Position& p);
 int developmentTerm(const Position& p);
 int trappedBishopTerm(const Position& p);
 int centrePawnTerm(const Position& p);
+int scaleOppositeBishops(const Position& p, int score);

@@ -1,4 +1,4 @@
 #include "search/searchstate.h"
 
-int64_t nodeCount = 0;
+int nodeCount = 0;
 int iterationDepth = 0;
