@@ -1,0 +1,17 @@
+#include "eval/kingsafety.h"
+
+#include "eval/evaltables.h"
+
+int kingProximityTerm(const Position& p) {
+    return 5 * (popCount(p.whitePieces & kingAttacks[p.kingSquare[BLACK]]) -
+                popCount(p.blackPieces & kingAttacks[p.kingSquare[WHITE]]));
+}
+
+int castledKingBishopTerm(const Position& p) {
+    int s = 0;
+    if (p.kingSquare[WHITE] == Sq::g1 && p.board[Sq::g2] != PAWN && p.board[Sq::h3] == (BISHOP | BLACK_BIT))
+        s -= 30;
+    if (p.kingSquare[BLACK] == Sq::g8 && p.board[Sq::g7] != (PAWN | BLACK_BIT) && p.board[Sq::h6] == BISHOP)
+        s += 30;
+    return s;
+}

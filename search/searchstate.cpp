@@ -1,0 +1,4 @@
+#include "search/searchstate.h"
+
+int nodeCount = 0;
+int iterationDepth = 0;
