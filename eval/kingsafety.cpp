@@ -2,9 +2,11 @@
 
 #include "eval/evaltables.h"
 
+// King squares are masked so that a board set up without a king (an
+// edited position) cannot index outside the tables.
 int kingProximityTerm(const Position& p) {
-    return 5 * (popCount(p.whitePieces & kingAttacks[p.kingSquare[BLACK]]) -
-                popCount(p.blackPieces & kingAttacks[p.kingSquare[WHITE]]));
+    return 5 * (popCount(p.whitePieces & kingAttacks[p.kingSquare[BLACK] & 63]) -
+                popCount(p.blackPieces & kingAttacks[p.kingSquare[WHITE] & 63]));
 }
 
 int castledKingBishopTerm(const Position& p) {

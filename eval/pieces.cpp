@@ -34,7 +34,7 @@ Side sideView(const Position& p) {
     v.pressable = (v.enemy & ~pawnAttackMap[THEM]) | enemyHeavy;
     v.loose = (v.enemy & ~allAttackMap[THEM]) | p.kings[THEM];
     v.defended = allAttackMap[US];
-    v.enemyKing = p.kingSquare[THEM];
+    v.enemyKing = p.kingSquare[THEM] & 63;
     return v;
 }
 
@@ -211,8 +211,8 @@ int rookMain(const Position& p, int q, const Side& v) {
     Bitboard allPawns = p.pawns[WHITE] | p.pawns[BLACK];
     Bitboard targets = (p.queens[THEM] | p.kings[THEM]) & fileMask[f];
     if (targets && !(allPawns & fileMask[f])) {
-        int target = (p.kings[THEM] & fileMask[f]) ? p.kingSquare[THEM]
-                                                    : 63 - std::countl_zero(p.queens[THEM] & fileMask[f]);
+        Bitboard king = p.kings[THEM] & fileMask[f];
+        int target = king ? bitScan(king) : 63 - std::countl_zero(p.queens[THEM] & fileMask[f]);
         Bitboard gap = between[q][target];
         s += (popCount(gap & p.occupied) <= 1 && !(gap & p.rooks[THEM])) ? 12 : 3;
     }

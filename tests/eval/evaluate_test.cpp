@@ -7,6 +7,7 @@
 
 #include "engine/position.h"
 #include "eval/attackmaps.h"
+#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
@@ -190,6 +191,40 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 b - - 0 1");
     EXPECT_EQ(evaluate(p, -FULL, FULL), -428);
     EXPECT_EQ(staticScore(p), 428);
+}
+
+TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {
+    // An edited board may lack a king; its stale king square must not be
+    // used as a table index.
+    const char* boards[] = {"8/8/8/8/3q4/8/8/R7 w - - 0 1", "8/8/8/8/3q4/8/8/R7 b - - 0 1",
+                            "8/8/3p4/8/8/8/8/3R4 w - - 0 1"};
+    for (const char* fen : boards) {
+        setUpEvalPosition(p, fen);
+        p.kingSquare[WHITE] = 100000;
+        p.kingSquare[BLACK] = -7;
+        int score = evaluate(p, -FULL, FULL);
+        EXPECT_GT(score, -FULL) << fen;
+        EXPECT_LT(score, FULL) << fen;
+    }
+}
+
+TEST_F(EvaluateTest, BishopAndRookPositionsScoredByHand) {
+    // Bishop d3 against the bare king h8: 11 squares, 10 safe (h7 is
+    // covered): 11 + (21 + 19) / 2 + 2 (centre) + 10 = 43; table +2;
+    // distance 7: +0. Minor imbalance +60. 335 + 60 + 45 = 440.
+    setUpEvalPosition(p, "7k/8/8/8/8/3B4/8/7K w - - 0 1");
+    buildAttackMaps(p);
+    EXPECT_EQ(bishopTerm(p, Sq::d3, 0), 45);
+    EXPECT_EQ(evaluate(p, -FULL, FULL), 440);
+
+    // Rook e1: 13 squares, all safe: (5 + 5) / 2 = 5; distance 8 gives
+    // (7 - 8) / 4 = 0 truncated toward zero; open file +24. 560 + 29 = 589.
+    setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K w - - 0 1");
+    buildAttackMaps(p);
+    EXPECT_EQ(rookTerm(p, Sq::e1), 29);
+    EXPECT_EQ(evaluate(p, -FULL, FULL), 589);
+    setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K b - - 0 1");
+    EXPECT_EQ(staticScore(p), 589);
 }
 
 TEST_F(EvaluateTest, MinorImbalanceAndBishopPair) {

@@ -49,7 +49,7 @@ TEST_F(PawnTest, StructureScoresByHand) {
 
 TEST_F(PawnTest, HashReturnsTheFreshScore) {
     int positions = 0;
-    forEachRandomPosition(20, 80, 7, [&](Position& q) {
+    forEachRandomPosition(4, 60, 7, [&](Position& q) {
         int fresh = computePawnStructure(q.pawns[WHITE], q.pawns[BLACK]);
         ASSERT_EQ(pawnStructureScore(q), fresh);
         ASSERT_EQ(pawnStructureScore(q), fresh);  // now from the table

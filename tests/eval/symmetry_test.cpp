@@ -89,7 +89,7 @@ protected:
 TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
     static Position mirrored;
     int compared = 0, skipped = 0, wholeScores = 0;
-    forEachRandomPosition(60, 120, 20240601, [&](Position& p) {
+    forEachRandomPosition(10, 100, 20240601, [&](Position& p) {
         if (popCount(p.queens[WHITE]) > 1 || popCount(p.queens[BLACK]) > 1) {
             skipped++;
             return;

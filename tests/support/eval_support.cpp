@@ -1,10 +1,6 @@
 #include "support/eval_support.h"
 
-#include <random>
-
 #include "engine/bitboard.h"
-#include "engine/makemove.h"
-#include "engine/movegen.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "platform/mode.h"
@@ -76,24 +72,10 @@ void mirrorPosition(const Position& in, Position& out) {
     finish(out);
 }
 
-void forEachRandomPosition(int games, int maxPlies, unsigned seed,
+void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
                            const std::function<void(Position&)>& visit) {
-    std::mt19937 random(seed);
-    static Position p;
-    for (int g = 0; g < games; g++) {
-        setUpPosition(p, true);
-        for (int ply = 0; ply < maxPlies; ply++) {
-            visit(p);
-            int start = moveList.count;
-            generateMoves(p, moveList, false);
-            int n = moveList.count - start;
-            if (n == 0) {
-                moveList.count = start;
-                break;
-            }
-            Move m = moveList.entries[start + (int)(random() % (unsigned)n)].move;
-            moveList.count = start;
-            makeMove(p, m);
-        }
-    }
+    walkRandomGames(
+        seed, gamesPerStart, maxPlies,
+        [](Position& p, void* context) { (*static_cast<const std::function<void(Position&)>*>(context))(p); },
+        const_cast<std::function<void(Position&)>*>(&visit));
 }

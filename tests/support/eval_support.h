@@ -17,7 +17,8 @@ void setUpEvalPosition(Position& p, const char* fen, int plyCount = 30);
 void mirrorPosition(const Position& in, Position& out);
 Bitboard mirrorBitboard(Bitboard b);
 
-// Plays `games` random legal games of at most `maxPlies` half-moves from the
-// start position (fixed seed) and calls visit on every position reached.
-void forEachRandomPosition(int games, int maxPlies, unsigned seed,
+// Plays random legal games of at most `maxPlies` half-moves, gamesPerStart
+// from each of the shared test positions (fixed seed), and calls visit on
+// every position reached.
+void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
                            const std::function<void(Position&)>& visit);
