@@ -98,8 +98,8 @@ bool stopCheck() {
     if (!linePending) takePendingLine();
     if (analyzeMode) {
         if (strcmp(pendingLine, ".") != 0) return true;
-        char text[8];
-        moveToText(0, text);
+        char text[MOVE_TEXT_SIZE];
+        moveToText(text, 0);
         printf("stat01: %d %d %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
                iterationDepth / 8, 0, 0, text);
         fflush(stdout);

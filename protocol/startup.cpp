@@ -11,7 +11,6 @@
 #include "protocol/winboard.h"
 #include "search/timecontrol.h"
 #include "search/transposition.h"
-#include "egtb/tablebase.h"
 
 bool engineModeChosen() {
     int c = stdinReadChar();
@@ -60,5 +59,4 @@ void startWindowMode() {
 
 void releaseEngineResources() {
     hashFree();
-    tablebaseFreeCache();
 }

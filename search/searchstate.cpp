@@ -2,3 +2,7 @@
 
 int nodeCount = 0;
 int iterationDepth = 0;
+int lastScore = 0;
+Move rootBestMove = NULL_MOVE;
+int bookMisses = 0;
+bool (*inputStopsSearch)() = nullptr;

@@ -184,8 +184,8 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     // h4 e5 g5), all safe: 7 + (12 + 12) / 2 + 7 = 26; table +5; distance
     // to g8 is 5: +2. Total W = 60 + 33 = 93, score 93 + 335 = 428.
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 w - - 0 1");
-    EXPECT_EQ(knightTerm(p, 21), 33);
     EXPECT_EQ(evaluate(p, -FULL, FULL), 428);
+    EXPECT_EQ(knightTerm(p, 21), 33) << "read from the attack maps evaluate built";
     EXPECT_EQ(staticScore(p), 428);
 
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 b - - 0 1");

@@ -1,6 +1,8 @@
 // The line readers, the input probe and stopCheck, with standard input
 // replaced by a pipe that the test writes into.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -57,6 +59,8 @@ struct FirstCommandCase {
     const char* input;
     const char* returned;  // nullptr: the program must end with exit code 1
 };
+void PrintTo(const FirstCommandCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FirstCommand : public InputTest, public testing::WithParamInterface<FirstCommandCase> {};
 
@@ -122,10 +126,11 @@ TEST_F(InputTest, EndOfInputEndsTheProgramNormally) {
 }
 
 TEST_F(InputTest, UciReaderKeepsEmptyLinesAndRefusesOverlongOnes) {
-    send("\nposition startpos\n" + std::string(3997, 'b') + "\n" + std::string(3998, 'c') + "\n");
+    // 3997 characters with the newline is the longest line taken.
+    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\n");
     EXPECT_STREQ(readUciLine(), "");
     EXPECT_STREQ(readUciLine(), "position startpos");
-    EXPECT_EQ(strlen(readUciLine()), 3997u);
+    EXPECT_EQ(strlen(readUciLine()), 3996u);
     EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(1), "");
 }
 
@@ -159,6 +164,8 @@ struct StopCase {
     bool stops;
     bool stillPending;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StopCheck : public InputTest, public testing::WithParamInterface<StopCase> {};
 

@@ -1,6 +1,8 @@
 // "level" and "time": the budget and the clock-check interval they give.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "protocol/timecontrol.h"
 #include "search/timecontrol.h"
 
@@ -16,6 +18,8 @@ struct TimeCase {
     float limit;
     int interval;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TimeBudget : public testing::TestWithParam<TimeCase> {};
 

@@ -24,7 +24,12 @@ std::vector<std::string> commandFromEnvironment(const char* variable) {
     if (!value) return words;
     std::istringstream in(value);
     std::string word;
-    while (in >> word) words.push_back(word);
+    // The program runs in a scratch folder: paths are made absolute first.
+    while (in >> word) {
+        if (word.find('/') != std::string::npos && std::filesystem::exists(word))
+            word = std::filesystem::absolute(word).string();
+        words.push_back(word);
+    }
     return words;
 }
 

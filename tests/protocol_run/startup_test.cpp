@@ -3,6 +3,8 @@
 // Windows build: wine, or wine with the pipe launcher, before brixa.exe).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ struct StartupCase {
     bool windowMode;        // the first character opens the window
     bool randomMarker;      // "noRandomB.txt" in the working directory
 };
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::string start() { return std::string(banner) + defaultConfiguration; }
 

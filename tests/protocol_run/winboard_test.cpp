@@ -3,6 +3,8 @@
 // the feature line and the goodbye.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct WinboardCase {
     std::string input;
     std::string expected;  // "<T>" matches a time in seconds
 };
+void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::vector<WinboardCase>& cases() {
     static const std::vector<WinboardCase> table = {
@@ -65,7 +69,7 @@ const std::vector<WinboardCase>& cases() {
         {"BadFen", "setboard rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
          "Invalid format in fen string\n"},
         {"BlackToMoveFromFen",
-         "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo\n",
+         "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo\n",
          "move a7a5 \n"},
         {"BlackMates", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\n", "0-1 {Black mates}\n"},
         {"WhiteMates", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n",
