@@ -105,11 +105,12 @@ bool readChildUntil(Child& child, const std::string& text, int timeoutMs) {
 
 int finishChild(Child& child, int timeoutMs) {
     long long deadline = nowMs() + timeoutMs;
-    while (nowMs() < deadline && readSome(child, 100)) {
-    }
     int status = 0;
     int code = -1;
+    bool open = true;
     for (;;) {
+        if (open) open = readSome(child, 20);
+        else usleep(10000);
         pid_t done = waitpid(child.pid, &status, WNOHANG);
         if (done == child.pid) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -120,7 +121,13 @@ int finishChild(Child& child, int timeoutMs) {
             waitpid(child.pid, &status, 0);
             break;
         }
-        usleep(10000);
+    }
+    // What the program wrote before it ended. Another process (Wine's
+    // server) may hold the pipe open, so the end of output is not awaited.
+    while (open) {
+        pollfd pfd{child.output, POLLIN, 0};
+        if (poll(&pfd, 1, 50) <= 0) break;
+        open = readSome(child, 0);
     }
     closeChildInput(child);
     close(child.output);
