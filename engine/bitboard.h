@@ -63,7 +63,7 @@ constexpr BitScanTable makeBitScanTable() {
     return t;
 }
 
-constexpr BitScanTable bitScanTable = makeBitScanTable();
+inline constexpr BitScanTable bitScanTable = makeBitScanTable();
 
 // Index of the lowest set bit; 0 for an empty set (callers never ask).
 inline int bitScan(Bitboard x) {

@@ -5,6 +5,7 @@
 #include "book/book.h"
 #include "egtb/tablebase.h"
 #include "engine/bitboard.h"
+#include "eval/evaltables.h"
 #include "notation/config.h"
 #include "platform/mode.h"
 #include "search/driver.h"
@@ -75,6 +76,7 @@ void startUpConfiguration() {
     fflush(stdout);
     hashAllocate();
     initTables();
+    initEvaluationTables();
     printf("We will giveup if %d points behind.\n", resignValue);
     fflush(stdout);
 }

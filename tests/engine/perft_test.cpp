@@ -10,27 +10,23 @@
 namespace {
 
 struct PerftCase {
-    const char* position;
+    int position;
     int depth;
     uint64_t leaves;
 };
 
-const char* const startText = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const char* const kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-const char* const rookEnding = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
-const char* const promotions = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
-const char* const checkedCastle = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
-const char* const symmetric = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+// Indices into testPositionTexts.
+enum { START, KIWIPETE, ROOK_ENDING, PROMOTIONS, CHECKED_CASTLE, SYMMETRIC };
 
 const PerftCase perftCases[] = {
-    {startText, 1, 20}, {startText, 2, 400}, {startText, 3, 8902}, {startText, 4, 197281},
-    {startText, 5, 4865609},
-    {kiwipete, 1, 48}, {kiwipete, 2, 2039}, {kiwipete, 3, 97862}, {kiwipete, 4, 4085603},
-    {rookEnding, 1, 14}, {rookEnding, 2, 191}, {rookEnding, 3, 2812}, {rookEnding, 4, 43238},
-    {rookEnding, 5, 674624},
-    {promotions, 1, 6}, {promotions, 2, 264}, {promotions, 3, 9467}, {promotions, 4, 422333},
-    {checkedCastle, 1, 44}, {checkedCastle, 2, 1486}, {checkedCastle, 3, 62379}, {checkedCastle, 4, 2103487},
-    {symmetric, 1, 46}, {symmetric, 2, 2079}, {symmetric, 3, 89890}, {symmetric, 4, 3894594},
+    {START, 1, 20}, {START, 2, 400}, {START, 3, 8902}, {START, 4, 197281},
+    {START, 5, 4865609},
+    {KIWIPETE, 1, 48}, {KIWIPETE, 2, 2039}, {KIWIPETE, 3, 97862}, {KIWIPETE, 4, 4085603},
+    {ROOK_ENDING, 1, 14}, {ROOK_ENDING, 2, 191}, {ROOK_ENDING, 3, 2812}, {ROOK_ENDING, 4, 43238},
+    {ROOK_ENDING, 5, 674624},
+    {PROMOTIONS, 1, 6}, {PROMOTIONS, 2, 264}, {PROMOTIONS, 3, 9467}, {PROMOTIONS, 4, 422333},
+    {CHECKED_CASTLE, 1, 44}, {CHECKED_CASTLE, 2, 1486}, {CHECKED_CASTLE, 3, 62379}, {CHECKED_CASTLE, 4, 2103487},
+    {SYMMETRIC, 1, 46}, {SYMMETRIC, 2, 2079}, {SYMMETRIC, 3, 89890}, {SYMMETRIC, 4, 3894594},
 };
 
 class PerftTest : public testing::TestWithParam<PerftCase> {};
@@ -38,12 +34,81 @@ class PerftTest : public testing::TestWithParam<PerftCase> {};
 TEST_P(PerftTest, CountsKnownLeaves) {
     const PerftCase& c = GetParam();
     static Position p;
-    setUpTestPosition(p, c.position);
+    setUpTestPosition(p, testPositionTexts[c.position]);
     perftCount = 0;
     perft(p, c.depth);
-    EXPECT_EQ(perftCount, c.leaves) << c.position << " depth " << c.depth;
+    EXPECT_EQ(perftCount, c.leaves) << testPositionTexts[c.position] << " depth " << c.depth;
 }
 
 INSTANTIATE_TEST_SUITE_P(KnownPositions, PerftTest, testing::ValuesIn(perftCases));
+
+TEST(Perft, PositionWithoutMovesHasNoLeaves) {
+    static Position p;
+    const char* const finished[] = {
+        "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",  // mated
+        "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",                                 // stalemate
+    };
+    for (const char* text : finished) {
+        setUpTestPosition(p, text);
+        for (int depth = 1; depth <= 3; depth++) {
+            perftCount = 0;
+            perft(p, depth);
+            EXPECT_EQ(perftCount, 0u) << text << " depth " << depth;
+        }
+    }
+}
+
+TEST(Perft, LeavesPositionAndListAsTheyWere) {
+    static Position p, before;
+    setUpTestPosition(p, testPositionTexts[KIWIPETE]);
+    playTestMoves(p, "e1g1 h3g2");
+    before = p;
+    moveList.count = 17;
+    perftCount = 0;
+    perft(p, 3);
+    EXPECT_TRUE(samePosition(p, before));
+    EXPECT_EQ(moveList.count, 17);
+    moveList.count = 0;
+}
+
+TEST(Perft, DepthBelowOneCountsAsOne) {
+    static Position p;
+    setUpPosition(p, true);
+    for (int depth : {0, -3}) {
+        perftCount = 0;
+        perft(p, depth);
+        EXPECT_EQ(perftCount, 20u);
+    }
+}
+
+TEST(Perft, DepthIsCutToTheRoomInTheHistories) {
+    static Position p;
+    setUpPosition(p, true);
+    p.plyCount = HISTORY_SIZE - 1;
+    perftCount = 0;
+    perft(p, 4);
+    EXPECT_EQ(perftCount, 20u);
+    EXPECT_EQ(p.plyCount, HISTORY_SIZE - 1);
+
+    p.plyCount = HISTORY_SIZE;
+    perftCount = 0;
+    perft(p, 2);
+    EXPECT_EQ(perftCount, 0u);
+    EXPECT_EQ(p.plyCount, HISTORY_SIZE);
+}
+
+TEST(Perft, ReportTextHoldsCountsBeyondThirtyTwoBits) {
+    char text[64];
+    perftReport(text, sizeof text, 3195901860ull, 41.5);
+    EXPECT_STREQ(text, "3195901860 moves, t = 41.500");
+    perftReport(text, sizeof text, 20, 0.0);
+    EXPECT_STREQ(text, "20 moves, t = 0.000");
+    perftReport(text, sizeof text, 197281, 0.0626);
+    EXPECT_STREQ(text, "197281 moves, t = 0.063");
+
+    char small[8];
+    perftReport(small, sizeof small, 4865609, 1.0);
+    EXPECT_STREQ(small, "4865609");
+}
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <sstream>
 #include <string>
 
 #include "engine/bitboard.h"
 #include "engine/game.h"
+#include "engine/makemove.h"
 #include "engine/movegen.h"
 
 namespace {
@@ -106,4 +108,78 @@ void playTestMoves(Position& p, const char* moves) {
         ASSERT_NE(m, NULL_MOVE) << "not a legal move: " << text;
         ASSERT_TRUE(playGameMove(p, m, 0));
     }
+}
+
+const char* const startPositionText = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const testPositionTexts[] = {
+    startPositionText,
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+};
+const int testPositionCount = (int)(sizeof testPositionTexts / sizeof testPositionTexts[0]);
+
+void walkRandomGames(uint32_t seed, int gamesPerStart, int plies, void (*visit)(Position&, void*), void* context) {
+    static Position p;
+    uint32_t state = seed;
+    for (int s = 0; s < testPositionCount; s++) {
+        for (int g = 0; g < gamesPerStart; g++) {
+            setUpTestPosition(p, testPositionTexts[s]);
+            for (int ply = 0; ply < plies; ply++) {
+                visit(p, context);
+                int start = moveList.count;
+                generateMoves(p, moveList, false);
+                int n = moveList.count - start;
+                if (n == 0) {
+                    moveList.count = start;
+                    break;
+                }
+                state = state * 1664525u + 1013904223u;
+                Move m = moveList.entries[start + (int)((state >> 8) % (uint32_t)n)].move;
+                moveList.count = start;
+                makeMove(p, m);
+            }
+        }
+    }
+}
+
+testing::AssertionResult samePosition(const Position& a, const Position& b) {
+    // The fields before the histories are compared as bytes; they hold no
+    // padding (8-, 1- and 4-byte values in an order that needs none).
+    size_t head = offsetof(Position, fullmoveNumber) + sizeof a.fullmoveNumber;
+    if (memcmp(&a, &b, head) != 0) {
+        for (size_t i = 0; i < head; i++)
+            if (((const uint8_t*)&a)[i] != ((const uint8_t*)&b)[i])
+                return testing::AssertionFailure() << "records differ at byte " << i;
+    }
+    if (a.plyCount != b.plyCount || a.sideToMove != b.sideToMove)
+        return testing::AssertionFailure() << "plyCount or side to move differ";
+    for (int i = 0; i < a.plyCount; i++)
+        if (a.keyHistory[i] != b.keyHistory[i] || a.moveHistory[i] != b.moveHistory[i])
+            return testing::AssertionFailure() << "history differs at " << i;
+    return testing::AssertionSuccess();
+}
+
+void rebuildFromBoard(Position& p) {
+    clearBitboards(p);
+    for (int sq = 0; sq < 64; sq++) {
+        if (!p.board[sq]) continue;
+        if (p.board[sq] & BLACK_BIT)
+            addBlackPiece(p, sq);
+        else
+            addWhitePiece(p, sq);
+    }
+    computeMaterial(p);
+    p.hashKey = computeHashKey(p);
+}
+
+testing::AssertionResult consistentPosition(const Position& p) {
+    static Position rebuilt;
+    rebuilt = p;
+    rebuildFromBoard(rebuilt);
+    if (!samePosition(p, rebuilt)) return testing::AssertionFailure() << "bitboards, counts, material or key stale";
+    return testing::AssertionSuccess();
 }

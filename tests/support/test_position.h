@@ -1,6 +1,8 @@
 // Test helpers: a small board-text reader for setting up test positions
 // through the placement operations, and coordinate moves for scripted games.
 #pragma once
+#include <gtest/gtest.h>
+
 #include "engine/move.h"
 
 // Sets up p from board text in the usual six-field form (placement, side,
@@ -15,3 +17,23 @@ Move testMove(Position& p, const char* text);
 // Plays the blank-separated coordinate moves into the game record of p with
 // playGameMove; fails the running test on a move that is not legal.
 void playTestMoves(Position& p, const char* moves);
+
+// The positions used by the perft tests and the random walks.
+extern const char* const startPositionText;
+extern const char* const testPositionTexts[];
+extern const int testPositionCount;
+
+// Visits every position of random legal games (made with makeMove, not
+// recorded as game moves), starting in turn from each test position. The
+// visitor may make and unmake moves but must leave the position as it was.
+void walkRandomGames(uint32_t seed, int gamesPerStart, int plies, void (*visit)(Position&, void*), void* context);
+
+// Equal as records: every field, and the histories up to plyCount.
+testing::AssertionResult samePosition(const Position& a, const Position& b);
+
+// Rebuilds bitboards, counts, king squares, material and key from the board.
+void rebuildFromBoard(Position& p);
+
+// The bitboards, counts, king squares and material agree with the board,
+// and the hash key with its definition.
+testing::AssertionResult consistentPosition(const Position& p);

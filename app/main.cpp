@@ -1,0 +1,15 @@
+// Brixa on Linux and other POSIX systems: the engine for a chess GUI. The
+// window is the Windows build's; started without a GUI's first command,
+// this build says how to reach it.
+#include <cstdio>
+
+#include "platform/mode.h"
+#include "protocol/startup.h"
+
+int main() {
+    if (engineModeChosen()) runEngineMode();
+    printf("%s is a chess engine here: a GUI starts it and sends \"xboard\" or \"uci\" first. "
+           "To play in Brixa's own window, run the Windows build: wine brixa.exe\n",
+           productName);
+    return 0;
+}

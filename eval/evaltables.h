@@ -1,0 +1,59 @@
+// Tables of the evaluation: square tables with their colour copies,
+// pawn-structure masks, mobility tables, distances and square colours.
+#pragma once
+#include <cstdint>
+#include "engine/bitboard.h"
+
+// Square numbers by name, for the evaluation's fixed squares.
+namespace Sq {
+enum : int {
+    a1, b1, c1, d1, e1, f1, g1, h1,
+    a2, b2, c2, d2, e2, f2, g2, h2,
+    a3, b3, c3, d3, e3, f3, g3, h3,
+    a4, b4, c4, d4, e4, f4, g4, h4,
+    a5, b5, c5, d5, e5, f5, g5, h5,
+    a6, b6, c6, d6, e6, f6, g6, h6,
+    a7, b7, c7, d7, e7, f7, g7, h7,
+    a8, b8, c8, d8, e8, f8, g8, h8
+};
+}
+
+inline constexpr Bitboard squareBit(int s) { return Bitboard(1) << s; }
+inline constexpr int fileOf(int s) { return s & 7; }
+inline constexpr int rankOf(int s) { return s >> 3; }
+
+constexpr Bitboard centreSquares =
+    squareBit(Sq::d4) | squareBit(Sq::e4) | squareBit(Sq::d5) | squareBit(Sq::e5);
+constexpr Bitboard rank1Squares = 0xFFull;
+constexpr Bitboard rank8Squares = 0xFFull << 56;
+
+// Colour copies of the square tables, indexed [colour][square]: White's is
+// the source table, Black's its vertical mirror.
+extern int8_t pawnSquareTable[2][64];
+extern int8_t knightSquareTable[2][64];
+extern int8_t bishopSquareTable[2][64];
+
+// Pawn-structure masks: the neighbouring files on strictly higher
+// (north) or lower (south) ranks, and the whole neighbouring files.
+extern Bitboard adjacentFilesNorth[64];
+extern Bitboard adjacentFilesSouth[64];
+extern Bitboard adjacentFiles[8];
+
+// Isolated-pawn penalty by file.
+extern const int isolatedPawnPenalty[8];
+
+// Blended distance (max(df, dr) + df + dr) / 2 between two squares, 0 to 10.
+extern uint8_t pieceDistance[64][64];
+
+// +12 on dark squares (a1 is dark), -12 on light ones.
+extern int8_t squareColourSign[64];
+
+// Mobility scores by number of squares: bishops and knights, rooks, queens.
+extern const int minorMobility[30];
+extern const int rookMobility[30];
+extern const int queenMobility[30];
+
+// The evaluation's start-up tables; called once, right after initTables.
+void initEvaluationTables();
+// Rebuilds the colour copies of the square tables (every new game).
+void buildSquareTableCopies();

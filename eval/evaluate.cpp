@@ -1,0 +1,248 @@
+#include "eval/evaluate.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "eval/attackmaps.h"
+#include "eval/evaltables.h"
+#include "eval/kingsafety.h"
+#include "eval/pawns.h"
+#include "eval/pieces.h"
+#include "platform/mode.h"
+#include "search/searchstate.h"
+
+bool endgamePhase = false;
+bool outOfOpening = false;
+bool minorsDeveloped = false;
+
+namespace {
+
+constexpr int defaultPieceValue[64] = {
+    0, 100, 335, 0, 335, 0, 0, 0, 560, 0, 0, 0, 0, 0, 0, 0,
+    1020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+constexpr Bitboard darkSquares = 0xAA55AA55AA55AA55ull;
+
+inline bool has(Bitboard set, int sq) { return (set & squareBit(sq)) != 0; }
+
+// Castling penalty of one side, 0 to 100: none once castled or with both
+// rights kept, more as the rights go (the queen side keeps less than the
+// king side).
+int castlingPenalty(uint32_t castling, uint32_t castled, uint32_t kingSide, uint32_t queenSide) {
+    if (castling & castled) return 0;
+    bool k = (castling & kingSide) != 0, q = (castling & queenSide) != 0;
+    if (k && q) return 0;
+    if (k) return 33;
+    if (q) return 67;
+    return 100;
+}
+
+// Penalty for two or more of our pieces under threat at once.
+int multiThreatPenalty(const Position& p, int us, Bitboard hangingUs) {
+    int them = us ^ 1;
+    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
+    Bitboard nonPawns = own & ~p.pawns[us];
+    Bitboard heavy = p.rooks[us] | p.queens[us] | p.kings[us];
+    Bitboard royal = p.queens[us] | p.kings[us];
+    int penalty = 0;
+    if (popCount((hangingUs | pawnAttackMap[them]) & nonPawns) >= 2) penalty = 200;
+    Bitboard t2 = (hangingUs | minorAttackMap[them]) & heavy;
+    if (popCount(t2) >= 2) penalty = t2 == (hangingUs & heavy) ? 500 : 200;
+    Bitboard t3 = (hangingUs | rookAttackMap[them]) & royal;
+    if (popCount(t3) >= 2) {
+        penalty = t3 == (hangingUs & royal) ? 900 : 400;
+    } else if (penalty == 0) {
+        Bitboard t4 = hangingUs | (queenAttackMap[them] & p.kings[us]);
+        if (popCount(t4) >= 2) penalty = !(t4 & ~heavy) ? 500 : !(t4 & ~nonPawns) ? 300 : 100;
+    }
+    return penalty;
+}
+
+}  // namespace
+
+void initEvaluation() {
+    buildSquareTableCopies();
+    long long now = (long long)std::time(nullptr);
+    for (int code = 0; code < 64; code++) {
+        int offset = 0;
+        if (randomMode) offset = (int)((now + code) % 7) - 3;
+        pieceValue[code] = defaultPieceValue[code] != 0 ? defaultPieceValue[code] + offset : 0;
+    }
+    nodeCount = 0;
+}
+
+bool isOutOfOpening(const Position& p) {
+    const uint8_t* b = p.board;
+    bool opening = p.plyCount <= 20 && (b[Sq::a1] || b[Sq::h1]) && (b[Sq::a8] || b[Sq::h8]) &&
+                   (b[Sq::b1] || b[Sq::c1] || b[Sq::f1] || b[Sq::g1]) &&
+                   (b[Sq::b8] || b[Sq::c8] || b[Sq::f8] || b[Sq::g8]) &&
+                   popCount(p.whitePieces & 0xFFFFull) > 9 && popCount(p.blackPieces & (0xFFFFull << 48)) > 9;
+    return !opening;
+}
+
+void updateOutOfOpening(const Position& p) { outOfOpening = isOutOfOpening(p); }
+
+BalanceTerms balanceTerms(const Position& p) {
+    BalanceTerms t{0, 0, 0};
+    int whiteBishops = popCount(p.bishops[WHITE]), blackBishops = popCount(p.bishops[BLACK]);
+    int whiteMinors = whiteBishops + popCount(p.knights[WHITE]);
+    int blackMinors = blackBishops + popCount(p.knights[BLACK]);
+    bool sameHeavy = popCount(p.rooks[WHITE]) == popCount(p.rooks[BLACK]) &&
+                     (p.queens[WHITE] != 0) == (p.queens[BLACK] != 0);
+    if (sameHeavy && whiteMinors > blackMinors) t.minorImbalance = 60;
+    if (sameHeavy && blackMinors > whiteMinors) t.minorImbalance = -60;
+    if (whiteBishops == 2) t.bishopPair += 20;
+    if (blackBishops == 2) t.bishopPair -= 20;
+    if (whiteBishops == 1 || blackBishops == 1) {
+        Bitboard blocked = p.pawns[WHITE] & (p.pawns[BLACK] >> 8);
+        t.blockedPawnColour = popCount(blocked & ~darkSquares) - popCount(blocked & darkSquares);
+    }
+    return t;
+}
+
+int developmentTerm(const Position& p) {
+    const uint8_t* b = p.board;
+    if (iterationDepth < 4) {
+        bool home = has(p.knights[WHITE], Sq::b1) || has(p.knights[WHITE], Sq::g1) ||
+                    has(p.bishops[WHITE], Sq::c1) || has(p.bishops[WHITE], Sq::f1) ||
+                    has(p.knights[BLACK], Sq::b8) || has(p.knights[BLACK], Sq::g8) ||
+                    has(p.bishops[BLACK], Sq::c8) || has(p.bishops[BLACK], Sq::f8);
+        minorsDeveloped = !home;
+    }
+    if (minorsDeveloped) return 0;
+
+    Bitboard whiteHome = squareBit(Sq::b1) | squareBit(Sq::g1), whiteBishopHome = squareBit(Sq::c1) | squareBit(Sq::f1);
+    Bitboard blackHome = squareBit(Sq::b8) | squareBit(Sq::g8), blackBishopHome = squareBit(Sq::c8) | squareBit(Sq::f8);
+    int whiteOut = popCount(p.knights[WHITE] & ~whiteHome) + popCount(p.bishops[WHITE] & ~whiteBishopHome);
+    int blackOut = popCount(p.knights[BLACK] & ~blackHome) + popCount(p.bishops[BLACK] & ~blackBishopHome);
+
+    int whiteUnmoved = 0, blackUnmoved = 0;
+    if (p.queens[WHITE]) {
+        whiteUnmoved = 100 * ((b[Sq::a1] == ROOK) + (b[Sq::b1] == KNIGHT) + (b[Sq::c1] == BISHOP) +
+                              (b[Sq::f1] == BISHOP) + (b[Sq::g1] == KNIGHT) + (b[Sq::h1] == ROOK));
+    }
+    if (p.queens[BLACK]) {
+        const int r = ROOK | BLACK_BIT, n = KNIGHT | BLACK_BIT, bi = BISHOP | BLACK_BIT;
+        blackUnmoved = 100 * ((b[Sq::a8] == r) + (b[Sq::b8] == n) + (b[Sq::c8] == bi) +
+                              (b[Sq::f8] == bi) + (b[Sq::g8] == n) + (b[Sq::h8] == r));
+    }
+    int whitePieces = popCount(p.rooks[WHITE] | p.bishops[WHITE] | p.knights[WHITE]);
+    int blackPieces = popCount(p.rooks[BLACK] | p.bishops[BLACK] | p.knights[BLACK]);
+    // An uncastled king matters most while the enemy queen is on the board.
+    int whiteExposure = p.queens[WHITE] ? 200 : 25 * (blackPieces - 2);
+    int blackExposure = p.queens[BLACK] ? 200 : 25 * (whitePieces - 2);
+    int whiteCastling = castlingPenalty(p.castling, WHITE_CASTLED, WHITE_KINGSIDE, WHITE_QUEENSIDE);
+    int blackCastling = castlingPenalty(p.castling, BLACK_CASTLED, BLACK_KINGSIDE, BLACK_QUEENSIDE);
+
+    int d = blackCastling * blackExposure / 100 - whiteCastling * whiteExposure / 100 +
+            blackUnmoved / 4 - whiteUnmoved / 4 - (100 * blackOut) / 3 + (100 * whiteOut) / 3;
+    return d / 4;
+}
+
+int trappedBishopTerm(const Position& p) {
+    int s = 0;
+    const uint8_t* b = p.board;
+    const int blackPawn = PAWN | BLACK_BIT;
+    if ((has(p.bishops[WHITE], Sq::a7) && b[Sq::b6] == blackPawn) ||
+        (has(p.bishops[WHITE], Sq::h7) && b[Sq::g6] == blackPawn))
+        s -= 175;
+    if ((has(p.bishops[BLACK], Sq::a2) && b[Sq::b3] == PAWN) ||
+        (has(p.bishops[BLACK], Sq::h2) && b[Sq::g3] == PAWN))
+        s += 175;
+    return s;
+}
+
+int centrePawnTerm(const Position& p) {
+    if (p.plyCount >= 3) return 0;
+    Bitboard pawns = p.pawns[WHITE] | p.pawns[BLACK];
+    Bitboard whiteCentre = squareBit(Sq::d3) | squareBit(Sq::e3) | squareBit(Sq::d4) | squareBit(Sq::e4);
+    Bitboard blackCentre = squareBit(Sq::d5) | squareBit(Sq::e5) | squareBit(Sq::d6) | squareBit(Sq::e6);
+    int w = (pawns & whiteCentre) && (p.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE)) ? 50 : 0;
+    int b = (pawns & blackCentre) && (p.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE)) ? 50 : 0;
+    int term = w - b;
+    if (!outOfOpening && !endgamePhase) term *= 2;
+    return term;
+}
+
+// With one bishop each on squares of different colour, the score moves
+// towards zero by 15 %, at most 65.
+int scaleOppositeBishops(const Position& p, int score) {
+    if (popCount(p.bishops[WHITE]) != 1 || popCount(p.bishops[BLACK]) != 1 ||
+        squareColourSign[bitScan(p.bishops[WHITE])] == squareColourSign[bitScan(p.bishops[BLACK])])
+        return score;
+    int c = std::min(65, std::abs(score) * 15 / 100);
+    return score >= 0 ? score - c : score + c;
+}
+
+int evaluate(const Position& p, int alpha, int beta) {
+    const int us = p.sideToMove, them = us ^ 1;
+    const int s = us == WHITE ? 1 : -1;
+
+    int m = p.material[WHITE] - p.material[BLACK];
+    if (us == BLACK) m = -m;
+    attackMapsValid = false;
+    if (m < alpha - 200 || m >= beta + 200) return m;
+
+    buildAttackMaps(p);
+    attackMapsValid = true;
+
+    BalanceTerms balance = balanceTerms(p);
+    int development = developmentTerm(p);
+    int trapped = trappedBishopTerm(p);
+    int structure = pawnStructureScore(p);
+    int proximity = kingProximityTerm(p);
+    int kingBishop = castledKingBishopTerm(p);
+    int centre = centrePawnTerm(p);
+    // The terms that join the score before the threat assessment.
+    int early = centre + proximity + kingBishop + structure + balance.bishopPair + balance.minorImbalance;
+
+    // Threat assessment from the side to move's point of view.
+    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
+    Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
+    Bitboard hangingUs = own & allAttackMap[them] & ~allAttackMap[us];
+    Bitboard hangingThem = enemy & allAttackMap[us] & ~allAttackMap[them];
+    int hangingCount = popCount(hangingUs);
+    Bitboard ownKing = p.kings[us];
+    bool inCheck = (allAttackMap[them] & ownKing) != 0;
+
+    int best = 0;
+    for (Bitboard h = hangingThem; h; h &= h - 1) {
+        int q = bitScan(h);
+        int v = pieceValue[p.board[q] & 63] / 4;
+        if (inCheck && (attacks[q] & ownKing)) return v + m - 4 * hangingCount + s * early;
+        best = std::max(best, v);
+    }
+    if (!inCheck) {
+        if (best > 0) return best + m - 4 * hangingCount + s * early;
+        Bitboard royal = p.queens[them] | p.kings[them];
+        Bitboard heavy = royal | p.rooks[them];
+        if (royal & pawnAttackMap[us]) return m + 800;
+        if (royal & minorAttackMap[us]) return m + 600;
+        if ((heavy & pawnAttackMap[us]) || (royal & rookAttackMap[us])) return m + 400;
+        if ((enemy & ~p.pawns[them] & pawnAttackMap[us]) || (heavy & minorAttackMap[us])) m += 200;
+    }
+    int penalty = multiThreatPenalty(p, us, hangingUs);
+    m -= penalty / 4;
+    if (penalty / 4 > 200) return m;
+
+    int partial = m - 4 * hangingCount + s * early;
+    if (partial < alpha - 90 || partial > beta + 90) return partial;
+
+    PieceTerms pieces;
+    computePieceTerms(p, balance.blockedPawnColour, pieces);
+    // The king-safety block joins here, after the rook terms, with the rook
+    // counts in pieces.whiteRooks and pieces.blackRooks.
+    int latePawns = attackedPawnsTerm(p) + freeSeventhPawnTerm(p, inCheck);
+
+    int white = early + development + trapped + pieceTermsTotal(pieces) + latePawns - 4 * hangingCount * s;
+    return scaleOppositeBishops(p, s * white + m);
+}
+
+int staticScore(const Position& p) {
+    // Positions of the endgame phase go to the endgame evaluator once it exists.
+    int score = evaluate(p, -32767, 32767);
+    return p.sideToMove == BLACK ? -score : score;
+}

@@ -1,0 +1,67 @@
+// POSIX kernel services: monotonic clock, nanosleep, std::thread, and a
+// probe of file descriptor 0 with poll.
+#include "platform/platform.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+uint32_t tickCount() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+void sleepMilliseconds(int ms) {
+    if (ms <= 0) return;
+    timespec ts{ms / 1000, (long)(ms % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);
+}
+
+static std::thread worker;
+
+bool startWorker(void (*work)(void*), void* argument) {
+    if (worker.joinable()) return false;
+    try {
+        worker = std::thread(work, argument);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void joinWorker() {
+    if (worker.joinable()) worker.join();
+}
+
+int stdinReadChar() { return getc(stdin); }
+
+void stdinUnreadChar(int c) {
+    if (c != EOF) ungetc(c, stdin);
+}
+
+bool stdinReadLine(char* buffer, int size) {
+    return fgets(buffer, size, stdin) != nullptr;
+}
+
+// Characters that the C library has already read from the descriptor but
+// not yet handed out.
+static int bufferedInput() {
+    return (int)(stdin->_IO_read_end - stdin->_IO_read_ptr);
+}
+
+int stdinWaiting() {
+    int buffered = bufferedInput();
+    if (buffered > 0) return buffered;
+    if (feof(stdin)) return 1;
+    pollfd pfd{0, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) return 0;
+    if (pfd.revents & POLLNVAL) return 1;
+    int count = 0;
+    if (ioctl(0, FIONREAD, &count) != 0 || count <= 0) return 1;  // end of input
+    return count;
+}

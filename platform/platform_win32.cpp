@@ -1,0 +1,130 @@
+// Win32 kernel services: GetTickCount, Sleep, one worker thread, and the
+// standard-input probe for a pipe or a console.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+uint32_t tickCount() { return GetTickCount(); }
+
+void sleepMilliseconds(int ms) {
+    if (ms > 0) Sleep((DWORD)ms);
+}
+
+static std::thread worker;
+
+bool startWorker(void (*work)(void*), void* argument) {
+    if (worker.joinable()) return false;
+    try {
+        worker = std::thread(work, argument);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void joinWorker() {
+    if (worker.joinable()) worker.join();
+}
+
+// Standard input comes either straight from the C library or, when the
+// handle is a pipe that PeekNamedPipe cannot look into (a POSIX pipe under
+// Wine answers ERROR_NOT_SUPPORTED), from a feeder thread that reads the C
+// library's stream into memory, where the probe can see it. Once the feeder
+// runs, every line is taken from its buffer.
+enum InputKind { INPUT_UNKNOWN, INPUT_PIPE, INPUT_CONSOLE, INPUT_FED };
+static InputKind inputKind = INPUT_UNKNOWN;
+static HANDLE inputHandle;
+
+static std::mutex feedMutex;
+static std::condition_variable feedChanged;
+static std::string feed;
+static bool feedEnded = false;
+static std::thread feeder;
+
+static void feedInput() {
+    char chunk[4096];
+    for (;;) {
+        bool got = fgets(chunk, sizeof chunk, stdin) != nullptr;
+        std::lock_guard<std::mutex> lock(feedMutex);
+        if (!got) {
+            feedEnded = true;
+            feedChanged.notify_all();
+            return;
+        }
+        feed += chunk;
+        feedChanged.notify_all();
+    }
+}
+
+static void startFeeder() {
+    inputKind = INPUT_FED;
+    feeder = std::thread(feedInput);
+    // The feeder blocks in a read for the rest of the process; the process
+    // ends with exit(), which does not wait for it.
+    feeder.detach();
+}
+
+int stdinReadChar() { return getc(stdin); }
+
+void stdinUnreadChar(int c) {
+    if (c != EOF) ungetc(c, stdin);
+}
+
+bool stdinReadLine(char* buffer, int size) {
+    if (inputKind != INPUT_FED) return fgets(buffer, size, stdin) != nullptr;
+    if (size < 2) return false;
+    std::unique_lock<std::mutex> lock(feedMutex);
+    size_t limit = (size_t)size - 1;
+    feedChanged.wait(lock, [&] {
+        return feedEnded || feed.size() >= limit || feed.find('\n') != std::string::npos;
+    });
+    if (feed.empty()) return false;
+    size_t newline = feed.find('\n');
+    size_t take = newline == std::string::npos ? feed.size() : newline + 1;
+    if (take > limit) take = limit;
+    memcpy(buffer, feed.data(), take);
+    buffer[take] = '\0';
+    feed.erase(0, take);
+    return true;
+}
+
+int stdinWaiting() {
+    if (inputKind == INPUT_FED) {
+        std::lock_guard<std::mutex> lock(feedMutex);
+        if (!feed.empty()) return (int)feed.size();
+        return feedEnded ? 1 : 0;
+    }
+    if (stdin->_cnt > 0) return stdin->_cnt;
+    if (inputKind == INPUT_UNKNOWN) {
+        inputHandle = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode;
+        if (!GetConsoleMode(inputHandle, &mode)) {
+            inputKind = INPUT_PIPE;
+        } else {
+            inputKind = INPUT_CONSOLE;
+            SetConsoleMode(inputHandle, mode & ~(DWORD)(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
+            FlushConsoleInputBuffer(inputHandle);
+            FlushConsoleInputBuffer(inputHandle);
+        }
+    }
+    if (inputKind == INPUT_CONSOLE) {
+        DWORD events = 0;
+        if (!GetNumberOfConsoleInputEvents(inputHandle, &events)) return 0;
+        return events >= 2 ? (int)events : 0;
+    }
+    DWORD available = 0;
+    if (PeekNamedPipe(inputHandle, nullptr, 0, nullptr, &available, nullptr))
+        return (int)available;
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+        return 1;  // the writer has gone: let the reader meet the end of input
+    startFeeder();
+    return stdinWaiting();
+}

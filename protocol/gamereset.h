@@ -1,0 +1,21 @@
+// Changes to the game position made on behalf of the protocols, which also
+// reset what the layers above the engine keep about the game.
+#pragma once
+#include "engine/position.h"
+
+// Sets up the game position (the start position or an empty board) and
+// clears the per-game state of the search, the evaluation and the protocol:
+// stop flag, last score, book misses, iteration depth, result flags, the
+// engine's colour.
+void setUpGamePosition(bool initial);
+
+// Puts a piece (or nothing, for EMPTY) on a square, replacing whatever stood
+// there, and keeps the key and the material sums in step.
+void editSquare(Position& p, int square, int code);
+// Gives the move to a side; the key follows.
+void setSideToMove(Position& p, int side);
+// Forgets the en-passant square; the key follows.
+void clearEnPassant(Position& p);
+// Takes back the last move of the game record by replaying the game from its
+// start without it. False when the record is empty.
+bool takeBackGameMove(Position& p);

@@ -1,0 +1,110 @@
+#include "protocol/input.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/mode.h"
+#include "platform/platform.h"
+#include "protocol/startup.h"
+#include "protocol/winboard.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "notation/movetext.h"
+
+char pendingLine[COMMAND_BUFFER_SIZE];
+bool linePending = false;
+bool uciMode = false;
+bool xboardSeen = false;
+
+static char commandBuffer[COMMAND_BUFFER_SIZE];
+static char uciBuffer[UCI_BUFFER_SIZE];
+
+// One line into the command buffer without its newline. A line longer than
+// the buffer arrives in pieces, as further lines. At the end of input there
+// is nothing more to do: the program ends normally.
+static void readCommandLine() {
+    if (!stdinReadLine(commandBuffer, COMMAND_BUFFER_SIZE)) {
+        releaseEngineResources();
+        exit(0);
+    }
+    size_t length = strlen(commandBuffer);
+    if (length > 0 && commandBuffer[length - 1] == '\n') commandBuffer[--length] = '\0';
+    if (length > 0 && commandBuffer[length - 1] == '\r') commandBuffer[length - 1] = '\0';
+}
+
+const char* readCommand() {
+    do {
+        readCommandLine();
+    } while (commandBuffer[0] == '\0');
+    if (strcmp(commandBuffer, "fritz") == 0 || strcmp(commandBuffer, "Fritz") == 0)
+        readCommandLine();
+    if (!xboardSeen) xboardSeen = strcmp(commandBuffer, "xboard") == 0;
+    if (strcmp(commandBuffer, "uci") == 0) {
+        xboardSeen = true;
+        uciMode = true;
+        return "uci";
+    }
+    if (!xboardSeen) {
+        printf("This program expects the command xboard, sent by WinBoard.\n");
+        fflush(stdout);
+        releaseEngineResources();
+        exit(1);
+    }
+    return commandBuffer;
+}
+
+const char* readUciLine() {
+    if (linePending) {
+        linePending = false;
+        strcpy(uciBuffer, pendingLine);
+        return uciBuffer;
+    }
+    if (!stdinReadLine(uciBuffer, UCI_BUFFER_SIZE)) {
+        releaseEngineResources();
+        exit(0);
+    }
+    size_t length = strlen(uciBuffer);
+    if (length > 3997) {
+        printf("Input line too long\n");
+        fflush(stdout);
+        exit(1);
+    }
+    if (length > 0) uciBuffer[--length] = '\0';
+    if (length > 0 && uciBuffer[length - 1] == '\r') uciBuffer[length - 1] = '\0';
+    return uciBuffer;
+}
+
+int inputAvailable() {
+    if (windowMode) return 0;
+    return stdinWaiting();
+}
+
+static void takePendingLine() {
+    const char* line = readCommand();
+    snprintf(pendingLine, sizeof pendingLine, "%s", line);
+    linePending = true;
+}
+
+bool stopCheck() {
+    if (uciMode) {
+        takePendingLine();
+        if (strcmp(pendingLine, "ponderhit") == 0) {
+            ponderHit = true;
+            return false;
+        }
+        return true;
+    }
+    if (!linePending) takePendingLine();
+    if (analyzeMode) {
+        if (strcmp(pendingLine, ".") != 0) return true;
+        char text[MOVE_TEXT_SIZE];
+        moveToText(text, 0);
+        printf("stat01: %d %d %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
+               iterationDepth / 8, 0, 0, text);
+        fflush(stdout);
+        linePending = false;
+        return false;
+    }
+    return !(strcmp(pendingLine, "draw") == 0 && lastScore >= 0);
+}

@@ -1,0 +1,62 @@
+#include "protocol/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/mode.h"
+#include "platform/platform.h"
+#include "protocol/configure.h"
+#include "protocol/input.h"
+#include "protocol/uci.h"
+#include "protocol/winboard.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+
+bool engineModeChosen() {
+    int c = stdinReadChar();
+    if (c == 'x' || c == 'u' || c == 'n') {
+        stdinUnreadChar(c);
+        windowMode = false;
+        timeFactor = 0.4f;
+        return true;
+    }
+    windowMode = true;
+    return false;
+}
+
+// The marker file turns the random piece-value offsets and move choice off;
+// only its presence counts.
+static void checkRandomMarker() {
+    FILE* marker = fopen("noRandomB.txt", "r");
+    if (!marker) return;
+    randomMode = false;
+    printf("Random mode = false\n");
+    fflush(stdout);
+    fclose(marker);
+}
+
+void runEngineMode() {
+    printf("%s by Varnhold.\n", productName);
+    checkRandomMarker();
+    printf("To be used with WinBoard or an UCI based GUI.\n");
+    printf("feature done=0\n");
+    fflush(stdout);
+    startUpConfiguration();
+    const char* first = readCommand();
+    if (strcmp(first, "uci") == 0) runUciLoop();
+    newGame();
+    printf("feature ping=1 setboard=1 analyze=1 done=1\n");
+    fflush(stdout);
+    skipMoves = 0;
+    runWinboardLoop();
+}
+
+void startWindowMode() {
+    checkRandomMarker();
+    startUpConfiguration();
+    timeLimit = 200.0f;
+}
+
+void releaseEngineResources() {
+    hashFree();
+}

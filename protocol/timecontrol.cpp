@@ -1,0 +1,101 @@
+#include "protocol/timecontrol.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "search/timecontrol.h"
+
+TimeControl timeControl = {};
+float timeLimitSum = 0.0f;
+int timeLimitCount = 0;
+
+void clearTimeStatistics() {
+    timeLimitSum = 0.0f;
+    timeLimitCount = 0;
+}
+
+void levelCommand(const char* line) {
+    TimeControl& tc = timeControl;
+    tc.baseSeconds = 0;
+    const char* fields = strlen(line) > 5 ? line + 5 : "";
+    const char* colon = strchr(line, ':');
+    if (colon) {
+        sscanf(fields, "%d %d", &tc.movesPerPeriod, &tc.baseMinutes);
+        sscanf(colon + 1, "%d %d", &tc.baseSeconds, &tc.increment);
+    } else {
+        sscanf(fields, "%d %d %d", &tc.movesPerPeriod, &tc.baseMinutes, &tc.increment);
+    }
+    if (tc.movesPerPeriod != 0) {
+        tc.mode = 0;
+    } else if (tc.increment == 0) {
+        tc.mode = 1;
+        tc.movesPerPeriod = 60;
+    } else {
+        tc.mode = 2;
+        tc.incrementCentiseconds = tc.increment * 100;
+        tc.movesPerPeriod = 65;
+    }
+}
+
+// The first run of decimal digits in the line; no digits give 0. Very long
+// runs stop growing instead of overflowing.
+static int firstNumber(const char* line) {
+    while (*line && !isdigit((unsigned char)*line)) line++;
+    long long value = 0;
+    for (; isdigit((unsigned char)*line); line++)
+        if (value < 1000000000) value = value * 10 + (*line - '0');
+    return (int)value;
+}
+
+void timeCommand(const char* line, int plyCount) {
+    const TimeControl& tc = timeControl;
+    int t = firstNumber(line);
+    int movesPlayed = (plyCount + 1) / 2;
+    int movesLeft = tc.movesPerPeriod - movesPlayed;
+    int spare = t;
+    switch (tc.mode) {
+    case 0: {
+        // Before any "level" there is no period: share the time as if
+        // 40 moves remained.
+        int period = tc.movesPerPeriod > 0 ? tc.movesPerPeriod : 40;
+        int d = period - movesPlayed % period;
+        if (d == 0) d = 1;
+        timeLimit = (3.0f * t) / d;
+        if (timeLimitCount > 0) {
+            float average = timeLimitSum / timeLimitCount;
+            if (average < timeLimit) timeLimit = average + 0.4f * (timeLimit - average);
+        }
+        if (timeLimit < 0) {
+            printf("Negative timelimit made zero; this should not happen\n");
+            fflush(stdout);
+            timeLimit = 0;
+        }
+        break;
+    }
+    case 1: {
+        int d = movesLeft < 25 ? 25 : movesLeft;
+        spare = t - 300;
+        timeLimit = 3.5f * spare / d;
+        break;
+    }
+    default: {
+        if (movesLeft < 20) movesLeft += 2;
+        if (movesLeft < 10) movesLeft = 10;
+        spare = t - 400;
+        timeLimit = 3.0f * ((spare - tc.incrementCentiseconds) / movesLeft + tc.incrementCentiseconds);
+        break;
+    }
+    }
+    if (spare < 1500) {
+        clockCheckInterval = 200;
+        timeLimit *= 0.4f;
+    } else if (spare < 4000) {
+        clockCheckInterval = 500;
+        timeLimit *= 0.75f;
+    } else {
+        clockCheckInterval = 1000;
+    }
+    timeLimitSum += timeLimit;
+    timeLimitCount++;
+}

@@ -1,0 +1,4 @@
+// The UCI protocol loop.
+#pragma once
+
+[[noreturn]] void runUciLoop();

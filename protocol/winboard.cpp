@@ -1,0 +1,440 @@
+#include "protocol/winboard.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/perft.h"
+#include "eval/evaluate.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "platform/platform.h"
+#include "protocol/gamereset.h"
+#include "protocol/input.h"
+#include "protocol/startup.h"
+#include "protocol/timecontrol.h"
+#include "protocol/uci.h"
+#include "search/driver.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+
+int engineColour = BLACK;
+bool forceMode = false;
+bool analyzeMode = false;
+bool drawAccepted = false;
+int skipMoves = 0;
+bool postThinking = false;
+int depthLimit = 0;
+bool ponderEnabled = false;
+
+// The line being acted on; the readers' buffers change under it.
+static char command[COMMAND_BUFFER_SIZE];
+
+static void say(const char* format, const char* text) {
+    printf(format, text);
+    fflush(stdout);
+}
+
+static const char* nextLine() {
+    if (linePending) {
+        linePending = false;
+        snprintf(command, sizeof command, "%s", pendingLine);
+    } else {
+        snprintf(command, sizeof command, "%s", readCommand());
+    }
+    return command;
+}
+
+void newGame() {
+    clearTimeStatistics();
+    drawAccepted = false;
+    clearResultFlags();
+    moveList.count = 0;
+    clearGameStartPosition();
+    hashClear();
+    setUpGamePosition(true);
+    gamePosition.sideToMove = WHITE;
+    engineColour = BLACK;
+    initEvaluation();
+}
+
+bool parseCoordinateMove(const char* text, CoordinateMove& move) {
+    size_t length = strlen(text);
+    if (length < 4) return false;
+    int fromFile = text[0] - 'a', fromRank = text[1] - '1';
+    const char* target = text + 2;
+    if (*target == '-') target++;
+    int toFile = target[0] - 'a', toRank = target[1] - '1';
+    if (fromFile < 0 || fromFile > 7 || fromRank < 0 || fromRank > 7 || toFile < 0 || toFile > 7 ||
+        toRank < 0 || toRank > 7)
+        return false;
+    move.from = fromRank * 8 + fromFile;
+    move.to = toRank * 8 + toFile;
+    move.promotion = 0;
+    if (length >= 5) {
+        int black = text[3] == '1' ? BLACK_BIT : 0;
+        switch (text[4]) {
+        case 'q': move.promotion = QUEEN | black; break;
+        case 'r': move.promotion = ROOK | black; break;
+        case 'b': move.promotion = BISHOP | black; break;
+        case 'n': move.promotion = KNIGHT | black; break;
+        }
+    }
+    return true;
+}
+
+// The board field goes to the board reader one character at a time, the
+// rest of the line to the field reader. The pieces placed before a bad
+// character stay.
+static void setBoard(const char* line) {
+    setUpGamePosition(false);
+    const char* fen = strlen(line) > 9 ? line + 9 : "";
+    int square = 0;
+    for (const char* c = fen; *c && *c != ' ' && square < 64; c++) {
+        const char* message = readFenBoardChar(gamePosition, *c, square);
+        if (*message) {
+            say("%s\n", message);
+            break;
+        }
+    }
+    const char* blank = strchr(fen, ' ');
+    if (blank) {
+        readFenFields(gamePosition, blank + 1, false);
+    } else {
+        gamePosition.hashKey = computeHashKey(gamePosition);
+        computeMaterial(gamePosition);
+    }
+    updateOutOfOpening(gamePosition);
+    // Kept so that a take-back can replay the game from here.
+    setGameStartPosition(gamePosition);
+}
+
+static void editMode() {
+    int colour = WHITE;
+    for (;;) {
+        const char* line = nextLine();
+        if (strcmp(line, ".") == 0) {
+            hashClear();
+            bookMisses = 50;
+            return;
+        }
+        if (strcmp(line, "c") == 0) {
+            colour ^= 1;
+            continue;
+        }
+        if (strcmp(line, "#") == 0) {
+            setUpGamePosition(false);
+            continue;
+        }
+        int type = 0;
+        switch (line[0]) {
+        case 'P': type = PAWN; break;
+        case 'N': type = KNIGHT; break;
+        case 'B': type = BISHOP; break;
+        case 'R': type = ROOK; break;
+        case 'Q': type = QUEEN; break;
+        case 'K': type = KING; break;
+        case 'x': type = EMPTY; break;
+        default: type = -1;
+        }
+        int file = type >= 0 && line[1] ? line[1] - 'a' : -1;
+        int rank = file >= 0 ? line[2] - '1' : -1;
+        if (type < 0 || file < 0 || file > 7 || rank < 0 || rank > 7) {
+            say("tellusererror unknown edit command: %s\n", line);
+            continue;
+        }
+        editSquare(gamePosition, rank * 8 + file, type == EMPTY ? EMPTY : type | (colour ? BLACK_BIT : 0));
+    }
+}
+
+static void perftCommand(const char* line) {
+    const char* digits = strlen(line) > 6 ? line + 6 : "";
+    while (*digits && (*digits < '0' || *digits > '9')) digits++;
+    int depth = 0;
+    for (; *digits >= '0' && *digits <= '9' && depth < 1000; digits++) depth = depth * 10 + (*digits - '0');
+    if (depth == 0) return;
+    perftCount = 0;
+    uint32_t start = tickCount();
+    while (tickCount() == start) {
+    }
+    start = tickCount();
+    perft(gamePosition, depth);
+    char text[96];
+    perftReport(text, sizeof text, perftCount, (tickCount() - start) / 1000.0);
+    say("telluser %s\n", text);
+}
+
+// Rows of the command table in order. A command that "falls on" goes on to
+// the later rows and is finally handed to the main loop.
+const char* readWinboardCommand() {
+    for (;;) {
+        const char* line = nextLine();
+        if (strcmp(line, "new") == 0) {
+            newGame();
+            skipMoves = 0;
+            gamePosition.sideToMove = WHITE;
+            forceMode = false;
+            engineColour = BLACK;
+        }
+        if (strncmp(line, "perft", 5) == 0) perftCommand(line);
+        if (strncmp(line, "score", 5) == 0 || strncmp(line, "eval", 4) == 0) {
+            computeMaterial(gamePosition);
+            printf("telluser Score (for White): %d\n", staticScore(gamePosition));
+            fflush(stdout);
+        }
+        if (strcmp(line, "white") == 0) {
+            engineColour = BLACK;
+            setSideToMove(gamePosition, WHITE);
+        }
+        if (strcmp(line, "black") == 0) {
+            engineColour = WHITE;
+            setSideToMove(gamePosition, BLACK);
+        }
+        if (strcmp(line, "edit") == 0) editMode();
+        if (strncmp(line, "setboard", 7) == 0) setBoard(line);
+        if (strcmp(line, "quit") == 0) {
+            releaseEngineResources();
+            printf("Execution of Brixa terminates.\n");
+            fflush(stdout);
+            exit(0);
+        }
+        if (strcmp(line, "go") == 0) {
+            engineColour = gamePosition.sideToMove;
+            forceMode = false;
+            return line;
+        }
+        if (strncmp(line, "ping", 4) == 0) {
+            int number = 0;
+            sscanf(line + 4, "%d", &number);
+            printf("pong %d\n", number);
+            fflush(stdout);
+        }
+        if (strncmp(line, "draw", 4) == 0 && lastScore < 0) {
+            drawAccepted = true;
+            printf("offer draw\n");
+            fflush(stdout);
+            gameOver = true;
+            return line;
+        }
+        if (strncmp(line, "accepted", 8) == 0 || strncmp(line, "protover", 8) == 0 ||
+            strncmp(line, "random", 6) == 0)
+            continue;
+        if (strncmp(line, "sd", 2) == 0) {
+            sscanf(line + 2, "%d", &depthLimit);
+            continue;
+        }
+        if (strncmp(line, "force", 5) == 0) {
+            forceMode = true;
+            continue;
+        }
+        if (strncmp(line, "level", 5) == 0) {
+            levelCommand(line);
+            continue;
+        }
+        if (strncmp(line, "hard", 4) == 0) {
+            ponderEnabled = true;
+            continue;
+        }
+        if (strncmp(line, "easy", 4) == 0) {
+            ponderEnabled = false;
+            continue;
+        }
+        if (line[0] == '?') {
+            moveNow = true;
+            continue;
+        }
+        if (strncmp(line, "time", 4) == 0) {
+            timeCommand(line, gamePosition.plyCount);
+            continue;
+        }
+        if (strncmp(line, "undo", 4) == 0) {
+            skipMoves++;
+            clearEnPassant(gamePosition);
+            if (analyzeMode && gamePosition.plyCount > 0) {
+                takeBackGameMove(gamePosition);
+                timeLimit = 1e8f;
+                engineColour = gamePosition.sideToMove;
+                forceMode = false;
+                return line;
+            }
+            continue;
+        }
+        if (strncmp(line, "otim", 4) == 0 || strncmp(line, "result", 6) == 0) continue;
+        if (strcmp(line, "analyze") == 0) {
+            analyzeMode = true;
+            timeLimit = 1e8f;
+            engineColour = gamePosition.sideToMove;
+            forceMode = false;
+            return line;
+        }
+        if (strcmp(line, "post") == 0) {
+            postThinking = true;
+            continue;
+        }
+        if (strcmp(line, "nopost") == 0) {
+            postThinking = false;
+            continue;
+        }
+        return line;
+    }
+}
+
+static bool noLegalMoveEndsGame() {
+    int start = moveList.count;
+    generateMoves(gamePosition, moveList, false);
+    bool none = moveList.count == start;
+    moveList.count = start;
+    if (!none) return false;
+    gameOver = true;
+    if (gamePosition.sideToMove == WHITE) {
+        if (whiteInCheck(gamePosition)) whiteMated = true;
+        else stalemate = true;
+    } else {
+        if (blackInCheck(gamePosition)) blackMated = true;
+        else stalemate = true;
+    }
+    return true;
+}
+
+bool winboardGameOverTest() {
+    if (repetitionCount(gamePosition) == 2) {
+        repetitionDraw = true;
+        gameOver = true;
+        return true;
+    }
+    return noLegalMoveEndsGame();
+}
+
+void reportResult() {
+    if (whiteMated) {
+        printf("0-1 {Black mates}\n");
+    } else if (blackMated) {
+        printf("1-0 {White mates}\n");
+    } else if (gameOver) {
+        if (repetitionDraw) printf("1/2-1/2 {Draw by repetition}\n");
+        else if (gamePosition.reversiblePlies >= 100) printf("1/2-1/2 {Draw by 50-move rule}\n");
+        else if (stalemate) printf("1/2-1/2 {Stalemate!}\n");
+        else if (materialDraw) printf("1/2-1/2 {Insufficient material}\n");
+        else if (drawAccepted) printf("1/2-1/2 {Draw proposal accepted}\n");
+        whiteMated = blackMated = false;
+    }
+    fflush(stdout);
+}
+
+static void endGame() {
+    reportResult();
+    forceMode = true;
+}
+
+// A move from the GUI. Lines that are no move are ignored without a reply.
+static void userMove(const char* line) {
+    CoordinateMove typed;
+    if (!parseCoordinateMove(line, typed)) return;
+    if (skipMoves > 0) {
+        skipMoves--;
+        return;
+    }
+    Position& p = gamePosition;
+    int start = moveList.count;
+    generateMoves(p, moveList, false);
+    bool found = findMove(moveList, start, makeMoveWord(typed.from, typed.to, 0)) < moveList.count;
+    moveList.count = start;
+    if (!found) {
+        if (repetitionCount(p) == 2) {
+            repetitionDraw = true;
+            gameOver = true;
+            endGame();
+        } else if (!gameOver) {
+            // Telling the GUI keeps its game and ours the same.
+            say("Illegal move: %s\n", line);
+        }
+        return;
+    }
+    int piece = p.board[typed.from];
+    int captured = p.board[typed.to];
+    Move m;
+    int fileChange = (typed.to & 7) - (typed.from & 7);
+    if ((piece & 63) == PAWN && captured == EMPTY && (fileChange == 1 || fileChange == -1)) {
+        m = makeMoveWord(typed.from, typed.to, PAWN | (piece & BLACK_BIT ? 0 : BLACK_BIT)) | EN_PASSANT_FLAG;
+    } else {
+        m = makeMoveWord(typed.from, typed.to, captured);
+    }
+    bool promoting = (piece & 63) == PAWN && (typed.to >> 3 == 7 || typed.to >> 3 == 0);
+    if (promoting) {
+        int colour = piece & BLACK_BIT;
+        int promotion = 0;
+        switch (strlen(line) >= 5 ? line[4] : 0) {
+        case 'q': promotion = QUEEN; break;
+        case 'r': promotion = ROOK; break;
+        case 'b': promotion = BISHOP; break;
+        case 'n': promotion = KNIGHT; break;
+        }
+        if (!promotion) {
+            say("telluser %s\n", "Promotion to what?");
+            say("Illegal move: %s\n", line);
+            return;
+        }
+        m |= (Move)(promotion | colour) << 20;
+    }
+    if (!playGameMove(p, m, promoting ? 3 : 4)) {
+        say("Illegal move: %s\n", line);
+        return;
+    }
+    if (gameOver) {
+        endGame();
+        return;
+    }
+    if (noLegalMoveEndsGame()) endGame();
+}
+
+// The engine is to move: search (or take the book move), play, answer.
+static void engineMoves() {
+    if (winboardGameOverTest()) {
+        endGame();
+        return;
+    }
+    computerMove(gamePosition);
+    if (!gameOver) {
+        if (!analyzeMode) {
+            char text[MOVE_TEXT_SIZE];
+            moveToText(text, rootBestMove);
+            say("move %s\n", text);
+        }
+        if (gamePosition.reversiblePlies >= 100) {
+            gameOver = true;
+            printf("eog(16)\n");
+            endGame();
+            return;
+        }
+        if (winboardGameOverTest()) endGame();
+        return;
+    }
+    endGame();
+}
+
+void runWinboardLoop() {
+    for (;;) {
+        if (!linePending && !forceMode && gamePosition.sideToMove == engineColour) {
+            engineMoves();
+            continue;
+        }
+        const char* line = readWinboardCommand();
+        if (strcmp(line, "go") == 0 || strcmp(line, "analyze") == 0 || strcmp(line, ".") == 0 ||
+            strncmp(line, "undo", 4) == 0)
+            continue;
+        if (strcmp(line, "exit") == 0) {
+            analyzeMode = false;
+            forceMode = true;
+        } else if (strncmp(line, "draw", 4) == 0) {
+            if (gameOver) endGame();
+        } else if (strcmp(line, "uci") == 0) {
+            runUciLoop();
+        } else {
+            userMove(line);
+        }
+    }
+}

@@ -1,0 +1,8 @@
+#include "search/searchstate.h"
+
+int nodeCount = 0;
+int iterationDepth = 0;
+int lastScore = 0;
+Move rootBestMove = NULL_MOVE;
+int bookMisses = 0;
+bool (*inputStopsSearch)() = nullptr;

@@ -1,0 +1,23 @@
+// Search state that the protocols, the window and the evaluation read or
+// reset: counters, the result of the last search, and the poll of the input.
+#pragma once
+#include "engine/move.h"
+
+// Calls of the main search since the driver last reset it.
+extern int nodeCount;
+// Depth of the current iteration in eighths of a ply; 0 outside a search.
+extern int iterationDepth;
+
+// Score of the last completed search, from the engine's point of view.
+extern int lastScore;
+// The move the last search chose.
+extern Move rootBestMove;
+// Searches whose first iteration found no move in the external book; at 8
+// the book is no longer asked. Set to 50 to keep the book out of a game
+// that did not start from the standard position.
+extern int bookMisses;
+
+// Asked by the search at its polls in engine mode: true when input arrived
+// that must stop the search. The protocols install it; without it (window
+// mode) only the clock stops a search.
+extern bool (*inputStopsSearch)();

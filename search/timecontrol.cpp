@@ -1,0 +1,9 @@
+#include "search/timecontrol.h"
+
+float timeLimit = 500.0f;
+int extraTime = 0;
+int clockCheckInterval = 1000;
+uint32_t searchStart = 0;
+bool moveNow = false;
+bool pondering = false;
+bool ponderHit = false;

@@ -1,0 +1,18 @@
+// The clock and stop flags that the protocols and the window set and the
+// search reads at its polls.
+#pragma once
+#include <cstdint>
+
+// Budget for the current move in centiseconds; the search stops when the
+// elapsed time exceeds timeLimit * timeFactor + extraTime.
+extern float timeLimit;
+extern int extraTime;
+// Nodes between two looks at the clock and the input.
+extern int clockCheckInterval;
+// Tick count in milliseconds when the current search started.
+extern uint32_t searchStart;
+// Set to make the search stop and play its best move now.
+extern bool moveNow;
+// Pondering: the search runs on the expected reply while the opponent thinks.
+extern bool pondering;
+extern bool ponderHit;

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "support/test_position.h"
+
+namespace {
+
+struct RepetitionCase {
+    const char* moves;
+    int count;
+    bool drawn;
+};
+
+// Counts after each scripted game from the start position.
+const RepetitionCase repetitionCases[] = {
+    {"e2e4 e7e5 g1f3 b8c6 f3g1 c6b8 g1f3 b8c6", 1, false},
+    {"e2e4 e7e5 g1f3 b8c6 f3g1 c6b8 g1f3 b8c6 f3g1 c6b8 g1f3 b8c6", 2, true},
+    // The start itself has no entry: its first recurrence is not counted.
+    {"g1f3 g8f6 f3g1 f6g8", 0, false},
+    {"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", 1, false},
+    {"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", 2, true},
+    // The scan stops at the capture, so the position it made counts late.
+    {"e2e4 d7d5 e4d5 d8d5 b1c3 d5d8 c3b1 d8d5", 0, false},
+    {"e2e4 d7d5 e4d5 d8d5 b1c3 d5d8 c3b1 d8d5 b1c3 d5d8 c3b1 d8d5", 1, false},
+    {"g1f3 g8f6 f3g1", 0, false},
+};
+
+TEST(GameRecord, RepetitionCount) {
+    static Position p;
+    for (const RepetitionCase& c : repetitionCases) {
+        setUpPosition(p, true);
+        playTestMoves(p, c.moves);
+        EXPECT_EQ(repetitionCount(p), c.count) << c.moves;
+        gameOverTest(p);
+        EXPECT_EQ(gameOver, c.drawn) << c.moves;
+        EXPECT_EQ(repetitionDraw, c.drawn) << c.moves;
+    }
+}
+
+TEST(GameRecord, InsufficientMaterial) {
+    struct Case {
+        const char* position;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},   {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true},
+        {"4k3/8/8/8/8/8/8/1N2K3 b - - 0 1", true}, {"4k1n1/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"2b1k3/8/8/8/8/8/8/4K3 w - - 0 1", true}, {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
+        {"1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", false}, {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/2BBK3 w - - 0 1", false}, {"4k3/p7/8/8/8/8/8/4K3 w - - 0 1", false},
+    };
+    static Position p;
+    for (const Case& c : cases) {
+        setUpTestPosition(p, c.position);
+        EXPECT_EQ(insufficientMaterial(p), c.drawn) << c.position;
+    }
+}
+
+TEST(GameRecord, MateAndStalemate) {
+    struct Case {
+        const char* position;
+        bool whiteMate, blackMate, stale;
+    };
+    const Case cases[] = {
+        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", true, false, false},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", false, true, false},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false, false, true},
+        {"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", false, false, true},
+        {"7k/8/6K1/8/8/8/8/5Q2 b - - 0 1", false, false, false},
+    };
+    static Position p;
+    for (const Case& c : cases) {
+        setUpTestPosition(p, c.position);
+        moveList.count = 3;
+        gameOverTest(p);
+        EXPECT_EQ(moveList.count, 3);
+        EXPECT_EQ(gameOver, c.whiteMate || c.blackMate || c.stale) << c.position;
+        EXPECT_EQ(whiteMated, c.whiteMate) << c.position;
+        EXPECT_EQ(blackMated, c.blackMate) << c.position;
+        EXPECT_EQ(stalemate, c.stale) << c.position;
+    }
+    moveList.count = 0;
+}
+
+TEST(GameRecord, CountersFollowTheGame) {
+    static Position p;
+    setUpPosition(p, true);
+    playTestMoves(p, "g1f3");
+    EXPECT_EQ(p.fullmoveNumber, 1);
+    EXPECT_EQ(p.halfmoveClock, 1);
+    playTestMoves(p, "d7d5");
+    EXPECT_EQ(p.fullmoveNumber, 2);
+    EXPECT_EQ(p.halfmoveClock, 0);
+    playTestMoves(p, "b1c3 g8f6 c3d5");
+    EXPECT_EQ(p.halfmoveClock, 0);
+    EXPECT_EQ(p.reversiblePlies, 0);
+    playTestMoves(p, "f6d5 e2e3 c8g4 f1e2 b8c6 e1g1");
+    EXPECT_EQ(p.halfmoveClock, 4);
+    EXPECT_EQ(p.reversiblePlies, 4);
+    EXPECT_EQ(p.fullmoveNumber, 6);
+    // Black passes: a reversible half-move that ends the move pair.
+    ASSERT_TRUE(playGameMove(p, NULL_MOVE, 2));
+    EXPECT_EQ(p.halfmoveClock, 5);
+    EXPECT_EQ(p.fullmoveNumber, 7);
+    EXPECT_EQ(p.plyCount, 12);
+    EXPECT_EQ(lastGameUndo, (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE | WHITE_QUEENSIDE | WHITE_CASTLED));
+}
+
+// The record refuses moves at its bound, and the deepest search line still
+// fits on top of the longest game.
+TEST(GameRecord, FullRecordRefusesMoves) {
+    static Position p;
+    setUpPosition(p, true);
+    const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int i = 0; i < MAX_GAME_PLIES; i++) ASSERT_TRUE(playGameMove(p, testMove(p, shuffle[i % 4]), 4)) << i;
+    EXPECT_TRUE(gameRecordFull(p));
+    EXPECT_EQ(p.plyCount, MAX_GAME_PLIES);
+    uint64_t key = p.hashKey;
+    EXPECT_FALSE(playGameMove(p, testMove(p, "e2e4"), 4));
+    EXPECT_FALSE(playGameMove(p, NULL_MOVE, 2));
+    EXPECT_EQ(p.plyCount, MAX_GAME_PLIES);
+    EXPECT_EQ(p.hashKey, key);
+    EXPECT_EQ(p.board[12], PAWN);
+
+    // A search line of the remaining room: make and unmake stay inside.
+    static Position before;
+    before = p;
+    Move line[HISTORY_SIZE - MAX_GAME_PLIES];
+    uint32_t undo[HISTORY_SIZE - MAX_GAME_PLIES];
+    int n = HISTORY_SIZE - MAX_GAME_PLIES;
+    for (int i = 0; i < n; i++) {
+        line[i] = testMove(p, shuffle[i % 4]);
+        undo[i] = makeMove(p, line[i]);
+    }
+    EXPECT_EQ(p.plyCount, HISTORY_SIZE);
+    EXPECT_EQ(repetitionCount(p), (HISTORY_SIZE - 4) / 4);
+    for (int i = n - 1; i >= 0; i--) unmakeMove(p, line[i], undo[i]);
+    EXPECT_TRUE(samePosition(p, before));
+}
+
+TEST(GameRecord, StartPositionCopy) {
+    static Position p;
+    setUpTestPosition(p, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    setGameStartPosition(p);
+    ASSERT_NE(gameStartPosition, nullptr);
+    EXPECT_TRUE(samePosition(*gameStartPosition, p));
+    setUpPosition(p, true);
+    setGameStartPosition(p);
+    EXPECT_TRUE(samePosition(*gameStartPosition, p));
+    clearGameStartPosition();
+    EXPECT_EQ(gameStartPosition, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "support/test_position.h"
+
+namespace {
+
+constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+struct WalkStats {
+    int moves = 0;
+    int promotions = 0;
+    int enPassant = 0;
+    int castlings = 0;
+};
+
+// Every legal move of every visited position: the made position is
+// consistent (bitboards, counts, material and key agree with the board), the
+// undo word holds the old en-passant square and castling bits, and unmake
+// restores the record exactly; the legal list is the pseudo-legal one
+// filtered by the check test.
+void checkMakeUnmake(Position& p, void* context) {
+    WalkStats& stats = *(WalkStats*)context;
+    static Position before;
+    before = p;
+    int start = moveList.count;
+    generateMoves(p, moveList, true);
+    int end = moveList.count;
+    int legalCount = 0;
+    int plies = searchPly;
+    for (int i = start; i < end; i++) {
+        Move m = moveList.entries[i].move;
+        uint32_t undo = makeMove(p, m);
+        EXPECT_EQ(undo, before.epSquare * 65536 + before.castling);
+        EXPECT_EQ(searchPly, plies + 1);
+        bool illegal = before.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
+        if (!illegal) {
+            legalCount++;
+            ASSERT_TRUE(consistentPosition(p)) << "after move " << m;
+            ASSERT_EQ(p.keyHistory[p.plyCount - 1], p.hashKey);
+            ASSERT_EQ(p.moveHistory[p.plyCount - 1], m);
+            stats.moves++;
+            stats.promotions += movePromotion(m) != 0;
+            stats.enPassant += moveIsEnPassant(m);
+            stats.castlings += (p.board[moveTo(m)] & 63) == KING && (moveTo(m) - moveFrom(m) == 2 || moveFrom(m) - moveTo(m) == 2);
+        }
+        unmakeMove(p, m, undo);
+        ASSERT_TRUE(samePosition(p, before)) << "after unmaking " << m;
+    }
+    generateMoves(p, moveList, false);
+    EXPECT_EQ(moveList.count - end, legalCount);
+    moveList.count = start;
+}
+
+TEST(MakeMove, MakeAndUnmakeOverRandomGames) {
+    WalkStats stats;
+    walkRandomGames(3, 12, 100, checkMakeUnmake, &stats);
+    EXPECT_GT(stats.promotions, 50);
+    EXPECT_GT(stats.enPassant, 5);
+    EXPECT_GT(stats.castlings, 20);
+}
+
+TEST(MakeMove, DoubleStepSetsTheSquareOnlyBesideAnEnemyPawn) {
+    static Position p;
+    setUpPosition(p, true);
+    makeMove(p, testMove(p, "e2e4"));
+    EXPECT_EQ(p.epSquare, 0u);
+
+    setUpTestPosition(p, "4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
+    makeMove(p, testMove(p, "e2e4"));
+    EXPECT_EQ(p.epSquare, (uint32_t)sq("e3"));
+    EXPECT_EQ(p.hashKey, computeHashKey(p));
+
+    // A pawn on the far side of the board's edge does not count.
+    setUpTestPosition(p, "4k3/8/8/8/7p/8/P7/4K3 w - - 0 1");
+    makeMove(p, testMove(p, "a2a4"));
+    EXPECT_EQ(p.epSquare, 0u);
+}
+
+TEST(MakeMove, NullMoveKeepsTheEnPassantSquare) {
+    static Position p, before;
+    setUpTestPosition(p, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2");
+    before = p;
+    uint32_t undo = makeMove(p, NULL_MOVE);
+    EXPECT_EQ(p.epSquare, before.epSquare);
+    EXPECT_EQ(p.sideToMove, BLACK);
+    EXPECT_EQ(p.hashKey, ~before.hashKey);
+    EXPECT_EQ(p.plyCount, 1);
+    EXPECT_EQ(p.moveHistory[0], NULL_MOVE);
+    EXPECT_EQ(p.keyHistory[0], p.hashKey);
+    unmakeMove(p, NULL_MOVE, undo);
+    EXPECT_TRUE(samePosition(p, before));
+}
+
+TEST(MakeMove, CastlingBits) {
+    static Position p;
+    setUpTestPosition(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    makeMove(p, testMove(p, "e1g1"));
+    EXPECT_EQ(p.castling & (WHITE_CASTLED | WHITE_KINGSIDE | WHITE_QUEENSIDE), WHITE_CASTLED | WHITE_QUEENSIDE);
+    EXPECT_EQ(p.board[sq("f1")], ROOK);
+    EXPECT_EQ(p.kingSquare[WHITE], sq("g1"));
+    makeMove(p, testMove(p, "a8b8"));
+    EXPECT_EQ(p.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE), (uint32_t)BLACK_KINGSIDE);
+    // Put the king and rook back by hand: the has-castled bit alone forbids.
+    makeMove(p, testMove(p, "g1h1"));
+    makeMove(p, testMove(p, "b8a8"));
+    EXPECT_EQ(testMove(p, "e1c1"), NULL_MOVE);
+
+    struct RightsCase {
+        const char* position;
+        const char* move;
+        uint32_t castling;
+    };
+    const RightsCase cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h5", 15u & ~4u},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", 15u & ~8u & ~2u},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h1", 15u & ~4u & ~1u},
+        {"r3k2r/8/8/8/8/8/8/R3K2Q w Qkq - 0 1", "h1h5", 15u & ~4u},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2", 3u},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8g8", (15u & ~1u) | 16u},
+    };
+    for (const RightsCase& c : cases) {
+        setUpTestPosition(p, c.position);
+        Move m = testMove(p, c.move);
+        ASSERT_NE(m, NULL_MOVE) << c.move;
+        makeMove(p, m);
+        EXPECT_EQ(p.castling, c.castling) << c.position << " " << c.move;
+    }
+}
+
+TEST(MakeMove, AttackThroughAShield) {
+    static Position p;
+    setUpTestPosition(p, "4k3/8/8/8/r2N3K/8/8/8 w - - 0 1");
+    EXPECT_FALSE(isAttackedByBlack(p, sq("h4")));
+    EXPECT_TRUE(isAttackedByBlack(p, sq("d4")));
+    // The pinned knight's move is not legal; made anyway, it opens the line.
+    EXPECT_EQ(testMove(p, "d4e6"), NULL_MOVE);
+    Move unpin = makeMoveWord(sq("d4"), sq("e6"), 0);
+    uint32_t undo = makeMove(p, unpin);
+    EXPECT_TRUE(isAttackedByBlack(p, sq("h4")));
+    EXPECT_TRUE(whiteInCheck(p));
+    unmakeMove(p, unpin, undo);
+    EXPECT_FALSE(whiteInCheck(p));
+    EXPECT_EQ(attackersOf(p, sq("d4"), BLACK), bitMask[sq("a4")]);
+    EXPECT_EQ(attackersOfBoth(p, sq("e6")), bitMask[sq("d4")]);
+}
+
+// A line with castling, en passant and a promotion, made in full and with
+// each lighter make.
+const char* const lightLineStart = "r3k2r/6P1/8/8/5p2/8/4P3/R3K2R w KQkq - 0 1";
+const char* const lightLine[] = {"e1g1", "e8c8", "e2e4", "f4e3", "g7h8q", "d8h8"};
+
+TEST(MakeMove, LighterMakesKeepTheirShare) {
+    static Position full, display, onBoard, book;
+    setUpTestPosition(full, lightLineStart);
+    display = onBoard = book = full;
+    int ply = searchPly;
+    for (const char* text : lightLine) {
+        Move m = testMove(full, text);
+        ASSERT_NE(m, NULL_MOVE) << text;
+        uint64_t keyBefore = display.hashKey;
+        int32_t materialBefore = display.material[WHITE] + display.material[BLACK];
+        makeMove(full, m);
+        ASSERT_TRUE(makeMoveForDisplay(display, m));
+        ASSERT_TRUE(makeMoveOnBoard(onBoard, m));
+        makeMoveForBook(book, m);
+
+        EXPECT_EQ(display.hashKey, keyBefore);
+        EXPECT_EQ(display.material[WHITE] + display.material[BLACK], materialBefore);
+        for (const Position* q : {&display, &onBoard, &book}) {
+            EXPECT_EQ(memcmp(q->board, full.board, 64), 0) << text;
+            EXPECT_EQ(q->castling, full.castling) << text;
+            EXPECT_EQ(q->epSquare, full.epSquare) << text;
+            EXPECT_EQ(q->sideToMove, full.sideToMove) << text;
+        }
+        EXPECT_EQ(display.occupied, full.occupied);
+        EXPECT_EQ(display.occupiedDiagA8H1, full.occupiedDiagA8H1);
+        EXPECT_EQ(display.kingSquare[BLACK], full.kingSquare[BLACK]);
+        EXPECT_EQ(display.plyCount, full.plyCount);
+        EXPECT_EQ(onBoard.hashKey, full.hashKey) << text;
+        EXPECT_EQ(onBoard.plyCount, full.plyCount);
+        EXPECT_EQ(onBoard.keyHistory[onBoard.plyCount - 1], full.hashKey);
+        EXPECT_EQ(book.hashKey, full.hashKey) << text;
+        EXPECT_EQ(book.plyCount, 0);
+    }
+    EXPECT_EQ(searchPly, ply + 2 * 6);
+    EXPECT_EQ(book.fullmoveNumber, 4);
+    EXPECT_EQ(book.halfmoveClock, 0);
+
+    // The replayed board is rebuilt into the full position.
+    rebuildFromBoard(onBoard);
+    EXPECT_TRUE(samePosition(onBoard, full));
+    searchPly = ply;
+}
+
+TEST(MakeMove, DisplayNullMoveRecordsTheUnchangedKey) {
+    static Position p;
+    setUpPosition(p, true);
+    uint64_t key = p.hashKey;
+    ASSERT_TRUE(makeMoveForDisplay(p, NULL_MOVE));
+    EXPECT_EQ(p.hashKey, key);
+    EXPECT_EQ(p.keyHistory[0], key);
+    EXPECT_EQ(p.moveHistory[0], NULL_MOVE);
+    EXPECT_EQ(p.sideToMove, BLACK);
+    EXPECT_EQ(p.plyCount, 1);
+}
+
+TEST(MakeMove, LighterMakesRefuseAFullHistory) {
+    static Position p;
+    setUpPosition(p, true);
+    Move e4 = testMove(p, "e2e4");
+    p.plyCount = MAX_GAME_PLIES;
+    EXPECT_FALSE(makeMoveOnBoard(p, e4));
+    EXPECT_EQ(p.board[sq("e2")], PAWN);
+    EXPECT_TRUE(makeMoveForDisplay(p, e4));
+    Move e5 = testMove(p, "e7e5");
+    p.plyCount = HISTORY_SIZE;
+    EXPECT_FALSE(makeMoveForDisplay(p, e5));
+    EXPECT_FALSE(makeMoveForDisplay(p, NULL_MOVE));
+    EXPECT_EQ(p.plyCount, HISTORY_SIZE);
+}
+
+}  // namespace

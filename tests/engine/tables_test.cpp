@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/bitboard.h"
+#include "engine/position.h"
+#include "support/test_position.h"
+
+namespace {
+
+constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+Bitboard squares(std::initializer_list<const char*> names) {
+    Bitboard set = 0;
+    for (const char* n : names) set |= Bitboard(1) << sq(n);
+    return set;
+}
+
+TEST(Tables, BitScanFindsTheLowestSetBit) {
+    EXPECT_EQ(bitScan(1), 0);
+    EXPECT_EQ(bitScan(Bitboard(1) << 63), 63);
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 1000; i++) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        for (int shift = 0; shift < 64; shift += 9) {
+            Bitboard v = x << shift;
+            if (v) {
+                EXPECT_EQ(bitScan(v), __builtin_ctzll(v)) << std::hex << v;
+            }
+        }
+    }
+    for (int k = 0; k < 64; k++) EXPECT_EQ(bitScan(~Bitboard(0) << k), k);
+}
+
+TEST(Tables, PopCountSumsTheQuarters) {
+    EXPECT_EQ(popCount(0), 0);
+    EXPECT_EQ(popCount(~Bitboard(0)), 64);
+    EXPECT_EQ(popCount(0x8000000100010001ull), 4);
+    EXPECT_EQ(popCount(0xFFFF0000FFFF0000ull), 32);
+}
+
+TEST(Tables, KeysAreTheFixedDraws) {
+    EXPECT_EQ(pieceKeys[0][0], 0x9253FED7A2831DDFull);
+    EXPECT_EQ(epKeys[0], 0xCAE7E487BCC26191ull);
+    EXPECT_EQ(pawnHashKey1, pieceKeys[2][3]);
+    EXPECT_EQ(pawnHashKey2, pieceKeys[4][5]);
+    static Position p;
+    setUpPosition(p, true);
+    EXPECT_EQ(p.hashKey, 0x95EB9D3CC8CA1265ull);
+
+    // Building the tables again draws the same keys.
+    initTables();
+    EXPECT_EQ(pieceKeys[0][0], 0x9253FED7A2831DDFull);
+}
+
+TEST(Tables, PieceKeyIndexNumbersTheTwelvePieces) {
+    const int codes[13] = {0, 1, 129, 2, 130, 4, 132, 8, 136, 16, 144, 32, 160};
+    for (int i = 0; i < 13; i++) EXPECT_EQ(pieceKeyIndex[codes[i]], i);
+    EXPECT_EQ(pieceKeyIndex[3], 0);
+    EXPECT_EQ(pieceKeyIndex[128], 0);
+}
+
+TEST(Tables, SlidingAttacksStopAtTheFirstBlocker) {
+    int e1 = sq("e1");
+    int rankByte = (1 << 4) | (1 << 7);
+    EXPECT_EQ(rankAttacks[e1][rankByte], squares({"a1", "b1", "c1", "d1", "f1", "g1", "h1"}));
+    rankByte |= 1 << 6;
+    EXPECT_EQ(rankAttacks[e1][rankByte], squares({"a1", "b1", "c1", "d1", "f1", "g1"}));
+
+    int a1 = sq("a1");
+    EXPECT_EQ(diagA1H8Attacks[a1][1], squares({"b2", "c3", "d4", "e5", "f6", "g7", "h8"}));
+    // h1 shares its byte with a2..g8 but has no a1-h8 neighbour on the board.
+    int h1 = sq("h1");
+    EXPECT_EQ(diagA1H8Shift[h1], 8 * 1);
+    EXPECT_EQ(diagA1H8Attacks[h1][255], 0u);
+    EXPECT_EQ(fileAttacks[sq("d4")][(1 << 3) | (1 << 6) | (1 << 0)], squares({"d1", "d2", "d3", "d5", "d6", "d7"}));
+}
+
+// The rotated boards give the same attack sets as walking the board. From
+// an empty square the sets may differ only in empty squares: an empty line
+// has the unused occupancy byte 0.
+TEST(Tables, RotatedLookupsAgreeWithABoardWalk) {
+    struct Check {
+        static Bitboard walk(const Position& p, int from, const int (*steps)[2], int n) {
+            Bitboard set = 0;
+            for (int d = 0; d < n; d++) {
+                int f = (from & 7) + steps[d][0], r = (from >> 3) + steps[d][1];
+                while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+                    set |= bitMask[r * 8 + f];
+                    if (p.board[r * 8 + f]) break;
+                    f += steps[d][0];
+                    r += steps[d][1];
+                }
+            }
+            return set;
+        }
+        static void visit(Position& p, void*) {
+            static const int rook[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            static const int bishop[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+            for (int s = 0; s < 64; s++) {
+                Bitboard seen = p.board[s] ? ~Bitboard(0) : p.occupied;
+                ASSERT_EQ(rookAttacksFrom(s, p.occupied, p.occupiedFiles) & seen, walk(p, s, rook, 4) & seen) << s;
+                ASSERT_EQ(bishopAttacksFrom(s, p.occupiedDiagA1H8, p.occupiedDiagA8H1) & seen,
+                          walk(p, s, bishop, 4) & seen)
+                    << s;
+            }
+        }
+    };
+    walkRandomGames(7, 2, 40, Check::visit, nullptr);
+}
+
+TEST(Tables, PawnAttacksStayOnTheBoard) {
+    EXPECT_EQ(whitePawnAttacks[sq("a2")], squares({"b3"}));
+    EXPECT_EQ(whitePawnAttacks[sq("h7")], squares({"g8"}));
+    EXPECT_EQ(whitePawnAttacks[sq("e8")], 0u);
+    EXPECT_EQ(blackPawnAttacks[sq("a7")], squares({"b6"}));
+    EXPECT_EQ(blackPawnAttacks[sq("d1")], 0u);
+    EXPECT_EQ(knightAttacks[sq("a1")], squares({"b3", "c2"}));
+    EXPECT_EQ(kingAttacks[sq("h8")], squares({"g8", "g7", "h7"}));
+}
+
+TEST(Tables, SquarePairs) {
+    EXPECT_EQ(between[sq("a1")][sq("h8")], squares({"b2", "c3", "d4", "e5", "f6", "g7"}));
+    EXPECT_EQ(between[sq("a1")][sq("b3")], 0u);
+    EXPECT_EQ(between[sq("e1")][sq("e1")], 0u);
+    EXPECT_EQ(between[sq("e1")][sq("e2")], 0u);
+    EXPECT_EQ(between[sq("h1")][sq("a8")], squares({"g2", "f3", "e4", "d5", "c6", "b7"}));
+
+    struct Pair {
+        const char *a, *b;
+        int kind, step;
+    };
+    const Pair pairs[] = {
+        {"a1", "h1", 1, 1},  {"h1", "a1", 1, -1}, {"e2", "e7", 2, 8},  {"e7", "e2", 2, -8}, {"a1", "h8", 3, 9},
+        {"h8", "b2", 3, -9}, {"h1", "a8", 4, 7},  {"a8", "h1", 4, -7}, {"a1", "b3", 0, 0},  {"d4", "d4", 1, -1},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(lineKind[sq(p.a)][sq(p.b)], p.kind) << p.a << p.b;
+        EXPECT_EQ(lineStep[sq(p.a)][sq(p.b)], p.step) << p.a << p.b;
+    }
+}
+
+TEST(Tables, RaysAndLines) {
+    EXPECT_EQ(rayNorth[sq("e6")], squares({"e7", "e8"}));
+    EXPECT_EQ(raySouthEast[sq("f2")], squares({"g1"}));
+    EXPECT_EQ(rayNorthWest[sq("f2")], squares({"e3", "d4", "c5", "b6", "a7"}));
+    EXPECT_EQ(rookRays[sq("a1")], (fileMask[0] | rankMask[0]) & ~bitMask[0]);
+    EXPECT_EQ(bishopRays[sq("d4")], (diagA1H8Line[sq("d4")] | diagA8H1Line[sq("d4")]));
+    EXPECT_EQ(popCount(bishopRays[sq("d4")]), 13);
+}
+
+}  // namespace

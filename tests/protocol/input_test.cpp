@@ -1,0 +1,235 @@
+// The line readers, the input probe and stopCheck, with standard input
+// replaced by a pipe that the test writes into.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/mode.h"
+#include "protocol/input.h"
+#include "protocol/winboard.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+
+namespace {
+
+class InputTest : public testing::Test {
+protected:
+    int savedInput = -1;
+    int writer = -1;
+
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        savedInput = dup(0);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        writer = fds[1];
+        __fpurge(stdin);
+        clearerr(stdin);
+        windowMode = false;
+        xboardSeen = false;
+        uciMode = false;
+        linePending = false;
+        analyzeMode = false;
+        ponderHit = false;
+    }
+    void TearDown() override {
+        if (writer >= 0) close(writer);
+        dup2(savedInput, 0);
+        close(savedInput);
+        __fpurge(stdin);
+        clearerr(stdin);
+    }
+    void send(const std::string& text) {
+        ASSERT_EQ(write(writer, text.data(), text.size()), (ssize_t)text.size());
+    }
+    void endInput() {
+        close(writer);
+        writer = -1;
+    }
+};
+
+struct FirstCommandCase {
+    const char* name;
+    const char* input;
+    const char* returned;  // nullptr: the program must end with exit code 1
+};
+void PrintTo(const FirstCommandCase& c, std::ostream* os) { *os << c.name; }
+
+
+class FirstCommand : public InputTest, public testing::WithParamInterface<FirstCommandCase> {};
+
+TEST_P(FirstCommand, IsAcceptedOrRefused) {
+    const FirstCommandCase& c = GetParam();
+    send(c.input);
+    if (c.returned) {
+        EXPECT_STREQ(readCommand(), c.returned);
+    } else {
+        EXPECT_EXIT(readCommand(), testing::ExitedWithCode(1),
+                    "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FirstCommand,
+    testing::Values(FirstCommandCase{"Xboard", "xboard\n", "xboard"},
+                    FirstCommandCase{"Uci", "uci\n", "uci"},
+                    FirstCommandCase{"EmptyLinesSkipped", "\n\n\nxboard\n", "xboard"},
+                    FirstCommandCase{"FritzThenXboard", "fritz\nxboard\n", "xboard"},
+                    FirstCommandCase{"CapitalFritzThenUci", "Fritz\nuci\n", "uci"},
+                    FirstCommandCase{"FritzThenEmptyLineRefused", "Fritz\n\nxboard\n", nullptr},
+                    FirstCommandCase{"FRITZIsNoGreeting", "FRITZ\nxboard\n", nullptr},
+                    FirstCommandCase{"TrailingBlankRefused", "xboard \n", nullptr},
+                    FirstCommandCase{"LeadingBlankRefused", " xboard\n", nullptr},
+                    FirstCommandCase{"CaseMatters", "XBoard\n", nullptr},
+                    FirstCommandCase{"NewRefused", "new\n", nullptr}),
+    [](const testing::TestParamInfo<FirstCommandCase>& info) { return info.param.name; });
+
+TEST_F(InputTest, RefusalPrintsTheMessage) {
+    send("new\n");
+    EXPECT_EXIT(
+        {
+            // Death-test output goes to stderr for matching.
+            dup2(2, 1);
+            readCommand();
+        },
+        testing::ExitedWithCode(1), "This program expects the command xboard, sent by WinBoard.");
+}
+
+TEST_F(InputTest, AfterTheFirstCommandEveryLineIsTaken) {
+    send("xboard\nnew\n\nlevel 40 5 0\n");
+    EXPECT_STREQ(readCommand(), "xboard");
+    EXPECT_STREQ(readCommand(), "new");
+    EXPECT_STREQ(readCommand(), "level 40 5 0");
+}
+
+TEST_F(InputTest, LongCommandLineArrivesInPieces) {
+    std::string line(450, 'a');
+    send("xboard\n" + line + "\n");
+    readCommand();
+    EXPECT_EQ(std::string(readCommand()), std::string(199, 'a'));
+    EXPECT_EQ(std::string(readCommand()), std::string(199, 'a'));
+    EXPECT_EQ(std::string(readCommand()), std::string(52, 'a'));
+}
+
+TEST_F(InputTest, EndOfInputEndsTheProgramNormally) {
+    send("xboard\n");
+    readCommand();
+    endInput();
+    EXPECT_EXIT(readCommand(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(InputTest, UciReaderKeepsEmptyLinesAndRefusesOverlongOnes) {
+    // 3997 characters with the newline is the longest line taken.
+    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\n");
+    EXPECT_STREQ(readUciLine(), "");
+    EXPECT_STREQ(readUciLine(), "position startpos");
+    EXPECT_EQ(strlen(readUciLine()), 3996u);
+    EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(InputTest, ProbeSeesNothingThenALineThenTheEnd) {
+    EXPECT_EQ(inputAvailable(), 0);
+    send("xboard\n");
+    EXPECT_GT(inputAvailable(), 0);
+    readCommand();
+    EXPECT_EQ(inputAvailable(), 0);
+    send("force\nnew\n");
+    readCommand();
+    EXPECT_GT(inputAvailable(), 0) << "the second line waits in the C library's buffer";
+    readCommand();
+    EXPECT_EQ(inputAvailable(), 0);
+    endInput();
+    EXPECT_GT(inputAvailable(), 0) << "the end of input counts as waiting";
+}
+
+TEST_F(InputTest, ProbeIsQuietInWindowMode) {
+    send("xboard\n");
+    windowMode = true;
+    EXPECT_EQ(inputAvailable(), 0);
+}
+
+struct StopCase {
+    const char* name;
+    bool uci;
+    bool analyze;
+    int score;
+    const char* line;
+    bool stops;
+    bool stillPending;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+
+class StopCheck : public InputTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopCheck, DecidesAndKeepsTheLine) {
+    const StopCase& c = GetParam();
+    xboardSeen = true;
+    uciMode = c.uci;
+    analyzeMode = c.analyze;
+    lastScore = c.score;
+    send(std::string(c.line) + "\n");
+    EXPECT_EQ(stopCheck(), c.stops);
+    EXPECT_EQ(linePending, c.stillPending);
+    EXPECT_STREQ(pendingLine, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StopCheck,
+    testing::Values(StopCase{"WinboardMoveStops", false, false, 0, "e7e5", true, true},
+                    StopCase{"DrawOfferWhileAheadGoesOn", false, false, 0, "draw", false, true},
+                    StopCase{"DrawOfferWhileBehindStops", false, false, -1, "draw", true, true},
+                    StopCase{"AnalyzeExitStops", false, true, 0, "exit", true, true},
+                    StopCase{"AnalyzeDotGoesOn", false, true, 0, ".", false, false},
+                    StopCase{"UciStopStops", true, false, 0, "stop", true, true},
+                    StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, true}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+TEST_F(InputTest, PonderhitSetsTheFlag) {
+    xboardSeen = true;
+    uciMode = true;
+    send("ponderhit\n");
+    stopCheck();
+    EXPECT_TRUE(ponderHit);
+}
+
+TEST_F(InputTest, PendingLineIsExaminedAgainNotReadAgain) {
+    xboardSeen = true;
+    lastScore = 0;
+    send("draw\ne2e4\n");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_FALSE(stopCheck()) << "the pending draw offer is looked at again";
+    EXPECT_STREQ(pendingLine, "draw");
+}
+
+TEST_F(InputTest, UciReaderTakesThePendingLineFirst) {
+    xboardSeen = true;
+    uciMode = true;
+    send("stop\nisready\n");
+    EXPECT_TRUE(stopCheck());
+    EXPECT_STREQ(readUciLine(), "stop");
+    EXPECT_FALSE(linePending);
+    EXPECT_STREQ(readUciLine(), "isready");
+}
+
+TEST_F(InputTest, StatusLineInAnalysis) {
+    xboardSeen = true;
+    analyzeMode = true;
+    nodeCount = 12345;
+    iterationDepth = 47;
+    send(".\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(stopCheck());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(out.rfind("stat01: ", 0) == 0) << out;
+    EXPECT_NE(out.find(" 12345 5 0 0 a1a1 \n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+extern char** environ;
+
+std::vector<std::string> commandFromEnvironment(const char* variable) {
+    std::vector<std::string> words;
+    const char* value = getenv(variable);
+    if (!value) return words;
+    std::istringstream in(value);
+    std::string word;
+    // The program runs in a scratch folder: paths are made absolute first.
+    while (in >> word) {
+        if (word.find('/') != std::string::npos && std::filesystem::exists(word))
+            word = std::filesystem::absolute(word).string();
+        words.push_back(word);
+    }
+    return words;
+}
+
+static long long nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+Child startChild(const std::vector<std::string>& command, const std::string& directory) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
+    signal(SIGPIPE, SIG_IGN);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+
+    Child child;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    child.input = toChild[1];
+    child.output = fromChild[0];
+    fcntl(child.output, F_SETFL, O_NONBLOCK);
+    return child;
+}
+
+void sendToChild(Child& child, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(child.input, text.data() + done, text.size() - done);
+        if (n <= 0) return;  // the child has gone; the expected output says the rest
+        done += (size_t)n;
+    }
+}
+
+void closeChildInput(Child& child) {
+    if (child.input >= 0) close(child.input);
+    child.input = -1;
+}
+
+// One read of whatever is there within the wait; false at the end of output.
+static bool readSome(Child& child, int waitMs) {
+    pollfd pfd{child.output, POLLIN, 0};
+    if (poll(&pfd, 1, waitMs) <= 0) return true;
+    char chunk[4096];
+    ssize_t n = read(child.output, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; i++)
+        if (chunk[i] != '\r') child.received += chunk[i];
+    return true;
+}
+
+bool readChildUntil(Child& child, const std::string& text, int timeoutMs) {
+    long long deadline = nowMs() + timeoutMs;
+    while (child.received.find(text) == std::string::npos) {
+        long long left = deadline - nowMs();
+        if (left <= 0 || !readSome(child, (int)(left < 100 ? left : 100))) return false;
+    }
+    return true;
+}
+
+int finishChild(Child& child, int timeoutMs) {
+    long long deadline = nowMs() + timeoutMs;
+    while (nowMs() < deadline && readSome(child, 100)) {
+    }
+    int status = 0;
+    int code = -1;
+    for (;;) {
+        pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (nowMs() >= deadline) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            break;
+        }
+        usleep(10000);
+    }
+    closeChildInput(child);
+    close(child.output);
+    return code;
+}
+
+std::string makeScratchDirectory() {
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/brixa-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp");
+    return buffer.data();
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    fwrite(contents.data(), 1, contents.size(), f);
+    fclose(f);
+}
+
+Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
+                         const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string directory = makeScratchDirectory();
+    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+    Child child = startChild(command, directory);
+    sendToChild(child, input);
+    closeChildInput(child);
+    Transcript result;
+    result.exitCode = finishChild(child, 120000);
+    result.output = child.received;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return result;
+}
+
+bool matchesWithTimes(const std::string& output, const std::string& expected) {
+    std::string pattern;
+    for (size_t i = 0; i < expected.size(); i++) {
+        if (expected.compare(i, 3, "<T>") == 0) {
+            pattern += "[ 0-9]*[0-9]\\.[0-9]{3}";
+            i += 2;
+            continue;
+        }
+        char c = expected[i];
+        if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+    }
+    return std::regex_match(output, std::regex(pattern));
+}

@@ -1,0 +1,45 @@
+// Runs a program as a GUI would: its standard input and output on pipes,
+// in a scratch working directory, with deadlines on every wait.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Child {
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    std::string received;  // everything read so far, carriage returns dropped
+};
+
+// Splits a command held in an environment variable at blanks.
+std::vector<std::string> commandFromEnvironment(const char* variable);
+
+Child startChild(const std::vector<std::string>& command, const std::string& directory);
+void sendToChild(Child& child, const std::string& text);
+void closeChildInput(Child& child);
+// Reads until the output contains the text; false at the deadline or when
+// the output ends without it.
+bool readChildUntil(Child& child, const std::string& text, int timeoutMs);
+// Reads to the end of the output and waits for the exit; the exit code, or
+// -1 when the child had to be killed at the deadline.
+int finishChild(Child& child, int timeoutMs);
+
+// A fresh empty directory below the system's temporary folder.
+std::string makeScratchDirectory();
+void writeFile(const std::string& path, const std::string& contents);
+
+// Runs the program on the whole input (then the end of input) in a scratch
+// directory holding the given files; the output and the exit code.
+struct Transcript {
+    std::string output;
+    int exitCode;
+};
+Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
+                         const std::vector<std::pair<std::string, std::string>>& files = {});
+
+// Compares output with an expected text in which "<T>" stands for a time
+// printed as seconds with three decimals.
+bool matchesWithTimes(const std::string& output, const std::string& expected);

@@ -1,0 +1,108 @@
+// The WinBoard loop through the real executable: each case sends its lines
+// after "xboard" and before "quit" and expects exactly the lines between
+// the feature line and the goodbye.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace {
+
+const std::string opening =
+    "Brixa 4.03a by Varnhold.\n"
+    "Random mode = false\n"
+    "To be used with WinBoard or an UCI based GUI.\n"
+    "feature done=0\n"
+    "No file brixa.ini found.\n"
+    "Hashtable of 8 MB used\n"
+    "We will giveup if 1000 points behind.\n"
+    "feature ping=1 setboard=1 analyze=1 done=1\n";
+const std::string goodbye = "Execution of Brixa terminates.\n";
+
+const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+struct WinboardCase {
+    const char* name;
+    std::string input;
+    std::string expected;  // "<T>" matches a time in seconds
+};
+void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
+
+
+const std::vector<WinboardCase>& cases() {
+    static const std::vector<WinboardCase> table = {
+        {"Ping", "ping 7\nping\nping -3\n", "pong 7\npong 0\npong -3\n"},
+        {"IgnoredCommands",
+         "protover 2\naccepted setboard\nrandom\nsd 5\nhard\neasy\nlevel 40 5 0\ntime 30000\n"
+         "otim 30000\nresult 1-0 {x}\npost\nnopost\ncomputer\n?\nhint\nbk\nname Somebody\n"
+         "rating 2000 1900\nvariant normal\n",
+         ""},
+        {"OpponentMoveIsAnswered", "new\ne2e4\n", "move a7a5 \n"},
+        {"GoPlaysWhite", "new\ngo\n", "move a2a4 \n"},
+        {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n", "move a7a5 \n"},
+        {"DashedMoveIsAccepted", "new\nforce\ne2-e4\ngo\n", "move a7a5 \n"},
+        {"IllegalMoveIsRefused", "new\nforce\ne2e5\ngo\n", "Illegal move: e2e5\nmove a2a4 \n"},
+        {"NonMovesAreIgnored", "new\nforce\nz9z9\ne2\ne2e\n", ""},
+        {"UndoSkipsTheNextMove", "new\nforce\ne2e4\nundo\ne7e5\ngo\n", "move a7a5 \n"},
+        {"PromotionWithoutLetterIsRefused", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8\n",
+         "telluser Promotion to what?\nIllegal move: a7a8\n"},
+        {"PromotionWithCapitalLetterIsRefused",
+         "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8Q\n",
+         "telluser Promotion to what?\nIllegal move: a7a8Q\n"},
+        {"PromotionWithDashIsRefused", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7-a8q\n",
+         "telluser Promotion to what?\nIllegal move: a7-a8q\n"},
+        // After a queen on a8 the black king has 3 moves, after a knight 5.
+        {"PromotionToQueen", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8q\nperft 1\n",
+         "telluser 3 moves, t = <T>\n"},
+        {"PromotionToKnight", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8n\nperft 1\n",
+         "telluser 5 moves, t = <T>\n"},
+        {"EnPassantCapture",
+         "setboard 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\nforce\ne5d6\nperft 1\n",
+         "telluser 4 moves, t = <T>\n"},
+        {"PerftAfterSetboard", "setboard " + kiwipete + "\nperft 4\n",
+         "telluser 4085603 moves, t = <T>\n"},
+        {"PerftWithoutDepthDoesNothing", "perft\nperftx\n", ""},
+        {"BadFen", "setboard rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
+         "Invalid format in fen string\n"},
+        {"BlackToMoveFromFen",
+         "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo\n",
+         "move a7a5 \n"},
+        {"BlackMates", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\n", "0-1 {Black mates}\n"},
+        {"WhiteMates", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n",
+         "1-0 {White mates}\n"},
+        {"MatedEngineDoesNotMove",
+         "setboard rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3\ngo\n",
+         "0-1 {Black mates}\n"},
+        {"Stalemate", "setboard k7/8/8/1Q6/8/8/8/7K w - - 0 1\nforce\nb5b6\n",
+         "1/2-1/2 {Stalemate!}\n"},
+        {"Repetition",
+         "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\ngo\n",
+         "1/2-1/2 {Draw by repetition}\n"},
+        {"DrawOfferDeclinedWhileAhead", "new\ndraw\n", ""},
+        {"EditMode", "new\nforce\nedit\n#\nKe1\nQd1\nc\nKe8\nZz9\nKi9\nxd1\n.\nperft 1\n",
+         "tellusererror unknown edit command: Zz9\ntellusererror unknown edit command: Ki9\n"
+         "telluser 5 moves, t = <T>\n"},
+        {"EditReplacesAPiece", "new\nforce\nedit\nQe2\n.\nperft 1\n", "telluser 30 moves, t = <T>\n"},
+    };
+    return table;
+}
+
+class Winboard : public testing::TestWithParam<WinboardCase> {};
+
+TEST_P(Winboard, AnswersExactly) {
+    const WinboardCase& c = GetParam();
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    Transcript t = runTranscript(command, "xboard\n" + c.input + "quit\n", {{"noRandomB.txt", ""}});
+    EXPECT_TRUE(matchesWithTimes(t.output, opening + c.expected + goodbye)) << t.output;
+    EXPECT_EQ(t.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, Winboard, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<WinboardCase>& info) { return info.param.name; });
+
+}  // namespace

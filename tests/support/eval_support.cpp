@@ -1,0 +1,81 @@
+#include "support/eval_support.h"
+
+#include "engine/bitboard.h"
+#include "eval/evaltables.h"
+#include "eval/evaluate.h"
+#include "platform/mode.h"
+#include "search/searchstate.h"
+#include "support/test_position.h"
+
+void prepareEvaluation() {
+    static bool tablesBuilt = false;
+    // Another test may have built the engine tables already; building them a
+    // second time would draw different hash keys.
+    if (!tablesBuilt && bitMask[63] == 0) initTables();
+    if (!tablesBuilt) initEvaluationTables();
+    tablesBuilt = true;
+    randomMode = false;
+    initEvaluation();
+    endgamePhase = false;
+    iterationDepth = 0;
+}
+
+namespace {
+
+void place(Position& p, int sq, int code) {
+    p.board[sq] = (uint8_t)code;
+    if (code & BLACK_BIT)
+        addBlackPiece(p, sq);
+    else
+        addWhitePiece(p, sq);
+}
+
+void finish(Position& p) {
+    p.hashKey = computeHashKey(p);
+    computeMaterial(p);
+    updateOutOfOpening(p);
+}
+
+}  // namespace
+
+void setUpEvalPosition(Position& p, const char* fen, int plyCount) {
+    setUpTestPosition(p, fen);
+    p.plyCount = plyCount;
+    finish(p);
+}
+
+Bitboard mirrorBitboard(Bitboard b) {
+    Bitboard r = 0;
+    for (int rank = 0; rank < 8; rank++) r |= ((b >> (8 * rank)) & 255) << (8 * (7 - rank));
+    return r;
+}
+
+void mirrorPosition(const Position& in, Position& out) {
+    setUpPosition(out, false);
+    for (int sq = 0; sq < 64; sq++) {
+        int code = in.board[sq];
+        if (code) place(out, sq ^ 56, code ^ BLACK_BIT);
+    }
+    out.sideToMove = in.sideToMove ^ 1;
+    uint32_t c = in.castling, m = 0;
+    if (c & WHITE_KINGSIDE) m |= BLACK_KINGSIDE;
+    if (c & WHITE_QUEENSIDE) m |= BLACK_QUEENSIDE;
+    if (c & BLACK_KINGSIDE) m |= WHITE_KINGSIDE;
+    if (c & BLACK_QUEENSIDE) m |= WHITE_QUEENSIDE;
+    if (c & WHITE_CASTLED) m |= BLACK_CASTLED;
+    if (c & BLACK_CASTLED) m |= WHITE_CASTLED;
+    out.castling = m;
+    out.epSquare = in.epSquare ? in.epSquare ^ 56 : 0;
+    out.halfmoveClock = in.halfmoveClock;
+    out.fullmoveNumber = in.fullmoveNumber;
+    out.plyCount = in.plyCount;
+    finish(out);
+}
+
+void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
+                           const std::function<void(Position&)>& visit) {
+    walkRandomGames(
+        seed, gamesPerStart, maxPlies,
+        [](Position& p, void* context) { (*static_cast<const std::function<void(Position&)>*>(context))(p); },
+        const_cast<std::function<void(Position&)>*>(&visit));
+}

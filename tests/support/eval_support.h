@@ -1,0 +1,24 @@
+// Helpers for the evaluation tests: table set-up, positions from FEN text,
+// colour-mirrored copies and positions from random games.
+#pragma once
+#include <functional>
+#include "engine/position.h"
+
+// Builds the engine and evaluation tables once, turns random mode off and
+// starts a new game's evaluation state (default piece values).
+void prepareEvaluation();
+
+// Sets up p from FEN text with the given plyCount and refreshes
+// outOfOpening for it.
+void setUpEvalPosition(Position& p, const char* fen, int plyCount = 30);
+
+// Ranks mirrored, colours swapped, side to move, castling rights and the
+// en-passant square mirrored; plyCount kept.
+void mirrorPosition(const Position& in, Position& out);
+Bitboard mirrorBitboard(Bitboard b);
+
+// Plays random legal games of at most `maxPlies` half-moves, gamesPerStart
+// from each of the shared test positions (fixed seed), and calls visit on
+// every position reached.
+void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
+                           const std::function<void(Position&)>& visit);

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts brixa.exe under Wine without standard input, as a person starting
+# it would: the window must open with its title, and closing it must end the
+# program with exit code 0. Needs a display (run under xvfb-run).
+set -uo pipefail
+exe="$1"
+title="Brixa 4.03a"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export WINEDEBUG=-all
+
+cd "$scratch"
+wine "$exe" </dev/null >"$scratch/out.txt" 2>/dev/null &
+pid=$!
+
+window=""
+for _ in $(seq 1 120); do
+  window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  echo "FAIL: no window titled '$title' appeared"
+  kill "$pid" 2>/dev/null
+  exit 1
+fi
+echo "window $window found"
+if [ -n "${BRIXA_SCREENSHOT:-}" ]; then
+  import -window root "$BRIXA_SCREENSHOT" 2>/dev/null || true
+fi
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 1 60); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL: the program did not end after its window was closed"
+  kill "$pid" 2>/dev/null
+  exit 1
+fi
+wait "$pid"
+code=$?
+if [ "$code" -ne 0 ]; then
+  echo "FAIL: exit code $code"
+  exit 1
+fi
+if ! grep -q "No file brixa.ini found." "$scratch/out.txt"; then
+  echo "FAIL: the window-mode start did not read the configuration:"
+  cat "$scratch/out.txt"
+  exit 1
+fi
+echo "window opened and closed cleanly"

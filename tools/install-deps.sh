@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brixa's builds and tests need, when missing.
+#   tools/install-deps.sh            compilers and build tools
+#   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
+#   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
+#                                    xboard and the engines it plays against)
+set -euo pipefail
+
+packages=(g++ cmake ninja-build)
+case "${1:-}" in
+  --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
+  --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+                    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+                    xvfb xauth xdotool imagemagick xboard fairymax polyglot nodejs) ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds Brixa (installing what is missing) and starts it.
+#   tools/run.sh            the engine on this terminal: type xboard or uci first
+#   tools/run.sh --window   the Windows build's window, under Wine
+#   tools/run.sh --xboard   a game against Brixa in xboard
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode="${1:-}"
+
+build_linux() {
+  tools/install-deps.sh
+  cmake -S . -B build/linux -G Ninja -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF >/dev/null
+  cmake --build build/linux --target brixa -j "$(nproc)"
+}
+
+case "$mode" in
+  "")
+    build_linux
+    exec build/linux/brixa
+    ;;
+  --window)
+    tools/install-deps.sh --windows
+    cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+          -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF >/dev/null
+    cmake --build build/windows --target brixa -j "$(nproc)"
+    export WINEDEBUG=-all
+    exec wine build/windows/brixa.exe </dev/null
+    ;;
+  --xboard)
+    build_linux
+    tools/install-deps.sh --all
+    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root/build/linux" -fUCI false
+    ;;
+  *)
+    echo "usage: tools/run.sh [--window | --xboard]" >&2
+    exit 2
+    ;;
+esac
