@@ -57,7 +57,7 @@ void writeTextFile(const std::string& name, const std::string& text) {
 }
 
 std::string readTextFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(name);  // text mode: line ends as the platform writes them
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -1,0 +1,183 @@
+// The SAN differential check: every legal move of every fixture position,
+// written in SAN by a standard library, must read back through our SAN
+// reader to the library's move. The reader finds bishops and queens by
+// geometry alone, so with two such pieces of one kind reaching the square it
+// may take a pinned one; exactly those cases are counted apart. Our own SAN
+// writer is checked on the same moves: it must agree with the library's text
+// except for check marks and where its disambiguation rules differ, and its
+// text must read back to the move, or to another piece of the kind where
+// the text does not tell them apart (bishops and queens are never
+// disambiguated, knights and rooks by one character against the first other
+// piece only).
+//
+//   san_differential_check <fixture>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "engine/bitboard.h"
+#include "engine/movegen.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "notation/sanreader.h"
+#include "platform/mode.h"
+
+namespace {
+
+int reportCount = 0;
+void countReport(const char*) { ++reportCount; }
+
+int squareOf(const std::string& text) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return -1;
+    return (text[1] - '1') * 8 + (text[0] - 'a');
+}
+
+int promotionType(const std::string& letter) {
+    switch (letter[0]) {
+        case 'q': return QUEEN;
+        case 'r': return ROOK;
+        case 'b': return BISHOP;
+        case 'n': return KNIGHT;
+        default: return 0;
+    }
+}
+
+std::string trimmed(const char* text) {
+    std::string s = text;
+    while (!s.empty() && (s.back() == ' ' || s.back() == '+' || s.back() == '#')) s.pop_back();
+    return s;
+}
+
+// The reader took another piece of the mover's kind to the same square.
+bool otherPieceOfKind(const Position& p, Move expected, Move read) {
+    if (read == SAN_NO_MOVE || moveTo(read) != moveTo(expected) || moveFrom(read) == moveFrom(expected)) return false;
+    return p.board[moveFrom(read)] == p.board[moveFrom(expected)];
+}
+
+bool isLegal(Move m, int legalStart) {
+    for (int i = legalStart; i < moveList.count; ++i)
+        if (moveList.entries[i].move == m) return true;
+    return false;
+}
+
+// The library's text names the piece unambiguously among the legal moves;
+// the reader may still take a pinned piece of the same kind by geometry.
+bool geometryChoice(const Position& p, Move expected, Move read, int legalStart) {
+    const int type = p.board[moveFrom(expected)] & 63;
+    return (type == BISHOP || type == QUEEN) && otherPieceOfKind(p, expected, read) && !isLegal(read, legalStart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: san_differential_check <fixture>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 2;
+    }
+    initTables();
+    windowMode = true;
+    windowErrorHandler = countReport;
+
+    static Position p;
+    long positions = 0, moves = 0, matched = 0, excluded = 0, failures = 0;
+    long writerSame = 0, writerDisambiguation = 0, writerGeometry = 0, writerReadBack = 0, writerAmbiguous = 0;
+    int legalStart = 0;
+    std::string line, fen;
+    long listed = 0;
+    // Every position lists exactly our legal moves.
+    auto checkCount = [&]() {
+        if (positions > 0 && listed != moveList.count - legalStart) {
+            printf("%s: %ld moves listed, %d legal here\n", fen.c_str(), listed, moveList.count - legalStart);
+            ++failures;
+        }
+        listed = 0;
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("F ", 0) == 0) {
+            checkCount();
+            fen = line.substr(2);
+            moveList.count = 0;
+            setUpPosition(p, false);
+            const char* message = readFenBoard(p, fen.c_str());
+            if (*message) {
+                printf("FEN not read: %s (%s)\n", fen.c_str(), message);
+                ++failures;
+                continue;
+            }
+            readFenFields(p, fen.c_str() + fen.find(' ') + 1, false);
+            legalStart = moveList.count;
+            generateMoves(p, moveList, false);
+            ++positions;
+            continue;
+        }
+        if (line.rfind("M ", 0) != 0) continue;
+        char san[128], from[8], to[8], promotion[8];
+        if (sscanf(line.c_str(), "M %127s %7s %7s %7s", san, from, to, promotion) != 4) {
+            printf("bad fixture line: %s\n", line.c_str());
+            ++failures;
+            continue;
+        }
+        ++moves;
+        ++listed;
+        Move expected = SAN_NO_MOVE;
+        for (int i = legalStart; i < moveList.count; ++i) {
+            const Move m = moveList.entries[i].move;
+            if (moveFrom(m) == squareOf(from) && moveTo(m) == squareOf(to) &&
+                (movePromotion(m) & 63) == promotionType(promotion))
+                expected = m;
+        }
+        if (expected == SAN_NO_MOVE) {
+            printf("%s: %s is not among our legal moves\n", fen.c_str(), san);
+            ++failures;
+            continue;
+        }
+
+        reportCount = 0;
+        const Move read = sanToMove(p, p.sideToMove, san, legalStart);
+        if (read == expected && reportCount == 0) {
+            ++matched;
+        } else if (geometryChoice(p, expected, read, legalStart)) {
+            ++excluded;
+        } else {
+            printf("%s: %s read as %08x, expected %08x (%d reports)\n", fen.c_str(), san, read, expected, reportCount);
+            ++failures;
+        }
+
+        char ours[MOVE_TEXT_SIZE];
+        moveToSan(p, p.sideToMove, expected, ours);
+        const std::string ourText = trimmed(ours), theirText = trimmed(san);
+        const int type = p.board[moveFrom(expected)] & 63;
+        if (ourText == theirText) ++writerSame;
+        else if ((type == KNIGHT || type == ROOK) && ourText.back() == theirText.back()) ++writerDisambiguation;
+        else if ((type == BISHOP || type == QUEEN) && ourText.size() < theirText.size()) ++writerGeometry;
+        else {
+            printf("%s: we write %s for %s\n", fen.c_str(), ourText.c_str(), san);
+            ++failures;
+        }
+        reportCount = 0;
+        const Move again = sanToMove(p, p.sideToMove, ourText.c_str(), legalStart);
+        if (again == expected && reportCount == 0) ++writerReadBack;
+        else if (otherPieceOfKind(p, expected, again)) ++writerAmbiguous;
+        else {
+            printf("%s: our text %s read as %08x, expected %08x\n", fen.c_str(), ourText.c_str(), again, expected);
+            ++failures;
+        }
+    }
+
+    checkCount();
+    printf("SAN differential: %ld positions, %ld moves: %ld read back exactly, %ld excluded "
+           "(a pinned bishop or queen taken by geometry), %ld failures\n",
+           positions, moves, matched, excluded, failures);
+    printf("SAN writer: %ld texts as the library's, %ld with other knight/rook disambiguation, "
+           "%ld bishop/queen texts without disambiguation; %ld read back exactly, %ld read as another "
+           "piece of the kind (text ambiguous by the writer's rules)\n",
+           writerSame, writerDisambiguation, writerGeometry, writerReadBack, writerAmbiguous);
+    return failures == 0 && moves > 0 ? 0 : 1;
+}
