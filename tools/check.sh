@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every build of Brixa and runs every test:
+#   build/windows  brixa.exe and the unit tests with mingw-w64, run under Wine
 #   build/linux    native Release build: unit tests, protocol tests, and the
-#                  protocol tests again against build/windows/brixa.exe under Wine
+#                  protocol tests again against build/windows/brixa.exe under
+#                  Wine (directly and through a Windows pipe), and its window
 #   build/sanitize the unit and protocol tests under AddressSanitizer and UBSan
-#   build/windows  brixa.exe with mingw-w64 (its window is tested under Xvfb)
+#   build/fuzz     short libFuzzer runs of the text readers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,7 +18,7 @@ export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}"
 
 echo "== Windows build"
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DBRIXA_BENCH=OFF -DBRIXA_TESTS=OFF >/dev/null
+      -DBRIXA_BENCH=OFF >/dev/null
 cmake --build build/windows -j "$jobs"
 
 echo "== Linux build"
@@ -27,13 +29,19 @@ echo "== Sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 
-# Wine makes its prefix on first use; do it once here, outside the timed tests.
+echo "== Fuzzing the text readers"
+tests/fuzz/run_fuzz.sh 20 "$root/build/fuzz"
+
+# Wine makes its prefix on first use; do it once here. A server that stays
+# up spares every test program Wine's start-up.
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
-wineserver -w || true
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 echo "== Tests"
-# Wine wants a display for the window; one virtual display serves all tests.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/linux --output-on-failure -j "$jobs"
+# One virtual display serves Wine's windows in all the tests.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "
+  ctest --test-dir build/windows --output-on-failure -j $jobs &&
+  ctest --test-dir build/linux --output-on-failure -j $jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

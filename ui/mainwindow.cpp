@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "platform/mode.h"
+#include "protocol/configure.h"
 #include "protocol/startup.h"
 
 static const char windowClassName[] = "brixa";
@@ -36,8 +37,13 @@ static void showProgramError(const char* message) {
     PostQuitMessage(0);
 }
 
+static void showConfigurationMessage(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
 int runMainWindow(HINSTANCE instance, int showCommand) {
     windowErrorHandler = showProgramError;
+    configurationMessageBox = showConfigurationMessage;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = mainWindowProc;
