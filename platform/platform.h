@@ -13,6 +13,10 @@ void sleepMilliseconds(int ms);
 bool startWorker(void (*work)(void*), void* argument);
 void joinWorker();
 
+// A GUI may interrupt its engine with a signal (xboard does before each
+// move it sends); the engine reads the line instead and goes on.
+void ignoreInterrupts();
+
 // Standard input. Every reader of standard input goes through these so that
 // the probe and the readers agree on what has been consumed.
 //

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ bool startWorker(void (*work)(void*), void* argument) {
 void joinWorker() {
     if (worker.joinable()) worker.join();
 }
+
+void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }
 
 int stdinReadChar() { return getc(stdin); }
 

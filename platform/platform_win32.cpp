@@ -71,6 +71,8 @@ static void startFeeder() {
     feeder.detach();
 }
 
+void ignoreInterrupts() { SetConsoleCtrlHandler(nullptr, TRUE); }
+
 int stdinReadChar() { return getc(stdin); }
 
 void stdinUnreadChar(int c) {

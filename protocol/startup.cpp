@@ -36,6 +36,7 @@ static void checkRandomMarker() {
 }
 
 void runEngineMode() {
+    ignoreInterrupts();
     printf("%s by Varnhold.\n", productName);
     checkRandomMarker();
     printf("To be used with WinBoard or an UCI based GUI.\n");

@@ -32,16 +32,26 @@ cmake --build build/sanitize -j "$jobs"
 echo "== Fuzzing the text readers"
 tests/fuzz/run_fuzz.sh 20 "$root/build/fuzz"
 
+# One virtual display, started here, serves Wine's windows and xboard in all
+# the tests; Wine's desktop process must see it from the start.
+mkdir -p build
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>build/xvfb-display 2>/dev/null &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s build/xvfb-display ] && break; sleep 0.1; done
+export DISPLAY=":$(cat build/xvfb-display)"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
 # Wine makes its prefix on first use; do it once here. A server that stays
 # up spares every test program Wine's start-up.
 mkdir -p "$WINEPREFIX"
+wineserver -p || true
 wineboot -i >/dev/null 2>&1 || true
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
 
 echo "== Tests"
-# One virtual display serves Wine's windows in all the tests.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "
-  ctest --test-dir build/windows --output-on-failure -j $jobs &&
-  ctest --test-dir build/linux --output-on-failure -j $jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
+ctest --test-dir build/linux --output-on-failure -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

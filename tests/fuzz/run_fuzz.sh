@@ -18,7 +18,14 @@ for target in fuzz_fen_san fuzz_config; do
     echo "fuzzing $target for $seconds s"
     # The readers' own messages go to standard output; libFuzzer reports on
     # standard error.
-    "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=700 -timeout=10 \
-        -artifact_prefix="$build_dir/$target-" "$corpus" "$source_dir/tests/fuzz/seeds/$target" >/dev/null
+    # libFuzzer's report goes to a log that is shown when it finds something.
+    if ! "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=700 -timeout=10 \
+        -artifact_prefix="$build_dir/$target-" "$corpus" "$source_dir/tests/fuzz/seeds/$target" \
+        >/dev/null 2>"$build_dir/$target.log"; then
+        tail -n 60 "$build_dir/$target.log"
+        echo "fuzzing $target found a failure"
+        exit 1
+    fi
+    grep -E '^Done [0-9]+ runs' "$build_dir/$target.log" || true
 done
 echo "fuzzing done: no crash"

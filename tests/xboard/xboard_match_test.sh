@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A real WinBoard GUI drives Brixa: xboard plays a short match between Brixa
+# (first engine) and fairymax. Every game must end with a result that xboard
+# records, and xboard's debug log must show no protocol error from Brixa.
+#   xboard_match_test.sh "<command that starts Brixa>" [games]
+# Needs a display (run under xvfb-run).
+set -uo pipefail
+brixa="$1"
+games="${2:-2}"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export WINEDEBUG=-all
+
+cd "$scratch"
+timeout 600 /usr/games/xboard -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
+  -fcp "$brixa" -fd "$scratch" -scp /usr/games/fairymax -sd "$scratch" \
+  -matchGames "$games" -tc 0:30 -mps 40 -saveGameFile "$scratch/games.pgn" \
+  -debug -nameOfDebugFile "$scratch/debug.txt" -xexit >"$scratch/xboard.out" 2>&1
+code=$?
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- games"; cat "$scratch/games.pgn" 2>/dev/null
+  echo "--- xboard output"; tail -n 20 "$scratch/xboard.out"
+  echo "--- debug log (end)"; tail -n 60 "$scratch/debug.txt" 2>/dev/null
+  exit 1
+}
+
+[ "$code" -eq 0 ] || fail "xboard ended with code $code"
+[ -s "$scratch/games.pgn" ] || fail "xboard recorded no games"
+results=$(grep -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$scratch/games.pgn")
+[ "$results" -eq "$games" ] || fail "$results of $games games ended with a result"
+# Brixa is the first engine: the log marks its lines "<first :". A refusal
+# by Brixa, or a move of Brixa's that xboard refuses, shows as one of these.
+if grep -n -i -E '(^[0-9]+ <first *:.*(illegal|error|unknown))|(illegal move.*first)|(first.*illegal move)' \
+     "$scratch/debug.txt"; then
+  fail "protocol errors in xboard's debug log"
+fi
+echo "xboard match of $games games: every game ended with a result, no protocol error"
