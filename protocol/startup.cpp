@@ -9,6 +9,7 @@
 #include "protocol/input.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
+#include "search/searchstate.h"
 #include "search/timecontrol.h"
 #include "search/transposition.h"
 
@@ -35,8 +36,12 @@ static void checkRandomMarker() {
     fclose(marker);
 }
 
+// The search's poll in engine mode: a waiting line may stop it.
+static bool inputStops() { return inputAvailable() && stopCheck(); }
+
 void runEngineMode() {
     ignoreInterrupts();
+    inputStopsSearch = inputStops;
     printf("%s by Varnhold.\n", productName);
     checkRandomMarker();
     printf("To be used with WinBoard or an UCI based GUI.\n");

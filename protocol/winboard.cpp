@@ -252,15 +252,16 @@ const char* readWinboardCommand() {
             continue;
         }
         if (strncmp(line, "undo", 4) == 0) {
-            skipMoves++;
             clearEnPassant(gamePosition);
-            if (analyzeMode && gamePosition.plyCount > 0) {
-                takeBackGameMove(gamePosition);
+            // In analysis the move really goes back, and the GUI's next move
+            // is a new one to play; otherwise the next move is skipped.
+            if (analyzeMode && takeBackGameMove(gamePosition)) {
                 timeLimit = 1e8f;
                 engineColour = gamePosition.sideToMove;
                 forceMode = false;
                 return line;
             }
+            skipMoves++;
             continue;
         }
         if (strncmp(line, "otim", 4) == 0 || strncmp(line, "result", 6) == 0) continue;
@@ -388,7 +389,12 @@ static void userMove(const char* line) {
         endGame();
         return;
     }
-    if (noLegalMoveEndsGame()) endGame();
+    if (noLegalMoveEndsGame()) {
+        endGame();
+        return;
+    }
+    // An analysis goes on with the position the GUI's move made.
+    if (analyzeMode) engineColour = p.sideToMove;
 }
 
 // The engine is to move: search (or take the book move), play, answer.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "protocol/winboard.h"
 #include "search/searchstate.h"
+#include "search/timecontrol.h"
 
 int resignValue = DEFAULT_RESIGN_VALUE;
 
@@ -12,6 +13,7 @@ int resignValue = DEFAULT_RESIGN_VALUE;
 // analysing it waits for the input that ends the analysis.
 void computerMove(Position& p) {
     whiteMated = blackMated = false;
+    searchStart = tickCount();
     iterationDepth = 0;
     nodeCount = 0;
     if (analyzeMode) {

@@ -3,56 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <stdio_ext.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/mode.h"
 #include "protocol/input.h"
+#include "protocol/stdin_pipe.h"
 #include "protocol/winboard.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 
 namespace {
-
-class InputTest : public testing::Test {
-protected:
-    int savedInput = -1;
-    int writer = -1;
-
-    void SetUp() override {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        savedInput = dup(0);
-        dup2(fds[0], 0);
-        close(fds[0]);
-        writer = fds[1];
-        __fpurge(stdin);
-        clearerr(stdin);
-        windowMode = false;
-        xboardSeen = false;
-        uciMode = false;
-        linePending = false;
-        analyzeMode = false;
-        ponderHit = false;
-    }
-    void TearDown() override {
-        if (writer >= 0) close(writer);
-        dup2(savedInput, 0);
-        close(savedInput);
-        __fpurge(stdin);
-        clearerr(stdin);
-    }
-    void send(const std::string& text) {
-        ASSERT_EQ(write(writer, text.data(), text.size()), (ssize_t)text.size());
-    }
-    void endInput() {
-        close(writer);
-        writer = -1;
-    }
-};
 
 struct FirstCommandCase {
     const char* name;

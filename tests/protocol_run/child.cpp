@@ -173,6 +173,11 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
             i += 2;
             continue;
         }
+        if (expected.compare(i, 3, "<N>") == 0) {
+            pattern += "-?[0-9]+";
+            i += 2;
+            continue;
+        }
         char c = expected[i];
         if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
         pattern += c;

@@ -41,5 +41,5 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
                          const std::vector<std::pair<std::string, std::string>>& files = {});
 
 // Compares output with an expected text in which "<T>" stands for a time
-// printed as seconds with three decimals.
+// printed as seconds with three decimals and "<N>" for an integer.
 bool matchesWithTimes(const std::string& output, const std::string& expected);

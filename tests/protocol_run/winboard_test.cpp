@@ -33,6 +33,13 @@ struct WinboardCase {
 void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
 
 
+// 99 reversible half-moves that never bring back the last position.
+std::string fiftyMoveShuffle() {
+    std::string moves;
+    for (int i = 0; i < 24; i++) moves += "a1a2\nh8g8\na2a1\ng8h8\n";
+    return moves + "h1h2\nh8g8\nh2g2\n";
+}
+
 const std::vector<WinboardCase>& cases() {
     static const std::vector<WinboardCase> table = {
         {"Ping", "ping 7\nping\nping -3\n", "pong 7\npong 0\npong -3\n"},
@@ -86,6 +93,19 @@ const std::vector<WinboardCase>& cases() {
         {"EditMode", "new\nforce\nedit\n#\nKe1\nQd1\nc\nKe8\nZz9\nKi9\nxd1\n.\nperft 1\n",
          "tellusererror unknown edit command: Zz9\ntellusererror unknown edit command: Ki9\n"
          "telluser 5 moves, t = <T>\n"},
+        {"ScoreAndEvalForWhite", "eval\nscore\nnew\nforce\ne2e4\nscore\n",
+         "telluser Score (for White): 0\ntelluser Score (for White): 0\n"
+         "telluser Score (for White): 212\n"},
+        {"FiftyMoveRuleAfterTheEngineMove",
+         "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
+         "move g8f7 \neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
+        {"AnalyzeAnswersDotAndStopsOnExit", "new\nforce\ne2e4\nanalyze\n.\n.\nexit\nperft 1\n",
+         "stat01: <N> 0 0 0 0 a1a1 \nstat01: <N> 0 0 0 0 a1a1 \ntelluser 20 moves, t = <T>\n"},
+        // The take-back in analysis restores the start: 400 leaves at depth 2.
+        {"UndoInAnalysisTakesBack", "new\nforce\ne2e4\nanalyze\nundo\nexit\nperft 2\n",
+         "telluser 400 moves, t = <T>\n"},
+        {"MoveAfterUndoInAnalysisIsPlayed",
+         "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n", "move a7a5 \n"},
         {"EditReplacesAPiece", "new\nforce\nedit\nQe2\n.\nperft 1\n", "telluser 30 moves, t = <T>\n"},
     };
     return table;
