@@ -1,5 +1,5 @@
-// POSIX kernel services: monotonic clock, nanosleep, std::thread, and a
-// probe of file descriptor 0 with poll.
+// POSIX kernel services: monotonic clock, nanosleep, and a probe of
+// file descriptor 0 with poll.
 #include "platform/platform.h"
 
 #include <poll.h>
@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <thread>
 
 uint32_t tickCount() {
     timespec ts;
@@ -21,22 +20,6 @@ void sleepMilliseconds(int ms) {
     if (ms <= 0) return;
     timespec ts{ms / 1000, (long)(ms % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
-}
-
-static std::thread worker;
-
-bool startWorker(void (*work)(void*), void* argument) {
-    if (worker.joinable()) return false;
-    try {
-        worker = std::thread(work, argument);
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
-void joinWorker() {
-    if (worker.joinable()) worker.join();
 }
 
 void ignoreInterrupts() { signal(SIGINT, SIG_IGN); }

@@ -1,4 +1,4 @@
-// Win32 kernel services: GetTickCount, Sleep, one worker thread, and the
+// Win32 kernel services: GetTickCount, Sleep, and the
 // standard-input probe for a pipe or a console.
 #include "platform/platform.h"
 
@@ -15,22 +15,6 @@ uint32_t tickCount() { return GetTickCount(); }
 
 void sleepMilliseconds(int ms) {
     if (ms > 0) Sleep((DWORD)ms);
-}
-
-static std::thread worker;
-
-bool startWorker(void (*work)(void*), void* argument) {
-    if (worker.joinable()) return false;
-    try {
-        worker = std::thread(work, argument);
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
-void joinWorker() {
-    if (worker.joinable()) worker.join();
 }
 
 // Standard input comes either straight from the C library or, when the
