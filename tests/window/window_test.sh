@@ -29,11 +29,14 @@ if [ -n "${BRIXA_SCREENSHOT:-}" ]; then
   import -window root "$BRIXA_SCREENSHOT" 2>/dev/null || true
 fi
 
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 60); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
+# Close it as its close box does: Wine's taskkill (without /F) sends the
+# window WM_CLOSE. Asked again while the program is still there.
+for _ in $(seq 1 12); do
+  wine taskkill /IM brixa.exe >/dev/null 2>&1
+  for _ in $(seq 1 10); do
+    kill -0 "$pid" 2>/dev/null || break 2
+    sleep 0.5
+  done
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "FAIL: the program did not end after its window was closed"
