@@ -85,12 +85,10 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
             unrecoverableError("Input: pawn capture move");
             if (!neighbourFile) impossible = true;
         }
+        // A capture onto the side's own first rank has no square behind it;
+        // the reports go on as for any capture and no move is returned.
         const int fromRank = (to >> 3) - forward / 8;
-        if (fromRank < 0 || fromRank > 7) {
-            if (!impossible) unrecoverableError("Input: pawn capture move");
-            return SAN_NO_MOVE;
-        }
-        const int from = fromRank * 8 + fromFile;
+        if (fromRank < 0 || fromRank > 7) impossible = true;
         int captured = p.board[to];
         Move flag = 0;
         if (captured == EMPTY && (to >> 3) == (side == BLACK ? 2 : 5)) {
@@ -106,7 +104,7 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
             impossible = true;
         }
         if (impossible) return SAN_NO_MOVE;
-        return makeMoveWord(from, to, captured) | ((Move)promotion << 20) | flag;
+        return makeMoveWord(fromRank * 8 + fromFile, to, captured) | ((Move)promotion << 20) | flag;
     }
 
     unrecoverableError("Input: problem with pawn move");
@@ -127,14 +125,12 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, i
         if (isFileLetter(text[1]) && isRankDigit(text[2])) {
             fileHint = text[1] - 'a';
             rankHint = text[2] - '1';
-        } else if (text[2] != 'x') {
-            unrecoverableError("Input: capt code length > 4 not understood");
-        } else if (isFileLetter(text[1])) {
-            fileHint = text[1] - 'a';
-        } else if (isRankDigit(text[1])) {
-            rankHint = text[1] - '1';
         } else {
-            unrecoverableError("Input, x in 3rd pos.");
+            // A missing "x" is reported and the hint still read (Nf-d2).
+            if (text[2] != 'x') unrecoverableError("Input: capt code length > 4 not understood");
+            if (isFileLetter(text[1])) fileHint = text[1] - 'a';
+            else if (isRankDigit(text[1])) rankHint = text[1] - '1';
+            else unrecoverableError("Input, x in 3rd pos.");
         }
     } else if (len == 6) {
         if (text[3] == 'x') {

@@ -119,6 +119,11 @@ TEST(EpdSuite, FileNamesAreCompletedAndFenFilesLoadAsPositions) {
     EXPECT_EQ(std::string(loadTestSuitePosition(position, "both", EPD_NEXT_POSITION, 0)), "");
     EXPECT_EQ(position.kingSquare[WHITE], 3);
     EXPECT_EQ(readTextFile("epdNr.txt"), "");
+    // File names do not tell case apart on Windows: an upper-case extension is still a suite.
+    writeTextFile("UPPER.EPD", suite());
+    EXPECT_EQ(std::string(loadTestSuitePosition(position, "UPPER.EPD", EPD_CHOOSE_POSITION, 3)), "");
+    EXPECT_EQ(loadedLine(), 3);
+    EXPECT_EQ(readTextFile("epdNr.txt"), "3\n");
     EXPECT_EQ(std::string(loadTestSuitePosition(position, "none", EPD_FIRST_POSITION, 0)),
               "Cannot open input position file");
     EXPECT_EQ(std::string(loadTestSuitePosition(position, "gone.epd", EPD_FIRST_POSITION, 0)),

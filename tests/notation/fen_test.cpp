@@ -323,6 +323,11 @@ TEST(PositionFiles, FirstLineOnlyWithLineEndsAndLongLinesCut) {
     EXPECT_EQ(std::string(loadPosition(position, "long.fen", false)), "");
     EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
 
+    // Only line-end characters are taken off: a last line without one keeps its last digit.
+    writeTextFile("unterminated.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9");
+    EXPECT_EQ(std::string(loadPosition(position, "unterminated", false)), "");
+    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+
     writeTextFile("empty.fen", "");
     EXPECT_EQ(std::string(loadPosition(position, "empty.fen", false)), FEN_FORMAT_ERROR);
     clearGameStartPosition();

@@ -158,8 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Input: illegal pawn move", "Input: problem with pawn move"}},
         SanReadCase{"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "e8", "-",
                     {"Input: capture confusion", "Input: illegal pawn move", "Input: problem with pawn move"}},
-        SanReadCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "dxe1", "-",
-                    {"Input: pawn capture move"}}));
+        // Captures onto the side's own first rank have no from-square: the
+        // reports are those of any capture, and no move comes back.
+        SanReadCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "dxe1", "-", {"Input: piece captured by pawn"}},
+        SanReadCase{"4k3/8/8/8/8/8/K7/8 w - - 0 1", "dxe1", "-",
+                    {"Input: capture confusion", "Input: piece captured by pawn"}},
+        SanReadCase{"4k3/8/8/8/8/8/K7/4r3 w - - 0 1", "dxe1", "-", {}},
+        SanReadCase{"4R3/k7/8/8/8/8/8/4K3 b - - 0 1", "fxe8=Q", "-", {}}));
+
+// A five-character piece text without "x" in third place is reported and its
+// second character is still read as a hint (or reported when it is none).
+INSTANTIATE_TEST_SUITE_P(
+    FiveCharacterHints, SanReader,
+    testing::Values(
+        SanReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nf-d2", "f3d2",
+                    {"Input: capt code length > 4 not understood"}},
+        SanReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nb-d2", "b1d2",
+                    {"Input: capt code length > 4 not understood"}},
+        SanReadCase{"4k3/8/8/6N1/8/8/8/4K1N1 w - - 0 1", "N5-f3", "g5f3",
+                    {"Input: capt code length > 4 not understood"}},
+        SanReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "N$-d2", "b1d2",
+                    {"Input: capt code length > 4 not understood", "Input, x in 3rd pos."}},
+        SanReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "N$xd2", "b1d2",
+                    {"Input: capture confusion", "Input, x in 3rd pos."}},
+        SanReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nf3d2", "f3d2", {}}));
 
 TEST(SanReaderLimits, RejectsTokensLongerThan99Characters) {
     const std::string longest = "N" + std::string(96, 'g') + "f3";
