@@ -27,7 +27,8 @@ Bitboard attackersOfBoth(const Position& p, int sq);
 // into board, key and histories only (the caller rebuilds the bitboards and
 // the material afterwards); it refuses a move beyond the game-record bound.
 // makeMoveForBook keeps board, key, castling, en passant and the move
-// counters for the book loader.
+// counters for the book loader. All three make NULL_MOVE as a pass (side,
+// and the key where they keep it), never as a move from h8 to h8.
 bool makeMoveForDisplay(Position& p, Move m);
 bool makeMoveOnBoard(Position& p, Move m);
 void makeMoveForBook(Position& p, Move m);

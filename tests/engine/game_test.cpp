@@ -25,6 +25,10 @@ const RepetitionCase repetitionCases[] = {
     {"e2e4 d7d5 e4d5 d8d5 b1c3 d5d8 c3b1 d8d5", 0, false},
     {"e2e4 d7d5 e4d5 d8d5 b1c3 d5d8 c3b1 d8d5 b1c3 d5d8 c3b1 d8d5", 1, false},
     {"g1f3 g8f6 f3g1", 0, false},
+    // A pass does not stop the scan: a game whose record opens with one
+    // (a Black-to-move set-up) counts its first position like any other.
+    {"0000 g8f6 g1f3 f6g8 f3g1", 1, false},
+    {"0000 g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1", 2, true},
 };
 
 TEST(GameRecord, RepetitionCount) {
@@ -106,6 +110,49 @@ TEST(GameRecord, CountersFollowTheGame) {
     EXPECT_EQ(p.fullmoveNumber, 7);
     EXPECT_EQ(p.plyCount, 12);
     EXPECT_EQ(lastGameUndo, (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE | WHITE_QUEENSIDE | WHITE_CASTLED));
+}
+
+// The clocks after one half-move of each kind: a set-up with half-move
+// clock 10 and move 20, then the move. Castling and a pass are reversible;
+// pawn moves of every kind and captures, the king's included, are not.
+TEST(GameRecord, CountersByKindOfMove) {
+    struct Case {
+        const char* position;
+        const char* move;
+        int halfmoveClock, reversiblePlies, fullmoveNumber;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/4K1N1 w - - 10 20", "g1f3", 11, 1, 20},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 10 20", "e1g1", 11, 1, 20},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 10 20", "e8c8", 11, 1, 21},
+        {"4k3/8/8/8/8/8/8/4K1N1 b - - 10 20", "0000", 11, 1, 21},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 10 20", "e2e4", 0, 0, 20},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 10 20", "e5d6", 0, 0, 20},
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 10 20", "a7a8n", 0, 0, 20},
+        {"4k3/8/8/8/8/8/8/3rK3 w - - 10 20", "e1d1", 0, 0, 20},
+        {"4k3/8/8/8/8/8/8/3rK3 b - - 10 20", "d1d2", 11, 1, 21},
+    };
+    static Position p;
+    for (const Case& c : cases) {
+        setUpTestPosition(p, c.position);
+        playTestMoves(p, c.move);
+        EXPECT_EQ(p.halfmoveClock, c.halfmoveClock) << c.position << " " << c.move;
+        EXPECT_EQ(p.reversiblePlies, c.reversiblePlies) << c.position << " " << c.move;
+        EXPECT_EQ(p.fullmoveNumber, c.fullmoveNumber) << c.position << " " << c.move;
+        EXPECT_EQ(p.plyCount, 1);
+    }
+}
+
+// A finished game is not judged again: the flags of its end stay as they
+// are even when the position on the board would say otherwise.
+TEST(GameRecord, GameOverTestLeavesAFinishedGameAlone) {
+    static Position p;
+    setUpTestPosition(p, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    gameOver = true;
+    gameOverTest(p);
+    EXPECT_TRUE(gameOver);
+    EXPECT_FALSE(whiteMated || blackMated || stalemate || repetitionDraw);
+    clearResultFlags();
 }
 
 // The record refuses moves at its bound, and the deepest search line still

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -65,27 +67,52 @@ TEST(MakeMove, MakeAndUnmakeOverRandomGames) {
 }
 
 TEST(MakeMove, DoubleStepSetsTheSquareOnlyBesideAnEnemyPawn) {
+    struct Case {
+        const char* position;
+        const char* move;
+        const char* epSquare;  // "-" for none
+    };
+    const Case cases[] = {
+        {startPositionText, "e2e4", "-"},
+        {"4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", "e2e4", "e3"},
+        {"4k3/8/8/8/5p2/8/4P3/4K3 w - - 0 1", "e2e4", "e3"},
+        // An own pawn beside, or an enemy piece that is not a pawn, gives none.
+        {"4k3/8/8/8/3P1n2/8/4P3/4K3 w - - 0 1", "e2e4", "-"},
+        // Pawns on the far side of the board's edge do not count.
+        {"4k3/8/8/8/7p/8/P7/4K3 w - - 0 1", "a2a4", "-"},
+        {"4k3/8/8/8/p7/8/7P/4K3 w - - 0 1", "h2h4", "-"},
+        {"4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", "d7d5", "d6"},
+        {"4k3/3p4/8/2P5/8/8/8/4K3 b - - 0 1", "d7d5", "d6"},
+        {"4k3/p7/8/7P/8/8/8/4K3 b - - 0 1", "a7a5", "-"},
+        {"4k3/7p/8/P7/8/8/8/4K3 b - - 0 1", "h7h5", "-"},
+        {"4k3/3p4/8/2p1N3/8/8/8/4K3 b - - 0 1", "d7d5", "-"},
+        // A single step beside an enemy pawn is no double step.
+        {"4k3/8/8/8/8/3p4/4P3/4K3 w - - 0 1", "e2e3", "-"},
+    };
     static Position p;
-    setUpPosition(p, true);
-    makeMove(p, testMove(p, "e2e4"));
-    EXPECT_EQ(p.epSquare, 0u);
-
-    setUpTestPosition(p, "4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
-    makeMove(p, testMove(p, "e2e4"));
-    EXPECT_EQ(p.epSquare, (uint32_t)sq("e3"));
-    EXPECT_EQ(p.hashKey, computeHashKey(p));
-
-    // A pawn on the far side of the board's edge does not count.
-    setUpTestPosition(p, "4k3/8/8/8/7p/8/P7/4K3 w - - 0 1");
-    makeMove(p, testMove(p, "a2a4"));
-    EXPECT_EQ(p.epSquare, 0u);
+    for (const Case& c : cases) {
+        setUpTestPosition(p, c.position);
+        uint64_t keyBefore = p.hashKey;
+        Move m = testMove(p, c.move);
+        ASSERT_NE(m, NULL_MOVE) << c.position << " " << c.move;
+        uint32_t undo = makeMove(p, m);
+        uint32_t expected = c.epSquare[0] == '-' ? 0u : (uint32_t)sq(c.epSquare);
+        EXPECT_EQ(p.epSquare, expected) << c.position << " " << c.move;
+        EXPECT_EQ(p.hashKey, computeHashKey(p)) << c.position << " " << c.move;
+        unmakeMove(p, m, undo);
+        EXPECT_EQ(p.epSquare, 0u);
+        EXPECT_EQ(p.hashKey, keyBefore);
+    }
 }
 
 TEST(MakeMove, NullMoveKeepsTheEnPassantSquare) {
     static Position p, before;
     setUpTestPosition(p, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2");
     before = p;
+    int ply = searchPly;
     uint32_t undo = makeMove(p, NULL_MOVE);
+    EXPECT_EQ(undo, before.epSquare * 65536 + before.castling);
+    EXPECT_EQ(searchPly, ply + 1);
     EXPECT_EQ(p.epSquare, before.epSquare);
     EXPECT_EQ(p.sideToMove, BLACK);
     EXPECT_EQ(p.hashKey, ~before.hashKey);
@@ -93,6 +120,7 @@ TEST(MakeMove, NullMoveKeepsTheEnPassantSquare) {
     EXPECT_EQ(p.moveHistory[0], NULL_MOVE);
     EXPECT_EQ(p.keyHistory[0], p.hashKey);
     unmakeMove(p, NULL_MOVE, undo);
+    EXPECT_EQ(searchPly, ply);
     EXPECT_TRUE(samePosition(p, before));
 }
 
@@ -195,6 +223,127 @@ TEST(MakeMove, LighterMakesKeepTheirShare) {
     rebuildFromBoard(onBoard);
     EXPECT_TRUE(samePosition(onBoard, full));
     searchPly = ply;
+}
+
+bool sameBitboards(const Position& a, const Position& b) {
+    return memcmp(&a, &b, offsetof(Position, hashKey)) == 0;
+}
+
+bool isCastling(const Position& p, Move m) {
+    int from = moveFrom(m), to = moveTo(m);
+    return (p.board[from] & 63) == KING && (from == 4 || from == 60) && (to == from + 2 || to == from - 2);
+}
+
+// Each lighter make against the full make of the same move: the fields it
+// keeps must equal the full make's, the fields it leaves alone must equal
+// the position before the move. The board replay keeps the bitboards and
+// king square only as far as the castling routines move them.
+TEST(MakeMove, LighterMakesLeaveTheRestAlone) {
+    struct Case {
+        const char* position;
+        const char* move;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 9", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 9", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 9", "e1d2"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 9", "e8c8"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 9", "e8f7"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 9", "h8h1"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 3 9", "e5d6"},
+        {"4k3/8/8/8/3p4/8/4P3/4K3 w - - 3 9", "e2e4"},
+        {"r3k3/1P6/8/8/8/8/8/4K3 w q - 3 9", "b7a8n"},
+        {"4k3/8/8/8/8/8/p7/1N2K3 b - - 3 9", "a2b1q"},
+    };
+    static Position before, full, display, onBoard, book;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " " + c.move);
+        setUpTestPosition(before, c.position);
+        Move m = testMove(before, c.move);
+        ASSERT_NE(m, NULL_MOVE);
+        bool castling = isCastling(before, m);
+        full = display = onBoard = book = before;
+        int ply = searchPly;
+        makeMove(full, m);
+        ASSERT_EQ(searchPly, ply + 1);
+        ASSERT_TRUE(makeMoveForDisplay(display, m));
+        ASSERT_TRUE(makeMoveOnBoard(onBoard, m));
+        EXPECT_EQ(searchPly, ply + 1);
+        makeMoveForBook(book, m);
+        EXPECT_EQ(searchPly, ply + 2);
+        searchPly = ply;
+
+        for (const Position* q : {&display, &onBoard, &book}) {
+            EXPECT_EQ(memcmp(q->board, full.board, 64), 0);
+            EXPECT_EQ(q->castling, full.castling);
+            EXPECT_EQ(q->epSquare, full.epSquare);
+            EXPECT_EQ(q->sideToMove, full.sideToMove);
+            EXPECT_EQ(q->reversiblePlies, before.reversiblePlies);
+        }
+
+        EXPECT_TRUE(sameBitboards(display, full));
+        EXPECT_EQ(display.pieceCount[WHITE], full.pieceCount[WHITE]);
+        EXPECT_EQ(display.pieceCount[BLACK], full.pieceCount[BLACK]);
+        EXPECT_EQ(display.kingSquare[before.sideToMove], full.kingSquare[before.sideToMove]);
+        EXPECT_EQ(display.plyCount, before.plyCount + 1);
+        EXPECT_EQ(display.hashKey, before.hashKey);
+        EXPECT_EQ(display.material[WHITE], before.material[WHITE]);
+        EXPECT_EQ(display.material[BLACK], before.material[BLACK]);
+        EXPECT_EQ(display.keyHistory[before.plyCount], before.keyHistory[before.plyCount]);
+        EXPECT_EQ(display.moveHistory[before.plyCount], before.moveHistory[before.plyCount]);
+        EXPECT_EQ(display.halfmoveClock, before.halfmoveClock);
+        EXPECT_EQ(display.fullmoveNumber, before.fullmoveNumber);
+
+        EXPECT_TRUE(sameBitboards(onBoard, castling ? full : before));
+        EXPECT_EQ(onBoard.pieceCount[WHITE], before.pieceCount[WHITE]);
+        EXPECT_EQ(onBoard.pieceCount[BLACK], before.pieceCount[BLACK]);
+        EXPECT_EQ(onBoard.kingSquare[before.sideToMove], (castling ? full : before).kingSquare[before.sideToMove]);
+        EXPECT_EQ(onBoard.hashKey, full.hashKey);
+        EXPECT_EQ(onBoard.material[WHITE], before.material[WHITE]);
+        EXPECT_EQ(onBoard.material[BLACK], before.material[BLACK]);
+        EXPECT_EQ(onBoard.plyCount, full.plyCount);
+        EXPECT_EQ(onBoard.keyHistory[before.plyCount], full.hashKey);
+        EXPECT_EQ(onBoard.moveHistory[before.plyCount], m);
+        EXPECT_EQ(onBoard.halfmoveClock, before.halfmoveClock);
+        EXPECT_EQ(onBoard.fullmoveNumber, before.fullmoveNumber);
+
+        EXPECT_TRUE(sameBitboards(book, before));
+        EXPECT_EQ(book.pieceCount[WHITE], before.pieceCount[WHITE]);
+        EXPECT_EQ(book.pieceCount[BLACK], before.pieceCount[BLACK]);
+        EXPECT_EQ(book.kingSquare[WHITE], before.kingSquare[WHITE]);
+        EXPECT_EQ(book.kingSquare[BLACK], before.kingSquare[BLACK]);
+        EXPECT_EQ(book.hashKey, full.hashKey);
+        EXPECT_EQ(book.material[WHITE], before.material[WHITE]);
+        EXPECT_EQ(book.material[BLACK], before.material[BLACK]);
+        EXPECT_EQ(book.plyCount, before.plyCount);
+        EXPECT_EQ(book.keyHistory[before.plyCount], before.keyHistory[before.plyCount]);
+        EXPECT_EQ(book.moveHistory[before.plyCount], before.moveHistory[before.plyCount]);
+        // The book keeps the clocks as a game move does.
+        static Position game;
+        game = before;
+        ASSERT_TRUE(playGameMove(game, m, 0));
+        EXPECT_EQ(book.halfmoveClock, game.halfmoveClock);
+        EXPECT_EQ(book.fullmoveNumber, game.fullmoveNumber);
+    }
+}
+
+// A pass on the replayed board is a pass: side and key turn, the board and
+// the en-passant square stay, and the record gets the null move.
+TEST(MakeMove, BoardReplayOfAPass) {
+    static Position p, before;
+    setUpTestPosition(p, "4k2r/8/8/3pP3/8/8/8/4K3 w k d6 0 2");
+    before = p;
+    int ply = searchPly;
+    ASSERT_TRUE(makeMoveOnBoard(p, NULL_MOVE));
+    EXPECT_EQ(searchPly, ply);
+    EXPECT_EQ(memcmp(p.board, before.board, 64), 0);
+    EXPECT_EQ(p.epSquare, before.epSquare);
+    EXPECT_EQ(p.castling, before.castling);
+    EXPECT_EQ(p.sideToMove, BLACK);
+    EXPECT_EQ(p.hashKey, ~before.hashKey);
+    EXPECT_EQ(p.plyCount, 1);
+    EXPECT_EQ(p.moveHistory[0], NULL_MOVE);
+    EXPECT_EQ(p.keyHistory[0], p.hashKey);
 }
 
 TEST(MakeMove, DisplayNullMoveRecordsTheUnchangedKey) {

@@ -34,16 +34,27 @@ TEST(Position, StartPosition) {
 TEST(Position, EmptySetUpKeepsTheCallersFields) {
     static Position p;
     setUpPosition(p, true);
-    p.epSquare = 0;
+    playTestMoves(p, "e2e4 g8f6");
+    p.sideToMove = BLACK;
+    p.epSquare = 20;
+    p.halfmoveClock = 7;
     p.fullmoveNumber = 33;
+    p.reversiblePlies = 5;
     setUpPosition(p, false);
+    EXPECT_EQ(p.epSquare, 20u);
+    EXPECT_EQ(p.halfmoveClock, 7);
+    EXPECT_EQ(p.sideToMove, WHITE);
+    EXPECT_EQ(p.plyCount, 0);
+    EXPECT_EQ(p.reversiblePlies, 0);
     EXPECT_EQ(p.occupied | p.whitePieces | p.blackPieces | p.occupiedFiles, 0u);
     EXPECT_EQ(p.occupiedDiagA1H8 | p.occupiedDiagA8H1 | p.kings[WHITE] | p.pawns[BLACK], 0u);
     EXPECT_EQ(p.castling, 0u);
     EXPECT_EQ(p.pieceCount[WHITE] + p.pieceCount[BLACK], 0);
     EXPECT_EQ(p.material[WHITE] + p.material[BLACK], 0);
     EXPECT_EQ(p.fullmoveNumber, 33);
-    uint64_t emptyKey = epKeys[0];
+    // The kept en-passant square is in the key, as it will be once the
+    // caller has filled the board.
+    uint64_t emptyKey = epKeys[20];
     for (int sq = 0; sq < 64; sq++) emptyKey ^= pieceKeys[sq][0];
     EXPECT_EQ(p.hashKey, emptyKey);
 }

@@ -15,6 +15,7 @@ Bitboard squares(std::initializer_list<const char*> names) {
 }
 
 TEST(Tables, BitScanFindsTheLowestSetBit) {
+    EXPECT_EQ(bitScan(0), 0);
     EXPECT_EQ(bitScan(1), 0);
     EXPECT_EQ(bitScan(Bitboard(1) << 63), 63);
     uint64_t x = 0x9E3779B97F4A7C15ull;

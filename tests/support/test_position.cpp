@@ -104,8 +104,9 @@ void playTestMoves(Position& p, const char* moves) {
     std::istringstream in(moves);
     std::string text;
     while (in >> text) {
-        Move m = testMove(p, text.c_str());
-        ASSERT_NE(m, NULL_MOVE) << "not a legal move: " << text;
+        bool pass = text == "0000";
+        Move m = pass ? NULL_MOVE : testMove(p, text.c_str());
+        ASSERT_TRUE(pass || m != NULL_MOVE) << "not a legal move: " << text;
         ASSERT_TRUE(playGameMove(p, m, 0));
     }
 }

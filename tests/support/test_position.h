@@ -15,7 +15,8 @@ void setUpTestPosition(Position& p, const char* text);
 Move testMove(Position& p, const char* text);
 
 // Plays the blank-separated coordinate moves into the game record of p with
-// playGameMove; fails the running test on a move that is not legal.
+// playGameMove ("0000" is the null move); fails the running test on a move
+// that is not legal.
 void playTestMoves(Position& p, const char* moves);
 
 // The positions used by the perft tests and the random walks.
