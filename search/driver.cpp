@@ -1,6 +1,7 @@
 #include "search/driver.h"
 
 #include "engine/game.h"
+#include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "platform/platform.h"
 #include "protocol/winboard.h"
@@ -16,6 +17,7 @@ void computerMove(Position& p) {
     searchStart = tickCount();
     iterationDepth = 0;
     nodeCount = 0;
+    searchPly = 0;
     if (analyzeMode) {
         while (!(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(10);
         return;
