@@ -43,7 +43,7 @@ const std::vector<Position>& positions() {
     return list;
 }
 
-void evaluateAll(benchmark::State& state) {
+void BM_EvalFull(benchmark::State& state) {
     const std::vector<Position>& list = positions();
     long sum = 0;
     for (auto _ : state) {
@@ -58,10 +58,10 @@ void evaluateAll(benchmark::State& state) {
     state.counters["evals/s"] =
         benchmark::Counter((double)list.size(), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(evaluateAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalFull)->Unit(benchmark::kMillisecond);
 
 // The attack maps alone, built once per evaluation and shared by all terms.
-void attackMapsAll(benchmark::State& state) {
+void BM_EvalAttackMaps(benchmark::State& state) {
     const std::vector<Position>& list = positions();
     for (auto _ : state) {
         for (const Position& p : list) {
@@ -72,10 +72,10 @@ void attackMapsAll(benchmark::State& state) {
     state.counters["maps/s"] =
         benchmark::Counter((double)list.size(), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(attackMapsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalAttackMaps)->Unit(benchmark::kMillisecond);
 
 // Maps and every piece term for every position, as on the full path.
-void mapsAndPieceTermsAll(benchmark::State& state) {
+void BM_EvalMapsAndPieceTerms(benchmark::State& state) {
     const std::vector<Position>& list = positions();
     long sum = 0;
     for (auto _ : state) {
@@ -90,6 +90,6 @@ void mapsAndPieceTermsAll(benchmark::State& state) {
     state.counters["positions/s"] =
         benchmark::Counter((double)list.size(), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(mapsAndPieceTermsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalMapsAndPieceTerms)->Unit(benchmark::kMillisecond);
 
 }  // namespace

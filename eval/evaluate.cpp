@@ -131,7 +131,9 @@ int developmentTerm(const Position& p) {
     }
     int whitePieces = popCount(p.rooks[WHITE] | p.bishops[WHITE] | p.knights[WHITE]);
     int blackPieces = popCount(p.rooks[BLACK] | p.bishops[BLACK] | p.knights[BLACK]);
-    // An uncastled king matters most while the enemy queen is on the board.
+    // The weight of a side's castling penalty: 200 while that side still has
+    // its own queen (the middlegame goes on), else it grows with the enemy's
+    // rooks and minor pieces and may turn negative.
     int whiteExposure = p.queens[WHITE] ? 200 : 25 * (blackPieces - 2);
     int blackExposure = p.queens[BLACK] ? 200 : 25 * (whitePieces - 2);
     int whiteCastling = castlingPenalty(p.castling, WHITE_CASTLED, WHITE_KINGSIDE, WHITE_QUEENSIDE);

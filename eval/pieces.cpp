@@ -211,6 +211,9 @@ int rookMain(const Position& p, int q, const Side& v) {
     Bitboard allPawns = p.pawns[WHITE] | p.pawns[BLACK];
     Bitboard targets = (p.queens[THEM] | p.kings[THEM]) & fileMask[f];
     if (targets && !(allPawns & fileMask[f])) {
+        // The target stands on the rook's file: with several enemy queens the
+        // highest one on the file, not the queen square of the attack maps,
+        // which may lie off the file.
         Bitboard king = p.kings[THEM] & fileMask[f];
         int target = king ? bitScan(king) : 63 - std::countl_zero(p.queens[THEM] & fileMask[f]);
         Bitboard gap = between[q][target];

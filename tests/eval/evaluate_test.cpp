@@ -193,6 +193,30 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     EXPECT_EQ(staticScore(p), 428);
 }
 
+// After 1. e4 (ply 1, still in the opening) the score for White is 212:
+// centre pawn e4 with White's castling rights, counted twice: +100; the e4
+// pawn's square value +25; the f1 bishop from -22 (no square) to +12 (five
+// squares, a6 covered): +34; the d1 queen from -36 to +9 (e2-h5): +45; the
+// g1 knight gains e2: +5; the b8 knight loses its safe a6 square: +3. The
+// queens' early-game bonus (110 each) and development (0) cancel or vanish.
+TEST_F(EvaluateTest, AfterE4ScoredByHand) {
+    setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1);
+    EXPECT_FALSE(outOfOpening);
+    EXPECT_EQ(evaluate(p, -FULL, FULL), -212);
+    EXPECT_EQ(staticScore(p), 212);
+    EXPECT_EQ(centrePawnTerm(p), 100);
+    EXPECT_EQ(computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]), 25);
+    EXPECT_EQ(developmentTerm(p), 0);
+    PieceTerms t;
+    computePieceTerms(p, 0, t);
+    EXPECT_EQ(t.bishops, 34);
+    EXPECT_EQ(t.queens, 45);
+    EXPECT_EQ(t.knights, 5 + 3);
+    EXPECT_EQ(t.rooks, 0);
+    EXPECT_EQ(t.xray, 0);
+    EXPECT_EQ(t.bishopPawnBlock, 0);
+}
+
 TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {
     // An edited board may lack a king; its stale king square must not be
     // used as a table index.

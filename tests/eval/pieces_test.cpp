@@ -72,6 +72,10 @@ TEST_F(PieceTest, XraysThroughOnePiece) {
         {"k7/8/5p2/8/8/2Q5/1B6/K7 w - - 0 1", Sq::b2, 0, "the line ends on a pawn"},
         {"k7/8/5b2/8/8/2Q5/1B6/K7 w - - 0 1", Sq::b2, 0, "the line ends on a black bishop"},
         {"k7/8/5r2/8/8/2Q5/1B6/K7 w - - 0 1", Sq::b2, squares({Sq::d4, Sq::e5, Sq::f6}), "ends on a rook"},
+        // The line runs on through the piece whatever its kind: a knight does
+        // not move along the diagonal, yet the bishop presses through it.
+        {"k7/8/8/8/3n4/8/1B6/K7 w - - 0 1", Sq::b2, squares({Sq::e5, Sq::f6, Sq::g7, Sq::h8}),
+         "through an enemy knight"},
         {"r6k/8/8/8/q7/8/8/7K b - - 0 1", Sq::a8, squares({Sq::a3, Sq::a2, Sq::a1}), "black rook behind queen"},
         {"r6k/8/8/8/q7/8/R7/7K b - - 0 1", Sq::a8, 0, "black line ends on a white rook"},
     };
@@ -161,6 +165,20 @@ TEST_F(PieceTest, RookFiles) {
         setUp(c.fen);
         EXPECT_EQ(rookFileItem(p, c.sq), c.expected) << c.why;
     }
+}
+
+TEST_F(PieceTest, RookLineAimsAtTheQueenOnItsOwnFile) {
+    // Black has queens on a5 and g8; the queen square of the maps is g8, off
+    // the a-file. The rook's target is a5, with the knights a2 and a3 between
+    // (two pieces): +3. Rook a1: not attacked; mobility b1-g1, e1 and g1
+    // covered: (Mr[6] + Mr[4]) / 2 = 3, distance 10 gives (7 - 10) / 4 = 0;
+    // open file +24; x-ray through a2 to a3: +2. Total 3 + 3 + 24 + 2.
+    setUp("6qk/8/8/q7/8/N7/N7/R6K w - - 0 1");
+    EXPECT_EQ(queenSquare[BLACK], Sq::g8);
+    EXPECT_EQ(rookTerm(p, Sq::a1), 32);
+    // The same with the line clear up to a5 but one knight: +12.
+    setUp("6qk/8/8/q7/8/8/N7/R6K w - - 0 1");
+    EXPECT_EQ(rookTerm(p, Sq::a1), 12 + 3 + 24 + 2 * 3);
 }
 
 TEST_F(PieceTest, QueenAtHomeEarlyInTheGame) {
