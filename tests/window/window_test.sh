@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts brixa.exe under Wine without standard input, as a person starting
 # it would: the window must open with its title, and closing it must end the
-# program with exit code 0. Needs a display (run under xvfb-run).
+# program with exit code 0.
 set -uo pipefail
+# Without a display, one is made for this test alone.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
 exe="$1"
 title="Brixa 4.03a"
 scratch=$(mktemp -d)

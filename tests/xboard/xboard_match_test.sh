@@ -3,8 +3,9 @@
 # (first engine) and fairymax. Every game must end with a result that xboard
 # records, and xboard's debug log must show no protocol error from Brixa.
 #   xboard_match_test.sh "<command that starts Brixa>" [games]
-# Needs a display (run under xvfb-run).
 set -uo pipefail
+# Without a display, one is made for this test alone.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
 brixa="$1"
 games="${2:-2}"
 scratch=$(mktemp -d)
