@@ -5,12 +5,14 @@
 #include "engine/game.h"
 #include "engine/move.h"
 
-int pieceValue[64] = {
+constexpr std::array<int, 64> defaultPieceValue = {
     0, 100, 335, 0, 335, 0, 0, 0, 560, 0, 0, 0, 0, 0, 0, 0,
     1020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
+
+std::array<int, 64> pieceValue = defaultPieceValue;
 
 Position gamePosition;
 

@@ -1,6 +1,7 @@
 // The position record: bitboards, board array, hash key, counters and the
 // history of the half-moves played. Plain data: one block copy duplicates it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "engine/bitboard.h"
 
@@ -70,7 +71,9 @@ inline Bitboard* piecePair(Position& p, int type) {
 }
 
 // Material value of each piece type, indexed by code & 63.
-extern int pieceValue[64];
+extern std::array<int, 64> pieceValue;
+// The values pieceValue starts from; a new game may add random offsets.
+extern const std::array<int, 64> defaultPieceValue;
 
 // The one game position of the program.
 extern Position gamePosition;

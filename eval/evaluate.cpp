@@ -18,12 +18,6 @@ bool minorsDeveloped = false;
 
 namespace {
 
-constexpr int defaultPieceValue[64] = {
-    0, 100, 335, 0, 335, 0, 0, 0, 560, 0, 0, 0, 0, 0, 0, 0,
-    1020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
 constexpr Bitboard darkSquares = 0xAA55AA55AA55AA55ull;
 
 inline bool has(Bitboard set, int sq) { return (set & squareBit(sq)) != 0; }
