@@ -69,28 +69,29 @@ bool insufficientMaterial(const Position& p) {
     return p.pieceCount[WHITE] == 1 && blackMinor != 0;
 }
 
-void gameOverTest(Position& p) {
-    if (gameOver) return;
-    if (repetitionCount(p) == 2) {
-        repetitionDraw = true;
-        gameOver = true;
-        return;
-    }
+bool repetitionTest(Position& p) {
+    if (repetitionCount(p) != 2) return false;
+    repetitionDraw = true;
+    gameOver = true;
+    return true;
+}
+
+bool noLegalMoveTest(Position& p) {
     int start = moveList.count;
     generateMoves(p, moveList, false);
     bool anyMove = moveList.count > start;
     moveList.count = start;
-    if (anyMove) return;
+    if (anyMove) return false;
     gameOver = true;
-    if (p.sideToMove == WHITE) {
-        if (isAttackedByBlack(p, p.kingSquare[WHITE]))
-            whiteMated = true;
-        else
-            stalemate = true;
-    } else {
-        if (isAttackedByWhite(p, p.kingSquare[BLACK]))
-            blackMated = true;
-        else
-            stalemate = true;
-    }
+    bool inCheck = p.sideToMove == WHITE ? isAttackedByBlack(p, p.kingSquare[WHITE])
+                                         : isAttackedByWhite(p, p.kingSquare[BLACK]);
+    if (!inCheck) stalemate = true;
+    else if (p.sideToMove == WHITE) whiteMated = true;
+    else blackMated = true;
+    return true;
+}
+
+void gameOverTest(Position& p) {
+    if (gameOver) return;
+    if (!repetitionTest(p)) noLegalMoveTest(p);
 }

@@ -31,4 +31,8 @@ bool playGameMove(Position& p, Move m, int callerCode);
 int repetitionCount(const Position& p);
 bool insufficientMaterial(const Position& p);
 void gameOverTest(Position& p);
+// The two halves of gameOverTest, for callers with rules of their own. Each
+// sets gameOver and its result flag when it finds the game over.
+bool repetitionTest(Position& p);
+bool noLegalMoveTest(Position& p);
 void clearResultFlags();

@@ -8,12 +8,11 @@
 #include "search/timecontrol.h"
 
 void setUpGamePosition(bool initial) {
-    setUpPosition(gamePosition, initial);
+    setUpPosition(gamePosition, initial);  // also clears the move list and result flags
     moveNow = false;
     lastScore = 0;
     bookMisses = 0;
     iterationDepth = 0;
-    clearResultFlags();
     engineColour = BLACK;
     updateOutOfOpening(gamePosition);
 }

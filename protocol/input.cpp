@@ -20,17 +20,27 @@ bool xboardSeen = false;
 static char commandBuffer[COMMAND_BUFFER_SIZE];
 static char uciBuffer[UCI_BUFFER_SIZE];
 
-// One line into the command buffer without its newline. A line longer than
-// the buffer arrives in pieces, as further lines. At the end of input there
-// is nothing more to do: the program ends normally.
-static void readCommandLine() {
-    if (!stdinReadLine(commandBuffer, COMMAND_BUFFER_SIZE)) {
+// One line into the buffer, at most size - 1 characters with its newline;
+// its length. At the end of input there is nothing more to do: the program
+// ends normally.
+static size_t readLine(char* buffer, int size) {
+    if (!stdinReadLine(buffer, size)) {
         releaseEngineResources();
         exit(0);
     }
-    size_t length = strlen(commandBuffer);
-    if (length > 0 && commandBuffer[length - 1] == '\n') commandBuffer[--length] = '\0';
-    if (length > 0 && commandBuffer[length - 1] == '\r') commandBuffer[length - 1] = '\0';
+    return strlen(buffer);
+}
+
+// Removes the newline (and a carriage return before it); a last line
+// without one keeps all its characters.
+static void stripLineEnd(char* buffer, size_t length) {
+    if (length > 0 && buffer[length - 1] == '\n') buffer[--length] = '\0';
+    if (length > 0 && buffer[length - 1] == '\r') buffer[length - 1] = '\0';
+}
+
+// A line longer than the command buffer arrives in pieces, as further lines.
+static void readCommandLine() {
+    stripLineEnd(commandBuffer, readLine(commandBuffer, COMMAND_BUFFER_SIZE));
 }
 
 const char* readCommand() {
@@ -60,18 +70,13 @@ const char* readUciLine() {
         strcpy(uciBuffer, pendingLine);
         return uciBuffer;
     }
-    if (!stdinReadLine(uciBuffer, UCI_BUFFER_SIZE)) {
-        releaseEngineResources();
-        exit(0);
-    }
-    size_t length = strlen(uciBuffer);
+    size_t length = readLine(uciBuffer, UCI_BUFFER_SIZE);
     if (length > 3997) {
         printf("Input line too long\n");
         fflush(stdout);
         exit(1);
     }
-    if (length > 0) uciBuffer[--length] = '\0';
-    if (length > 0 && uciBuffer[length - 1] == '\r') uciBuffer[length - 1] = '\0';
+    stripLineEnd(uciBuffer, length);
     return uciBuffer;
 }
 

@@ -49,17 +49,16 @@ static const char* nextLine() {
     return command;
 }
 
+// The board set-up clears the move list, the result flags and the search's
+// per-game state and gives White the move with the engine on Black.
 void newGame() {
     clearTimeStatistics();
     drawAccepted = false;
-    clearResultFlags();
-    moveList.count = 0;
     clearGameStartPosition();
     hashClear();
-    setUpGamePosition(true);
-    gamePosition.sideToMove = WHITE;
-    engineColour = BLACK;
+    // The new piece values must be in place before the material is summed.
     initEvaluation();
+    setUpGamePosition(true);
 }
 
 bool parseCoordinateMove(const char* text, CoordinateMove& move) {
@@ -284,30 +283,8 @@ const char* readWinboardCommand() {
     }
 }
 
-static bool noLegalMoveEndsGame() {
-    int start = moveList.count;
-    generateMoves(gamePosition, moveList, false);
-    bool none = moveList.count == start;
-    moveList.count = start;
-    if (!none) return false;
-    gameOver = true;
-    if (gamePosition.sideToMove == WHITE) {
-        if (whiteInCheck(gamePosition)) whiteMated = true;
-        else stalemate = true;
-    } else {
-        if (blackInCheck(gamePosition)) blackMated = true;
-        else stalemate = true;
-    }
-    return true;
-}
-
 bool winboardGameOverTest() {
-    if (repetitionCount(gamePosition) == 2) {
-        repetitionDraw = true;
-        gameOver = true;
-        return true;
-    }
-    return noLegalMoveEndsGame();
+    return repetitionTest(gamePosition) || noLegalMoveTest(gamePosition);
 }
 
 void reportResult() {
@@ -345,9 +322,7 @@ static void userMove(const char* line) {
     bool found = findMove(moveList, start, makeMoveWord(typed.from, typed.to, 0)) < moveList.count;
     moveList.count = start;
     if (!found) {
-        if (repetitionCount(p) == 2) {
-            repetitionDraw = true;
-            gameOver = true;
+        if (repetitionTest(p)) {
             endGame();
         } else if (!gameOver) {
             // Telling the GUI keeps its game and ours the same.
@@ -389,7 +364,7 @@ static void userMove(const char* line) {
         endGame();
         return;
     }
-    if (noLegalMoveEndsGame()) {
+    if (noLegalMoveTest(p)) {
         endGame();
         return;
     }
