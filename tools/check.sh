@@ -45,11 +45,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Wine makes its prefix on first use; do it once here. A server that stays
-# up spares every test program Wine's start-up.
+# Wine makes its prefix on first use; do it once here and wait until every
+# process of that first boot has ended. Then a server that stays up spares
+# every test program Wine's start-up.
 mkdir -p "$WINEPREFIX"
-wineserver -p || true
 wineboot -i >/dev/null 2>&1 || true
+wineserver -w || true
+wineserver -p || true
 
 echo "== Tests"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"

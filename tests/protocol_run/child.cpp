@@ -152,17 +152,24 @@ void writeFile(const std::string& path, const std::string& contents) {
 
 Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
                          const std::vector<std::pair<std::string, std::string>>& files) {
-    std::string directory = makeScratchDirectory();
-    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
-    Child child = startChild(command, directory);
-    sendToChild(child, input);
-    closeChildInput(child);
+    // Wine has been seen to end a program before it ran a line. Every
+    // transcript begins with output, so a silent failing start is tried
+    // again; a program that wrote anything is judged as it ran.
     Transcript result;
-    result.exitCode = finishChild(child, 120000);
-    result.output = child.received;
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-    return result;
+    for (int attempt = 1;; attempt++) {
+        std::string directory = makeScratchDirectory();
+        for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+        Child child = startChild(command, directory);
+        sendToChild(child, input);
+        closeChildInput(child);
+        result.exitCode = finishChild(child, 120000);
+        result.output = child.received;
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+        if (!result.output.empty() || result.exitCode == 0 || attempt == 3) return result;
+        fprintf(stderr, "%s ended with code %d before it wrote anything (attempt %d)\n",
+                command[0].c_str(), result.exitCode, attempt);
+    }
 }
 
 bool matchesWithTimes(const std::string& output, const std::string& expected) {
