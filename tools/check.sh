@@ -47,11 +47,14 @@ trap cleanup EXIT
 
 # Wine makes its prefix on first use; do it once here and wait until every
 # process of that first boot has ended. Then a server that stays up spares
-# every test program Wine's start-up.
+# every test program Wine's start-up. Its service processes are started here
+# too, away from the tests: they would inherit a test's output pipe and hold
+# it open after the test has ended.
 mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || true
+wineboot -i </dev/null >/dev/null 2>&1 || true
 wineserver -w || true
 wineserver -p || true
+wineboot </dev/null >/dev/null 2>&1 || true
 
 echo "== Tests"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
