@@ -15,8 +15,10 @@ uint32_t lastGameUndo = 0;
 Position* gameStartPosition = nullptr;
 
 void setGameStartPosition(const Position& p) {
+    // Copied before the old record goes, so the record itself may be given.
+    Position* copy = new Position(p);
     delete gameStartPosition;
-    gameStartPosition = new Position(p);
+    gameStartPosition = copy;
 }
 
 void clearGameStartPosition() {

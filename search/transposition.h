@@ -18,8 +18,6 @@ static_assert(sizeof(HashEntry) == 16, "a table entry is 16 bytes");
 
 constexpr uint32_t HASH_ENTRIES_PER_MB = 65536;
 constexpr int DEFAULT_HASH_MB = 8;
-// The largest size whose entry count still fits the 32-bit count.
-constexpr int MAX_HASH_MB = 65535;
 
 struct HashTable {
     HashEntry* entries;

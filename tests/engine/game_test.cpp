@@ -196,6 +196,9 @@ TEST(GameRecord, StartPositionCopy) {
     setUpPosition(p, true);
     setGameStartPosition(p);
     EXPECT_TRUE(samePosition(*gameStartPosition, p));
+    // The record may be stored again from itself.
+    setGameStartPosition(*gameStartPosition);
+    EXPECT_TRUE(samePosition(*gameStartPosition, p));
     clearGameStartPosition();
     EXPECT_EQ(gameStartPosition, nullptr);
 }
