@@ -259,7 +259,10 @@ const char* loadPosition(Position& p, const char* nameOrText, bool isText) {
     setUpPosition(p, false);
     const char* message = readFenBoard(p, text);
     if (*message) {
+        // The game now begins at the standard start, so a copy kept from an
+        // earlier load would replay its moves on the wrong board.
         setUpPosition(p, true);
+        clearGameStartPosition();
         return message;
     }
     const char* blank = strchr(text, ' ');

@@ -48,8 +48,8 @@ void writeFen(const Position& p, char* buffer, int size);
 // Sets up p from a position file (".fen" appended to a name without a dot;
 // its first line is read) or, with isText, from the text itself as an EPD
 // line. Returns "" and stores the position as gameStartPosition, or returns
-// "Cannot open input position file" or the board reader's message, leaving
-// the initial position set up.
+// "Cannot open input position file" (nothing changed) or the board reader's
+// message, leaving the initial position set up and no gameStartPosition.
 const char* loadPosition(Position& p, const char* nameOrText, bool isText);
 
 // Writes the FEN line of p to a file (".fen" appended to a name without a

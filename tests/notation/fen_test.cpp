@@ -335,8 +335,17 @@ TEST(PositionFiles, FirstLineOnlyWithLineEndsAndLongLinesCut) {
 
 TEST(PositionFiles, FailuresLeaveTheInitialPosition) {
     ScratchDirectory scratch;
-    clearGameStartPosition();
+    writeTextFile("good.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    ASSERT_EQ(std::string(loadPosition(position, "good", false)), "");
+    ASSERT_NE(gameStartPosition, nullptr);
+
+    // A file that does not open changes nothing.
     EXPECT_EQ(std::string(loadPosition(position, "missing", false)), "Cannot open input position file");
+    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    EXPECT_NE(gameStartPosition, nullptr);
+
+    // A bad board starts the game afresh: no copy of the earlier position
+    // may stay to replay the new game from.
     writeTextFile("bad.fen", "rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n");
     EXPECT_EQ(std::string(loadPosition(position, "bad.fen", false)), FEN_FORMAT_ERROR);
     static Position initial;
