@@ -101,7 +101,13 @@ TEST_F(EvaluateTest, SecondLazyExitReturnsThePartialScore) {
     int expected = materialForMover(p) + earlyTerms(p);
     EXPECT_EQ(partialScore(p, expected), expected);
     // The same position with the full window adds the piece terms.
-    EXPECT_NE(evaluate(p, -FULL, FULL), expected);
+    int full = evaluate(p, -FULL, FULL);
+    EXPECT_NE(full, expected);
+    // Exactly 90 outside the window is not yet lazy, on either side.
+    EXPECT_EQ(evaluate(p, expected - 91, expected - 90), full);
+    EXPECT_EQ(evaluate(p, expected + 90, expected + 91), full);
+    EXPECT_EQ(evaluate(p, expected + 91, expected + 92), expected);
+    EXPECT_TRUE(attackMapsValid);
 }
 
 // Early returns of the threat assessment carry material only.
@@ -157,6 +163,52 @@ TEST_F(EvaluateTest, TwoUndefendedRooksForkedByAKnightCostAQuarterOfFiveHundred)
     setUpEvalPosition(p, "7k/8/8/8/R7/2n5/4R3/7K w - - 0 1");
     int expected = 785 - 125 - 4 * 2 + earlyTerms(p);
     EXPECT_EQ(partialScore(p, expected), expected);
+}
+
+// Every branch of the multi-threat penalty: the partial score is
+// m - p / 4 - 4 * Hus + early terms, with m the plain material difference
+// (White to move; no early return and no +200 for a threat of White's).
+TEST_F(EvaluateTest, MultiThreatPenaltyBranches) {
+    struct Case {
+        const char* fen;
+        int m, p, hanging;
+        const char* why;
+    } cases[] = {
+        // Knights c3 and e3, defended by pawns, both attacked by the d4 pawn.
+        {"6k1/8/8/8/3p4/2N1N3/1P3P2/6K1 w - - 0 1", 770, 200, 0, "two pieces attacked by a pawn"},
+        // Rooks a4 and e2 defended (b3 pawn, f1 king), forked by the c3 knight.
+        {"7k/8/8/8/R7/1Pn5/4R3/5K2 w - - 0 1", 885, 200, 0, "fork of two defended rooks"},
+        // The c1 rook checks the undefended king and attacks the queen that
+        // the b3 knight defends; the hanging a3 bishop does not give check.
+        {"6k1/8/8/8/8/bN6/8/Q1r1K3 w - - 0 1", 460, 400, 1, "rook against king and defended queen"},
+        // The e5 queen checks the king (defended by the d1 rook or the g2
+        // knight) and attacks one undefended piece.
+        {"7k/8/8/N3q3/8/8/8/3RK3 w - - 0 1", -125, 300, 1, "queen against king and a knight"},
+        {"7k/8/8/P3q3/8/8/8/3RK3 w - - 0 1", -360, 100, 1, "queen against king and a pawn"},
+        {"7k/8/8/4q3/8/8/6N1/R3K3 w - - 0 1", -125, 500, 1, "queen against king and a rook"},
+    };
+    for (const Case& c : cases) {
+        setUpEvalPosition(p, c.fen);
+        ASSERT_EQ(materialForMover(p), c.m) << c.why;
+        int expected = c.m - c.p / 4 - 4 * c.hanging + earlyTerms(p);
+        EXPECT_EQ(partialScore(p, expected), expected) << c.why;
+    }
+}
+
+TEST_F(EvaluateTest, KingProximity) {
+    struct Case {
+        const char* fen;
+        int expected;
+    } cases[] = {
+        {"6k1/6QN/8/8/8/8/6n1/6K1 w - - 0 1", 5 * (2 - 1)},  // Qg7, Nh7 at the king; ng2
+        {"6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", 0},          // own pawns do not count
+        {"8/8/8/8/8/2k5/1p1P4/2K5 w - - 0 1", 5 * (1 - 1)},  // d2 next to c3, b2 next to c1
+        {"7k/8/8/8/8/8/1ppn4/2K5 b - - 0 1", -15},
+    };
+    for (const Case& c : cases) {
+        setUpEvalPosition(p, c.fen);
+        EXPECT_EQ(kingProximityTerm(p), c.expected) << c.fen;
+    }
 }
 
 TEST_F(EvaluateTest, OppositeColouredBishopsDrawTheScoreTowardsZero) {

@@ -1,6 +1,8 @@
 // Attack maps and the piece terms: outposts, blockades, open files, x-rays.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
@@ -179,6 +181,111 @@ TEST_F(PieceTest, RookLineAimsAtTheQueenOnItsOwnFile) {
     // The same with the line clear up to a5 but one knight: +12.
     setUp("6qk/8/8/q7/8/8/N7/R6K w - - 0 1");
     EXPECT_EQ(rookTerm(p, Sq::a1), 12 + 3 + 24 + 2 * 3);
+}
+
+// Whole terms of single pieces, every item added up by hand (b is the
+// blocked-pawn colour count handed to the bishops).
+TEST_F(PieceTest, PieceTermsScoredByHand) {
+    struct Case {
+        const char* fen;
+        int sq, b, expected;
+        const char* why;
+    } cases[] = {
+        // Rook a7: 13 squares, g7 and h7 covered: (Mr[13] + Mr[11]) / 2 = 5;
+        // distance 7 gives 0; open file +24; seventh rank +14.
+        {"7k/R7/8/8/8/8/8/K7 w - - 0 1", Sq::a7, 0, 43, "rook on the seventh rank"},
+        {"k7/8/8/8/8/8/r7/7K w - - 0 1", Sq::a2, 0, -43, "black rook on the second rank"},
+        // Rook a1: b1 c1 d1, only c1 safe: Mr[1] = -12; the a2 pawn in front
+        // is attacked by the c3 knight and White has one pawn: -15.
+        {"4k3/8/8/8/8/2n5/P7/R3K3 w - - 0 1", Sq::a1, 0, -27, "rook behind an attacked pawn"},
+        {"4k3/8/8/8/8/2n5/PPPPPPP1/R3K3 w - - 0 1", Sq::a1, 0, -12, "seven pawns: no penalty"},
+        // Rook d1: 7 safe squares, Mr[7] = 4; line to the d8 king past one
+        // knight +12; open file +24; x-ray through d4 to d8: 2 * 4 + 15.
+        {"3k4/8/8/8/3N4/8/8/3R2K1 w - - 0 1", Sq::d1, 0, 63, "x-ray through a knight to the king"},
+        {"3r2k1/8/8/3n4/8/8/8/3K4 w - - 0 1", Sq::d8, 0, -63, "black x-ray to the white king"},
+        // Rook d1 defended by the e1 king: 5 safe squares, Mr[5] = 3; line to
+        // the d8 queen +12; open file +24; x-ray 2 * 4 + 15 for the queen.
+        {"3q3k/8/8/8/3N4/8/8/3RK3 w - - 0 1", Sq::d1, 0, 62, "defended x-ray to the queen"},
+        // Rook d1 attacked by the h5 bishop (-2): 8 safe squares, Mr[8] = 5;
+        // the undefended d4 knight in reach +4; open file +24; x-ray 2 * 4.
+        {"4k3/8/8/7b/3n4/8/8/3R2K1 w - - 0 1", Sq::d1, 0, 39, "attacked rook"},
+        // Bishop b2, defended by the a1 king: 8 squares, 7 safe:
+        // 8 + (15 + 12) / 2 + 1 (h8 king) + 2 (centre) + 7 + 4 (X) = 35; +1;
+        // the h8 king on its diagonal +9; table +2; distance 9: -2.
+        {"7k/8/8/8/8/8/1B6/K7 w - - 0 1", Sq::b2, 0, 45, "king on the long diagonal"},
+        // The same with a black rook on b8 attacking it (-2); h8 is now
+        // covered too: 8 + (15 + 9) / 2 + 1 + 2 + 6 + 4 = 33.
+        {"1r5k/8/8/8/8/8/1B6/K7 w - - 0 1", Sq::b2, 0, 41, "attacked bishop"},
+        // Bishop b2 held by its own d4 knight: c1 a3 c3, 3 + 0 + 3 = 6; +1;
+        // the g7 rook behind the knight +9; x-ray e5 f6 g7: 2 * 3 + 5 for the
+        // rook; table +2; distance 8: -1.
+        {"6k1/6r1/8/8/3N4/8/1B6/K7 w - - 0 1", Sq::b2, 0, 28, "x-ray through its own knight to a rook"},
+        // Bishop d3 (a light square) scores 45 with b = 0; the colour complex
+        // adds clamp(-12 * b, -7, 7).
+        {"7k/8/8/8/8/3B4/8/7K w - - 0 1", Sq::d3, 1, 38, "light bishop, blocked pawns on light"},
+        {"7k/8/8/8/8/3B4/8/7K w - - 0 1", Sq::d3, -2, 52, "light bishop, blocked pawns on dark"},
+        // The black bishop on the dark d6 square: the complex keeps its sign.
+        {"7k/8/3b4/8/8/8/8/7K w - - 0 1", Sq::d6, 0, -45, "black bishop d6"},
+        {"7k/8/3b4/8/8/8/8/7K w - - 0 1", Sq::d6, 1, -38, "black dark bishop, b = 1"},
+        // Queen a1: 20 squares, 19 safe: (22 + 22) / 2 + 20 = 42; centre +2;
+        // the h8 king in reach +4; distance 10: 2 * (7 - 10); open file +24.
+        {"7k/8/8/8/8/8/8/Q6K w - - 0 1", Sq::a1, 0, 66, "queen on the long diagonal"},
+        // Queen a1 attacked by the undefended a8 rook: s1 = 12, s3 = 13:
+        // (19 + 20) / 2 + 20 = 39; centre +2; Y +4; attacked -2; -6; +24.
+        {"r6k/8/8/8/8/8/8/Q6K w - - 0 1", Sq::a1, 0, 61, "attacked queen"},
+        // Queen a1 behind its b2 bishop: 13 safe squares, 20 + 13; distance
+        // -6; open file +24; x-ray c3 to h8: 2 * 6.
+        {"7k/8/8/8/8/8/1B6/Q6K w - - 0 1", Sq::a1, 0, 63, "queen x-ray through its own bishop"},
+        // Knight e5 attacked by the h8 bishop: 8 squares, 4 safe, 7 outside
+        // pawn attacks: 8 + (12 + 3) / 2 + 4 + 2 * 2 + 1 (d7, f7 taken) + 4
+        // (X) = 28; table +5; attacked -1; distance 3: +4.
+        {"4k2b/3p1r2/8/4N3/8/8/8/4K3 w - - 0 1", Sq::e5, 0, 36, "knight forking pawn and rook"},
+        // The same knight defended by d4: +1, and an outpost the d7 pawn can
+        // challenge: +15.
+        {"4k2b/3p1r2/8/4N3/3P4/8/8/4K3 w - - 0 1", Sq::e5, 0, 52, "defended knight"},
+    };
+    for (const Case& c : cases) {
+        setUp(c.fen);
+        int got = 0;
+        switch (p.board[c.sq] & 63) {
+        case BISHOP: got = bishopTerm(p, c.sq, c.b); break;
+        case ROOK: got = rookTerm(p, c.sq); break;
+        case QUEEN: got = queenTerm(p, c.sq); break;
+        case KNIGHT: got = knightTerm(p, c.sq); break;
+        default: ADD_FAILURE() << c.why;
+        }
+        EXPECT_EQ(got, c.expected) << c.why;
+    }
+}
+
+// The early sortie: a knight past its fourth rank while its side still holds
+// a castling right and a bishop stands at home or the king has not castled.
+TEST_F(PieceTest, KnightSortieBeforeCastling) {
+    struct Case {
+        const char* placement;
+        const char* rights;
+        bool castled;
+        int sq, expected;
+        const char* why;
+    } cases[] = {
+        {"4k3/8/8/8/4N3/8/8/2B1K3", "K", false, Sq::e4, -15, "rights kept, c1 bishop at home"},
+        {"4k3/8/8/8/4N3/8/8/4K3", "Q", false, Sq::e4, -15, "rights kept, not castled"},
+        {"4k3/8/8/8/4N3/8/8/4K3", "K", true, Sq::e4, 0, "castled, no bishop at home"},
+        {"4k3/8/8/8/4N3/8/8/4KB2", "K", true, Sq::e4, -15, "castled, f1 bishop at home"},
+        {"4k3/8/8/8/4N3/8/8/4K3", "k", false, Sq::e4, 0, "only Black's rights"},
+        {"4k3/8/8/8/8/4N3/8/2B1K3", "K", false, Sq::e3, 0, "third rank"},
+        {"2b1k3/8/8/4n3/8/8/8/4K3", "k", false, Sq::e5, 15, "black knight e5"},
+        {"2b1k3/8/8/8/8/4n3/8/4K3", "kq", false, Sq::e3, 15, "black knight e3"},
+        {"4k3/8/4n3/8/8/8/8/4K3", "kq", false, Sq::e6, 0, "black knight on its sixth rank"},
+    };
+    for (const Case& c : cases) {
+        std::string placement = c.placement;
+        setUp((placement + " w - - 0 1").c_str());
+        int base = knightTerm(p, c.sq);
+        setUp((placement + " w " + c.rights + " - 0 1").c_str());
+        if (c.castled) p.castling |= WHITE_CASTLED | BLACK_CASTLED;
+        EXPECT_EQ(knightTerm(p, c.sq) - base, c.expected) << c.why;
+    }
 }
 
 TEST_F(PieceTest, QueenAtHomeEarlyInTheGame) {
