@@ -1,6 +1,8 @@
 #include "protocol/timecontrol.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -33,18 +35,18 @@ void levelCommand(const char* line) {
         tc.movesPerPeriod = 60;
     } else {
         tc.mode = 2;
-        tc.incrementCentiseconds = tc.increment * 100;
+        tc.incrementCentiseconds = tc.increment * 100LL;
         tc.movesPerPeriod = 65;
     }
 }
 
 // The first run of decimal digits in the line; no digits give 0. Very long
-// runs stop growing instead of overflowing.
+// runs stop at the largest int instead of overflowing.
 static int firstNumber(const char* line) {
     while (*line && !isdigit((unsigned char)*line)) line++;
     long long value = 0;
     for (; isdigit((unsigned char)*line); line++)
-        if (value < 1000000000) value = value * 10 + (*line - '0');
+        value = std::min<long long>(value * 10 + (*line - '0'), INT_MAX);
     return (int)value;
 }
 
@@ -52,7 +54,9 @@ void timeCommand(const char* line, int plyCount) {
     const TimeControl& tc = timeControl;
     int t = firstNumber(line);
     int movesPlayed = (plyCount + 1) / 2;
-    int movesLeft = tc.movesPerPeriod - movesPlayed;
+    // Only sudden death and increment count the moves left, from their 60
+    // or 65; a conventional period holds whatever number the GUI sent.
+    int movesLeft = tc.mode == 0 ? 0 : tc.movesPerPeriod - movesPlayed;
     int spare = t;
     switch (tc.mode) {
     case 0: {
@@ -83,7 +87,8 @@ void timeCommand(const char* line, int plyCount) {
         if (movesLeft < 20) movesLeft += 2;
         if (movesLeft < 10) movesLeft = 10;
         spare = t - 400;
-        timeLimit = 3.0f * ((spare - tc.incrementCentiseconds) / movesLeft + tc.incrementCentiseconds);
+        long long increment = tc.incrementCentiseconds;
+        timeLimit = 3.0f * (float)((spare - increment) / movesLeft + increment);
         break;
     }
     }

@@ -7,7 +7,7 @@ struct TimeControl {
     int baseMinutes;
     int baseSeconds;
     int increment;             // seconds
-    int incrementCentiseconds; // only in increment mode
+    long long incrementCentiseconds; // only in increment mode; wide, for any increment a GUI sends
     int mode;                  // 0 moves per period, 1 sudden death, 2 increment
 };
 

@@ -88,13 +88,13 @@ bool parseCoordinateMove(const char* text, CoordinateMove& move) {
 
 // The board field goes to the board reader one character at a time, the
 // rest of the line to the field reader. The pieces placed before a bad
-// character stay.
+// character stay; a field that ends before the 64th square is bad too.
 static void setBoard(const char* line) {
     setUpGamePosition(false);
     const char* fen = strlen(line) > 9 ? line + 9 : "";
     int square = 0;
-    for (const char* c = fen; *c && *c != ' ' && square < 64; c++) {
-        const char* message = readFenBoardChar(gamePosition, *c, square);
+    for (const char* c = fen; square < 64; c++) {
+        const char* message = *c ? readFenBoardChar(gamePosition, *c, square) : FEN_FORMAT_ERROR;
         if (*message) {
             say("%s\n", message);
             break;
@@ -112,6 +112,17 @@ static void setBoard(const char* line) {
     setGameStartPosition(gamePosition);
 }
 
+// A GUI sets up a position for Black by playing a move before "edit" and
+// clearing the board with "#" inside it, so the board clear keeps the side
+// to move and the castling rights.
+static void clearEditBoard() {
+    int side = gamePosition.sideToMove;
+    uint32_t castling = gamePosition.castling;
+    setUpGamePosition(false);
+    setSideToMove(gamePosition, side);
+    gamePosition.castling = castling;
+}
+
 static void editMode() {
     int colour = WHITE;
     for (;;) {
@@ -119,6 +130,9 @@ static void editMode() {
         if (strcmp(line, ".") == 0) {
             hashClear();
             bookMisses = 50;
+            // A take-back replays the game from here, not from the moves
+            // played before the edit.
+            setGameStartPosition(gamePosition);
             return;
         }
         if (strcmp(line, "c") == 0) {
@@ -126,7 +140,7 @@ static void editMode() {
             continue;
         }
         if (strcmp(line, "#") == 0) {
-            setUpGamePosition(false);
+            clearEditBoard();
             continue;
         }
         int type = 0;

@@ -1,6 +1,7 @@
 // "level" and "time": the budget and the clock-check interval they give.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 #include "protocol/timecontrol.h"
@@ -47,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The period starts again after 40 moves: d is 40, never 0.
         TimeCase{"NewPeriod", "level 40 5 0", "time 30000", 80, 0, 40, 2250.0f, 1000},
         TimeCase{"SignIsNotRead", "level 40 5 0", "time -30000", 0, 0, 40, 2250.0f, 1000},
-        TimeCase{"NoDigits", "level 40 5 0", "time", 0, 0, 40, 0.0f, 200}),
+        TimeCase{"NoDigits", "level 40 5 0", "time", 0, 0, 40, 0.0f, 200},
+        // Numbers far beyond any real clock neither overflow nor wrap.
+        TimeCase{"HugeIncrement", "level 0 2 30000000", "time 12000", 0, 2, 65,
+                 3.0f * (float)((11600LL - 3000000000LL) / 65 + 3000000000LL), 1000},
+        TimeCase{"HugeTime", "level 0 5 0", "time 99999999999", 0, 1, 60,
+                 3.5f * 2147483347.0f / 60, 1000},
+        TimeCase{"MostNegativePeriod", "level -2147483648 5 0", "time 30000", 3, 0, INT_MIN,
+                 90000.0f / 38, 1000}),
     [](const testing::TestParamInfo<TimeCase>& info) { return info.param.name; });
 
 TEST(TimeBudget, ColonFormReadsSecondsAndIncrement) {

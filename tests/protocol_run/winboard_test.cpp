@@ -107,6 +107,19 @@ const std::vector<WinboardCase>& cases() {
         {"MoveAfterUndoInAnalysisIsPlayed",
          "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n", "move a7a5 \n"},
         {"EditReplacesAPiece", "new\nforce\nedit\nQe2\n.\nperft 1\n", "telluser 30 moves, t = <T>\n"},
+        // The edited position is where a take-back in analysis stops: Ke1 and
+        // Pe2 against Ke8 have 6 moves, the start position 20.
+        {"UndoInAnalysisAfterEdit",
+         "new\nforce\nedit\n#\nKe1\nPe2\nc\nKe8\n.\nanalyze\ne2e4\nundo\nexit\nperft 1\n",
+         "telluser 6 moves, t = <T>\n"},
+        // A GUI sets up Black to move with a move before "edit"; the board
+        // clear inside it keeps the side to move and the castling rights.
+        {"EditClearKeepsBlackToMove", "new\nforce\na2a3\nedit\n#\nKe1\nc\nKe8\n.\ngo\n",
+         "move e8d7 \n"},
+        {"EditClearKeepsCastling", "new\nforce\nedit\n#\nKe1\nRh1\nc\nKe8\n.\nperft 1\n",
+         "telluser 15 moves, t = <T>\n"},
+        {"SetboardWithShortBoardField", "setboard 8/8/8 w - - 0 1\nsetboard\n",
+         "Invalid format in fen string\nInvalid format in fen string\n"},
     };
     return table;
 }
