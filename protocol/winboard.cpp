@@ -24,7 +24,6 @@
 
 int engineColour = BLACK;
 bool forceMode = false;
-bool analyzeMode = false;
 bool drawAccepted = false;
 int skipMoves = 0;
 bool postThinking = false;

@@ -5,7 +5,6 @@
 
 extern int engineColour;
 extern bool forceMode;
-extern bool analyzeMode;
 extern bool drawAccepted;
 extern int skipMoves;
 extern bool postThinking;

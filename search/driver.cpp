@@ -4,7 +4,6 @@
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "platform/platform.h"
-#include "protocol/winboard.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 

@@ -5,5 +5,6 @@ int extraTime = 0;
 int clockCheckInterval = 1000;
 uint32_t searchStart = 0;
 bool moveNow = false;
+bool analyzeMode = false;
 bool pondering = false;
 bool ponderHit = false;

@@ -13,6 +13,8 @@ extern int clockCheckInterval;
 extern uint32_t searchStart;
 // Set to make the search stop and play its best move now.
 extern bool moveNow;
+// Analysis: the search runs without a time limit and plays no move.
+extern bool analyzeMode;
 // Pondering: the search runs on the expected reply while the opponent thinks.
 extern bool pondering;
 extern bool ponderHit;
