@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/makemove.h"
+
 namespace {
 
 void* zeroedMemory(size_t count, size_t size) {
@@ -15,8 +17,9 @@ HashEntry fallbackEntry;
 
 }  // namespace
 
-HashTable hashTable = {nullptr, 0, false};
+HashTable hashTable = {&fallbackEntry, 1, false};
 uint32_t hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+int hashAge = 0;
 void* (*hashMemoryAllocator)(size_t count, size_t size) = zeroedMemory;
 
 void hashAllocate() {
@@ -48,9 +51,80 @@ void hashAllocate() {
 
 void hashFree() {
     if (hashTable.allocated) std::free(hashTable.entries);
-    hashTable = {nullptr, 0, false};
+    // A search that runs without a table still has one slot to use.
+    fallbackEntry = HashEntry{};
+    hashTable = {&fallbackEntry, 1, false};
 }
 
 void hashClear() {
     if (hashTable.entries) memset(hashTable.entries, 0, (size_t)hashTable.count * sizeof(HashEntry));
+}
+
+uint32_t hashSlot(const Position& p) {
+    const uint64_t key = p.hashKey;
+    const uint32_t lo = (uint32_t)key;
+    const uint32_t hi = (uint32_t)(key >> 32);
+    // Every index is taken modulo the count, so any count from 1 up stays
+    // inside the table; the sums wrap at 32 bits on purpose.
+    const uint32_t n = hashTable.count;
+    const HashEntry* table = hashTable.entries;
+    uint32_t slots[3];
+    slots[0] = (hi + lo) % n;
+    slots[1] = (hi + slots[0]) % n;
+    slots[2] = ((uint32_t)(key >> 20) + slots[1]) % n;
+    for (uint32_t slot : slots) {
+        const HashEntry& e = table[slot];
+        if (hashEntryEmpty(e) || hashEntryHolds(e, key)) return slot;
+    }
+    // Entries left by an earlier search go first.
+    const int age = hashAge & 7;
+    for (uint32_t slot : slots)
+        if (hashEntryAge(table[slot]) != age) return slot;
+    // Then the shallowest, the depth read unsigned so that book (-100 as
+    // 1948) and tablebase (800) entries outlast every searched depth.
+    uint32_t best = slots[0];
+    for (int i = 1; i < 3; i++)
+        if (hashEntryRawDepth(table[slots[i]]) < hashEntryRawDepth(table[best])) best = slots[i];
+    return best;
+}
+
+HashInfo hashRead(const HashEntry& entry) {
+    HashInfo info;
+    info.bound = hashEntryBound(entry);
+    info.depth = hashEntryDepth(entry);
+    info.score = hashEntryScore(entry);
+    info.move = hashEntryMove(entry);
+    // A mate stored as distance from the node becomes distance from the root.
+    if (info.bound == HASH_EXACT) {
+        if (info.score > MATE_THRESHOLD) info.score = (int)((int64_t)info.score - searchPly);
+        else if (info.score < -MATE_THRESHOLD) info.score = (int)((int64_t)info.score + searchPly);
+    }
+    return info;
+}
+
+void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move) {
+    if (bound == HASH_EXACT) {
+        // Mate distances are kept from this node, so the entry stays right
+        // when the position comes back at another ply.
+        if (score > MATE_THRESHOLD) {
+            int64_t s = (int64_t)score + searchPly;
+            score = s > MATE_VALUE ? MATE_VALUE : (int)s;
+        } else if (score < -MATE_THRESHOLD) {
+            int64_t s = (int64_t)score - searchPly;
+            score = s < -MATE_VALUE ? -MATE_VALUE : (int)s;
+        }
+    }
+    entry.keyLow = (uint32_t)p.hashKey;
+    entry.keyHigh = (uint32_t)(p.hashKey >> 32);
+    entry.moveAge = (move & HASH_MOVE_MASK) | (uint32_t)hashAge << 29;
+    // The bound is masked to its two bits so that bits 29-31 stay clear.
+    entry.scoreDepthBound = (((uint32_t)depth & 0x7FF) | ((uint32_t)bound & 3) << 11) << 16 |
+                            ((uint32_t)score & 0xFFFF);
+}
+
+void hashStoreTablebase(HashEntry& entry, const Position& p, int score) {
+    entry.keyLow = (uint32_t)p.hashKey;
+    entry.keyHigh = (uint32_t)(p.hashKey >> 32);
+    entry.moveAge = HASH_TABLEBASE_MOVE;
+    entry.scoreDepthBound = (uint32_t)HASH_TABLEBASE_DEPTH << 16 | ((uint32_t)score & 0xFFFF);
 }

@@ -1,13 +1,18 @@
 // The transposition table: one array of 16-byte entries indexed by the
-// position's hash key. Allocation, release and clearing live here; the
-// probe and the store are added with the search.
+// position's hash key. Each key has three candidate slots; when all three
+// hold other positions, an entry from an earlier search goes first and the
+// shallowest entry second. Scores near mate are kept relative to the node
+// and handed back relative to the root of the current search.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/position.h"
+
 // Word 0 and 1: the 64-bit key (low half first). Word 2: move in bits 0-28,
-// age in 29-31. Word 3: score in bits 0-15, depth (signed 11 bits) in 16-26,
-// bound in 27-28. An entry with both key words zero is empty.
+// age in 29-31. Word 3: score (signed 16 bits) in bits 0-15, depth (signed
+// 11 bits, eighths of a ply) in 16-26, bound in 27-28, bits 29-31 zero.
+// An entry with both key words zero is empty.
 struct HashEntry {
     uint32_t keyLow;
     uint32_t keyHigh;
@@ -19,16 +24,41 @@ static_assert(sizeof(HashEntry) == 16, "a table entry is 16 bytes");
 constexpr uint32_t HASH_ENTRIES_PER_MB = 65536;
 constexpr int DEFAULT_HASH_MB = 8;
 
+// Bounds: what the stored score says about the true score.
+constexpr int HASH_EXACT = 0;
+constexpr int HASH_LOWER_BOUND = 1;   // the true score is at least this
+constexpr int HASH_UPPER_BOUND = 2;   // the true score is at most this
+
+constexpr uint32_t HASH_MOVE_MASK = 0x1FFFFFFF;
+// The move field of a tablebase result; such an entry has depth 800, bound
+// exact and age 0.
+constexpr Move HASH_TABLEBASE_MOVE = 0x1FFFFFFF;
+constexpr int HASH_TABLEBASE_DEPTH = 800;
+// An internal-book entry: the book move with depth -100, score 20, bound
+// exact and age 0.
+constexpr int HASH_BOOK_DEPTH = -100;
+constexpr int HASH_BOOK_SCORE = 20;
+
+// A side mated at search ply p scores p - MATE_VALUE; a score whose size
+// exceeds MATE_THRESHOLD is a mate score (mate within 300 plies).
+constexpr int MATE_VALUE = 32767;
+constexpr int MATE_THRESHOLD = 32467;
+
 struct HashTable {
     HashEntry* entries;
     uint32_t count;
     bool allocated;   // entries came from the heap and must be released
 };
 
+// Never without an entry: before hashAllocate, after hashFree and when no
+// memory could be had, it is a single static entry.
 extern HashTable hashTable;
 // The entry count the next hashAllocate asks for (configuration file, UCI
 // option, window dialog).
 extern uint32_t hashSizeEntries;
+// Stamped into every ordinary store (0..7); the computer-move driver sets
+// it after each search from the full-move number of the searched position.
+extern int hashAge;
 
 // Where the table memory comes from: zeroed memory for count entries of the
 // given size, or nullptr. Tests replace it to exercise a failing allocation.
@@ -39,5 +69,46 @@ extern void* (*hashMemoryAllocator)(size_t count, size_t size);
 // so and halves the size down to 1 MB; when even that fails the search gets
 // a single static entry, so hashTable.count is never 0 afterwards.
 void hashAllocate();
+// Releases the table; what is left is one empty static entry.
 void hashFree();
 void hashClear();
+
+// What one entry holds, unpacked; an exact mate score is already relative
+// to the root of the current search.
+struct HashInfo {
+    int bound;
+    int depth;
+    int score;
+    Move move;
+};
+
+// The slot of p's key: its own entry when one of the three candidates holds
+// it, else the slot to overwrite. Always below hashTable.count. The caller
+// tells a hit from a miss with hashEntryHolds.
+uint32_t hashSlot(const Position& p);
+HashInfo hashRead(const HashEntry& entry);
+// Overwrites the entry whatever it held, stamped with hashAge.
+void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move);
+// Overwrites the entry with a tablebase score, which is already relative to
+// the node; the read makes it relative to the root like any exact score.
+void hashStoreTablebase(HashEntry& entry, const Position& p, int score);
+
+// Field access for callers that look at an entry without unpacking it all
+// (the book loader writes the words itself).
+inline uint64_t hashEntryKey(const HashEntry& e) {
+    return (uint64_t)e.keyHigh << 32 | e.keyLow;
+}
+inline bool hashEntryEmpty(const HashEntry& e) { return (e.keyLow | e.keyHigh) == 0; }
+inline bool hashEntryHolds(const HashEntry& e, uint64_t key) {
+    return e.keyLow == (uint32_t)key && e.keyHigh == (uint32_t)(key >> 32);
+}
+inline Move hashEntryMove(const HashEntry& e) { return e.moveAge & HASH_MOVE_MASK; }
+inline int hashEntryAge(const HashEntry& e) { return (int)(e.moveAge >> 29); }
+inline int hashEntryScore(const HashEntry& e) { return (int16_t)(e.scoreDepthBound & 0xFFFF); }
+// The depth field as stored, 0..2047: a book entry's -100 reads 1948.
+inline uint32_t hashEntryRawDepth(const HashEntry& e) { return (e.scoreDepthBound >> 16) & 0x7FF; }
+inline int hashEntryDepth(const HashEntry& e) {
+    uint32_t raw = hashEntryRawDepth(e);
+    return raw >= 1024 ? (int)raw - 2048 : (int)raw;
+}
+inline int hashEntryBound(const HashEntry& e) { return (int)((e.scoreDepthBound >> 27) & 3); }
