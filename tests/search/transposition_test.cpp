@@ -358,8 +358,14 @@ TEST_F(TranspositionTable, AOneEntryTableServesEveryKeyFromItsOnlySlot) {
             hashMemoryAllocator = savedAllocator;
             EXPECT_FALSE(hashTable.allocated);
         } else {
+            // Freed after a search that ran on the single static entry.
+            hashMemoryAllocator = limitedMemory;
+            largestAllowedBytes = 0;
             allocate(1);
+            hashMemoryAllocator = savedAllocator;
+            store(0, SHARED_KEYS[1], 8);
             hashFree();
+            EXPECT_FALSE(hashTable.allocated);
         }
         ASSERT_EQ(hashTable.count, 1u);
         ASSERT_NE(hashTable.entries, nullptr);
