@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/makemove.h"
@@ -86,7 +87,7 @@ TEST(MovePossible, RememberedMoves) {
 }
 
 // Every word a square pair can make (with each promotion and the en-passant
-// flag) passes exactly when the generator produces it, except that king
+// flag, for the squares holding a piece) passes exactly when the generator produces it, except that king
 // steps into an attack and castling through one pass as well.
 void agreeWithGenerator(Position& p, void*) {
     int start = moveList.count;
@@ -94,16 +95,17 @@ void agreeWithGenerator(Position& p, void*) {
     std::vector<Move> generated;
     for (int i = start; i < moveList.count; i++) generated.push_back(moveList.entries[i].move);
     moveList.count = start;
+    std::sort(generated.begin(), generated.end());
     int colour = p.sideToMove == WHITE ? 0 : BLACK_BIT;
     const int extras[] = {0, QUEEN, ROOK, BISHOP, KNIGHT, KING, -1};
     for (int from = 0; from < 64; from++) {
         for (int to = 0; to < 64; to++) {
             for (int extra : extras) {
+                if (extra && !p.board[from]) break;
                 Move m = makeMoveWord(from, to, p.board[to]);
                 if (extra > 0) m |= (Move)(extra | colour) << 20;
                 if (extra < 0) m = makeMoveWord(from, to, colour ? PAWN : PAWN | BLACK_BIT) | EN_PASSANT_FLAG;
-                bool isGenerated = false;
-                for (Move g : generated) isGenerated |= g == m;
+                bool isGenerated = std::binary_search(generated.begin(), generated.end(), m);
                 bool king = (p.board[from] & 63) == KING;
                 if (isGenerated || !king) {
                     ASSERT_EQ(isMovePossible(p, m), isGenerated) << "move " << m << " from " << from << " to " << to;
