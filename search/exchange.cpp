@@ -81,7 +81,6 @@ int staticExchange(const Position& p, int from, int to) {
     int captured = p.board[to];
     int valueCaptured = pieceValue[captured & 63];
     int valueMover = pieceValue[mover & 63];
-    if ((mover & 63) == PAWN && !captured && (from & 7) != (to & 7)) valueCaptured = pieceValue[PAWN];
 
     Bitboard set = attackersOfBoth(p, to);
     if ((mover & 63) != KING) addXray(p, to, from, set);

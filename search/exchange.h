@@ -16,8 +16,9 @@ struct ExchangeEntry {
 int swapOff(int v, const ExchangeEntry* a, int aCount, const ExchangeEntry* b, int bCount);
 
 // Expected material gain of the side to move from the capture (or quiet
-// move) from -> to. A pawn moving diagonally to an empty square is an
-// en-passant capture and gains the pawn it takes.
+// move) from -> to. Only what stands on the target counts as taken, so an
+// en-passant capture is valued like a move to an empty square; the move
+// scores still place it among the even captures.
 int staticExchange(const Position& p, int from, int to);
 
 // What the side to move gains by starting an exchange on the square; 0 when

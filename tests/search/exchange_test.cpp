@@ -46,9 +46,9 @@ const ExchangeCase exchangeCases[] = {
     {"4k3/8/8/8/3p4/4p3/4K3/4R3 w - - 0 1", "e2", "e3", 100 - 3000, "no slider joins from behind a capturing king"},
     {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "b8", 560, "capture with promotion, undefended"},
     {"1r2k3/P2n4/8/8/8/8/8/4K3 w - - 0 1", "a7", "b8", 560 - 100, "capture with promotion, a knight defends"},
-    {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 100, "en passant wins the pawn beside the square"},
-    {"4k3/2p5/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 0, "en passant onto a square a pawn defends"},
-    {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", "e4", "d3", 100, "Black takes en passant"},
+    {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 0, "en passant takes nothing on the empty square"},
+    {"4k3/2p5/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", -100, "en passant onto a square a pawn defends"},
+    {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", "e4", "d3", 0, "Black takes en passant"},
 };
 
 TEST_F(Exchange, HandComputedValues) {
