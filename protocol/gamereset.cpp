@@ -4,6 +4,7 @@
 #include "engine/makemove.h"
 #include "eval/evaluate.h"
 #include "protocol/winboard.h"
+#include "search/ordertables.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 
@@ -13,6 +14,7 @@ void setUpGamePosition(bool initial) {
     lastScore = 0;
     bookMisses = 0;
     iterationDepth = 0;
+    clearOrderingTables();
     engineColour = BLACK;
     updateOutOfOpening(gamePosition);
 }

@@ -1,0 +1,16 @@
+// Move ordering: a score for every generated move of a node, and the pick
+// of the best remaining move, one at a time, so that a node that cuts off
+// early never sorts the rest of its list.
+#pragma once
+#include "engine/move.h"
+
+// Scores the entries first .. end - 1 of the global move list for the side
+// to move of p. lastTo is the to-square of the last move made (-1 after a
+// null move or none), enemyKingSquare the opponent's king square; the
+// excludedMove (already searched before generation) gets -32767, every
+// other move at least -32766.
+void scoreMoves(int first, int end, const Position& p, int lastTo, int enemyKingSquare, Move excludedMove);
+
+// Moves the best-scored entry of index .. end - 1 (the earliest of equal
+// scores) to position index.
+void pickNextMove(int index, int end);
