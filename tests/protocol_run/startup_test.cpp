@@ -5,7 +5,6 @@
 
 #include <ostream>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,22 +84,18 @@ TEST_P(Startup, PrintsExactLinesAndExitCode) {
     bool windowsBuild = command.front() == "wine";
     if (c.windowMode && windowsBuild) GTEST_SKIP() << "the window test covers this under Wine";
 
-    std::string directory = makeScratchDirectory();
-    if (c.randomMarker) writeFile(directory + "/noRandomB.txt", "");
-    Child child = startChild(command, directory);
-    sendToChild(child, c.input);
-    closeChildInput(child);
-    int code = finishChild(child, 60000);
-    std::filesystem::remove_all(directory);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (c.randomMarker) files.push_back({"noRandomB.txt", ""});
+    Transcript run = runTranscript(command, c.input, files);
 
     if (c.windowMode) {
-        EXPECT_EQ(code, 0);
-        EXPECT_NE(child.received.find("wine brixa.exe"), std::string::npos) << child.received;
-        EXPECT_EQ(child.received.find("feature"), std::string::npos) << child.received;
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find("wine brixa.exe"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("feature"), std::string::npos) << run.output;
         return;
     }
-    EXPECT_EQ(child.received, c.expected);
-    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(run.output, c.expected);
+    EXPECT_EQ(run.exitCode, c.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, Startup, testing::ValuesIn(cases()),
