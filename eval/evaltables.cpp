@@ -15,6 +15,7 @@ const int isolatedPawnPenalty[8] = {17, 20, 25, 25, 25, 25, 20, 17};
 
 uint8_t pieceDistance[64][64];
 int8_t squareColourSign[64];
+Bitboard kingBox[64];
 
 const int minorMobility[30] = {
     -12, -7, -3, 0, 3, 6, 9, 12, 15, 17, 19, 21, 22, 22, 22,
@@ -92,6 +93,10 @@ void initEvaluationTables() {
         }
         adjacentFilesNorth[s] = adjacentFiles[fileOf(s)] & north;
         adjacentFilesSouth[s] = adjacentFiles[fileOf(s)] & south;
+        Bitboard box = 0;
+        for (int t = 0; t < 64; t++)
+            if (std::abs(fileOf(s) - fileOf(t)) <= 2 && std::abs(rankOf(s) - rankOf(t)) <= 2) box |= squareBit(t);
+        kingBox[s] = box;
         squareColourSign[s] = ((fileOf(s) + rankOf(s)) & 1) == 0 ? 12 : -12;
         for (int t = 0; t < 64; t++) {
             int df = std::abs(fileOf(s) - fileOf(t));

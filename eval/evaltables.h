@@ -45,6 +45,10 @@ extern const int isolatedPawnPenalty[8];
 // Blended distance (max(df, dr) + df + dr) / 2 between two squares, 0 to 10.
 extern uint8_t pieceDistance[64][64];
 
+// The squares within two files and two ranks of a square (a 5 x 5 box
+// centred on it, the square itself included, clipped at the edges).
+extern Bitboard kingBox[64];
+
 // +12 on dark squares (a1 is dark), -12 on light ones.
 extern int8_t squareColourSign[64];
 

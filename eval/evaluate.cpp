@@ -229,11 +229,12 @@ int evaluate(const Position& p, int alpha, int beta) {
 
     PieceTerms pieces;
     computePieceTerms(p, balance.blockedPawnColour, pieces);
-    // The king-safety block joins here, after the rook terms, with the rook
-    // counts in pieces.whiteRooks and pieces.blackRooks.
+    // King safety comes after the rook terms, which count the rooks it uses.
+    int kingSafety = kingSafetyTerm(p, pieces.whiteRooks, pieces.blackRooks);
     int latePawns = attackedPawnsTerm(p) + freeSeventhPawnTerm(p, inCheck);
 
-    int white = early + development + trapped + pieceTermsTotal(pieces) + latePawns - 4 * hangingCount * s;
+    int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns -
+                4 * hangingCount * s;
     return scaleOppositeBishops(p, s * white + m);
 }
 

@@ -1,6 +1,22 @@
 #include "eval/kingsafety.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
+
+namespace {
+
+// Danger by the weighted count of attacks on the king's zone; every count
+// from 14 up costs the same.
+const int zoneDanger[33] = {0,   4,   12,  24,  48,  60,  84,  112, 140, 180, 240,
+                            280, 300, 400, 600, 600, 600, 600, 600, 600, 600, 600,
+                            600, 600, 600, 600, 600, 600, 600, 600, 600, 600, 600};
+
+inline bool has(Bitboard set, int sq) { return (set & squareBit(sq)) != 0; }
+
+}  // namespace
 
 // King squares are masked so that a board set up without a king (an
 // edited position) cannot index outside the tables.
@@ -16,4 +32,85 @@ int castledKingBishopTerm(const Position& p) {
     if (p.kingSquare[BLACK] == Sq::g8 && p.board[Sq::g7] != (PAWN | BLACK_BIT) && p.board[Sq::h6] == BISHOP)
         s += 30;
     return s;
+}
+
+KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
+    KingSafetyItems t{0, 0, 0, 0, 0, 0, 0};
+    // An edited board may lack this king: there is nothing to shelter.
+    if (!p.kings[side]) return t;
+    const int enemy = side ^ 1;
+    const int k = p.kingSquare[side] & 63;
+    const int f = fileOf(k);
+
+    if (has(allAttackMap[enemy], k)) t.check = -2;
+    // Without the enemy queen an attack on the king carries little weight.
+    if (!p.queens[enemy]) return t;
+
+    const uint32_t castled = side == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
+    const uint32_t rights = side == WHITE ? WHITE_KINGSIDE | WHITE_QUEENSIDE : BLACK_KINGSIDE | BLACK_QUEENSIDE;
+    if (p.castling & castled)
+        t.castling = 50;
+    else if (p.castling & rights)
+        t.castling = 20;
+
+    // Queen attacks weigh double; x-rays through one piece count as well.
+    const Bitboard zone = kingAttacks[k];
+    int weight = popCount(zone & rookAttackMap[enemy]) + 2 * popCount(zone & queenAttackMap[enemy]) +
+                 popCount(zone & minorAttackMap[enemy]) + popCount(zone & pawnAttackMap[enemy]) +
+                 popCount(zone & xrayAttackMap[enemy]);
+    t.zone = -zoneDanger[std::min(weight, 32)];
+
+    // The shelter matters only for a king still near its own back rank.
+    const int homeRank = side == WHITE ? rankOf(k) : 7 - rankOf(k);
+    if (homeRank > 2) return t;
+
+    const Bitboard box = kingBox[k];
+    const Bitboard enemyPieces = side == WHITE ? p.blackPieces : p.whitePieces;
+    int c = popCount(enemyPieces & box);
+    int q = 0;
+    if (queenAttackMap[enemy] & box) q = (6 - std::abs(fileOf(queenSquare[enemy]) - f)) / 2;
+    const int v = 4 * (c + q);
+    t.box = -v;
+
+    // A king on a wing wants both sides' pawns kept on the two outer files
+    // (a and b, or g and h); the c- and f-files are not looked at.
+    if (f <= 2 || f >= 5) {
+        const int first = f <= 2 ? 0 : 6;
+        int missing = 0;
+        for (int file = first; file < first + 2; file++)
+            for (int colour = WHITE; colour <= BLACK; colour++)
+                if (!(pawnFiles[colour] & (1u << file))) missing++;
+        t.wings = -8 * missing;
+    }
+
+    // Squares in front of the king, forward from its side: a piece of its
+    // own gives a little cover, a pawn of its own more.
+    const int ahead = side == WHITE ? 8 : -8;
+    const Bitboard own = side == WHITE ? p.whitePieces : p.blackPieces;
+    const Bitboard ownPawns = p.pawns[side];
+    auto cover = [&](int sq, int piece, int pawn) {
+        if (!has(own, sq)) return 0;
+        return has(ownPawns, sq) ? piece + pawn : piece;
+    };
+    int shelter = cover(k + ahead, 8, 16);
+    if (!(p.occupied & (squareBit(k + ahead) | squareBit(k + 2 * ahead) | squareBit(k + 3 * ahead))))
+        shelter -= 12;
+    shelter += cover(k + 2 * ahead, 4, 12);
+    if (f != 7) shelter += cover(k + ahead + 1, 4, 8) + cover(k + 2 * ahead + 1, 4, 4);
+    if (f != 0) shelter += cover(k + ahead - 1, 4, 8) + cover(k + 2 * ahead - 1, 4, 4);
+    t.shelter = shelter;
+
+    // A king file without pawns lets the enemy rooks in: each costs the box
+    // value again.
+    if (!((pawnFiles[WHITE] | pawnFiles[BLACK]) & (1u << f))) t.openFile = -enemyRooks * v;
+    return t;
+}
+
+int kingSafetyTotal(const KingSafetyItems& t) {
+    return t.check + t.castling + t.zone + t.box + t.wings + t.shelter + t.openFile;
+}
+
+int kingSafetyTerm(const Position& p, int whiteRooks, int blackRooks) {
+    return kingSafetyTotal(kingSafetyItems(p, WHITE, blackRooks)) -
+           kingSafetyTotal(kingSafetyItems(p, BLACK, whiteRooks));
 }

@@ -245,17 +245,21 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     EXPECT_EQ(staticScore(p), 428);
 }
 
-// After 1. e4 (ply 1, still in the opening) the score for White is 212:
+// After 1. e4 (ply 1, still in the opening) the score for White is 188:
 // centre pawn e4 with White's castling rights, counted twice: +100; the e4
 // pawn's square value +25; the f1 bishop from -22 (no square) to +12 (five
 // squares, a6 covered): +34; the d1 queen from -36 to +9 (e2-h5): +45; the
 // g1 knight gains e2: +5; the b8 knight loses its safe a6 square: +3. The
 // queens' early-game bonus (110 each) and development (0) cancel or vanish.
+// King safety, -24: both kings keep their rights (+20 each), no attack
+// reaches either zone or box; the white king has lost its e2 pawn and keeps
+// d2 and f2 (12 + 12 = 24), the black king keeps e7, d7 and f7
+// (24 + 12 + 12 = 48). 212 without it, 188 with it.
 TEST_F(EvaluateTest, AfterE4ScoredByHand) {
     setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1);
     EXPECT_FALSE(outOfOpening);
-    EXPECT_EQ(evaluate(p, -FULL, FULL), -212);
-    EXPECT_EQ(staticScore(p), 212);
+    EXPECT_EQ(evaluate(p, -FULL, FULL), -188);
+    EXPECT_EQ(staticScore(p), 188);
     EXPECT_EQ(centrePawnTerm(p), 100);
     EXPECT_EQ(computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]), 25);
     EXPECT_EQ(developmentTerm(p), 0);
@@ -267,6 +271,13 @@ TEST_F(EvaluateTest, AfterE4ScoredByHand) {
     EXPECT_EQ(t.rooks, 0);
     EXPECT_EQ(t.xray, 0);
     EXPECT_EQ(t.bishopPawnBlock, 0);
+    KingSafetyItems white = kingSafetyItems(p, WHITE, t.blackRooks);
+    KingSafetyItems black = kingSafetyItems(p, BLACK, t.whiteRooks);
+    EXPECT_EQ(white.castling, 20);
+    EXPECT_EQ(white.shelter, 24);
+    EXPECT_EQ(black.castling, 20);
+    EXPECT_EQ(black.shelter, 48);
+    EXPECT_EQ(kingSafetyTerm(p, t.whiteRooks, t.blackRooks), 44 - 68);
 }
 
 TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {

@@ -13,7 +13,11 @@
 //   check, so with two such checkers the mirror may answer with the other;
 //   whole scores are compared only with at most one checker.
 // The colour-complex term of the bishops and the knight's early-sortie rule
-// are mirror images as written, so they stay in the comparison.
+// are mirror images as written, so they stay in the comparison, and so is
+// every item of the king-safety block (compared king by king: the white
+// king's items against the mirrored black king's). Its one colour-bound
+// input, the queen square of a side with several queens, falls under the
+// skipped positions above.
 #include <gtest/gtest.h>
 
 #include "engine/makemove.h"
@@ -30,6 +34,8 @@ namespace {
 struct Terms {
     int structure, imbalance, pair, blocked, development, trapped, centre, proximity, kingBishop;
     int xray, bishops, pawnBlock, knights, queens, rooks, attackedPawns, freePawn;
+    int kingSafety;
+    KingSafetyItems kings[2];
     Bitboard maps[7][2];
     uint8_t files[2];
     int queen[2];
@@ -57,6 +63,9 @@ Terms termsOf(const Position& p) {
     t.knights = pt.knights;
     t.queens = pt.queens;
     t.rooks = pt.rooks;
+    t.kingSafety = kingSafetyTerm(p, pt.whiteRooks, pt.blackRooks);
+    t.kings[WHITE] = kingSafetyItems(p, WHITE, pt.blackRooks);
+    t.kings[BLACK] = kingSafetyItems(p, BLACK, pt.whiteRooks);
     t.attackedPawns = attackedPawnsTerm(p);
     bool inCheck = p.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
     t.freePawn = freeSeventhPawnTerm(p, inCheck);
@@ -88,7 +97,7 @@ protected:
 
 TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
     static Position mirrored;
-    int compared = 0, skipped = 0, wholeScores = 0;
+    int compared = 0, skipped = 0, wholeScores = 0, shelters = 0, openKingFiles = 0;
     forEachRandomPosition(10, 100, 20240601, [&](Position& p) {
         if (popCount(p.queens[WHITE]) > 1 || popCount(p.queens[BLACK]) > 1) {
             skipped++;
@@ -115,6 +124,21 @@ TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
         EXPECT_EQ(a.rooks, -b.rooks);
         EXPECT_EQ(a.attackedPawns, -b.attackedPawns);
         EXPECT_EQ(a.freePawn, -b.freePawn);
+        EXPECT_EQ(a.kingSafety, -b.kingSafety);
+        for (int c = 0; c < 2; c++) {
+            const KingSafetyItems& x = a.kings[c];
+            const KingSafetyItems& y = b.kings[c ^ 1];
+            SCOPED_TRACE(c == WHITE ? "white king" : "black king");
+            EXPECT_EQ(x.check, y.check);
+            EXPECT_EQ(x.castling, y.castling);
+            EXPECT_EQ(x.zone, y.zone);
+            EXPECT_EQ(x.box, y.box);
+            EXPECT_EQ(x.wings, y.wings);
+            EXPECT_EQ(x.shelter, y.shelter);
+            EXPECT_EQ(x.openFile, y.openFile);
+            if (x.box != 0) shelters++;
+            if (x.openFile != 0) openKingFiles++;
+        }
         for (int i = 0; i < 7; i++)
             for (int c = 0; c < 2; c++) EXPECT_EQ(a.maps[i][c], mirrorBitboard(b.maps[i][c ^ 1])) << "map " << i;
         for (int c = 0; c < 2; c++) {
@@ -133,7 +157,12 @@ TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
     });
     EXPECT_GT(compared, 3000);
     EXPECT_GT(wholeScores, 2000);
+    // The games reach kings under attack in their shelter, some on open files.
+    EXPECT_GT(shelters, 2000);
+    EXPECT_GT(openKingFiles, 200);
     RecordProperty("skipped", skipped);
+    RecordProperty("shelters", shelters);
+    RecordProperty("openKingFiles", openKingFiles);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ const std::vector<WinboardCase>& cases() {
          "telluser 5 moves, t = <T>\n"},
         {"ScoreAndEvalForWhite", "eval\nscore\nnew\nforce\ne2e4\nscore\n",
          "telluser Score (for White): 0\ntelluser Score (for White): 0\n"
-         "telluser Score (for White): 212\n"},
+         "telluser Score (for White): 188\n"},
         {"FiftyMoveRuleAfterTheEngineMove",
          "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
          "move g8f7 \neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
