@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "notation/fen.h"
 #include "notation/movetext.h"
 #include "notation/sanreader.h"
 
@@ -88,20 +89,56 @@ bool skipLine(FILE* f) {
     return false;
 }
 
+// The value of a [FEN "..."] tag; the rest of the line is left unread.
+// False when the value does not end on its line or is longer than any FEN.
+bool readFenTag(FILE* f, char* fen) {
+    int length = 0;
+    for (int c = fgetc(f); c != '"'; c = fgetc(f)) {
+        if (c == EOF || c == '\n' || length >= POSITION_LINE_MAX) return false;
+        fen[length++] = (char)c;
+    }
+    fen[length] = 0;
+    return true;
+}
+
 // After the first line: every line that begins with "[" (a tag or a prompt)
-// and every blank line belongs to the header, however many there are.
-void skipHeader(FILE* f) {
+// and every blank line belongs to the header, however many there are. The
+// value of a FEN tag goes into fen; returns false when it is unusable.
+bool skipHeader(FILE* f, char* fen) {
     for (;;) {
         int c = fgetc(f);
         while (c == ' ' || c == '\t' || c == '\r') c = fgetc(f);
         if (c == '\n') continue;
-        if (c == '[') {
-            if (!skipLine(f)) return;
-            continue;
+        if (c != '[') {
+            if (c != EOF) ungetc(c, f);
+            return true;
         }
-        if (c != EOF) ungetc(c, f);
-        return;
+        char name[5];
+        int length = 0;
+        for (c = fgetc(f); c != EOF && c != '\n' && c != ' ' && length < 4; c = fgetc(f)) name[length++] = (char)c;
+        name[length] = 0;
+        if (c == ' ' && strcmp(name, "FEN") == 0) {
+            while (c == ' ') c = fgetc(f);
+            if (c != '"' || !readFenTag(f, fen)) return false;
+            c = 0;
+        }
+        if (c != '\n' && !skipLine(f)) return true;
     }
+}
+
+// Sets up p from the text of a FEN tag as the start of the game.
+const char* setUpFromFen(Position& p, const char* fen) {
+    setUpPosition(p, false);
+    const char* message = readFenBoard(p, fen);
+    if (*message) {
+        setUpPosition(p, true);
+        clearGameStartPosition();
+        return message;
+    }
+    const char* blank = strchr(fen, ' ');
+    readFenFields(p, blank ? blank + 1 : "", false);
+    setGameStartPosition(p);
+    return "";
 }
 
 bool isResult(const char* token) {
@@ -200,28 +237,45 @@ std::string completeGameFileName(const char* name) {
 }
 
 const char* saveGame(const Position& p, const char* fileName) {
-    if (gameStartPosition) return "Cannot save a game that began from a set-up position";
     FILE* f = fopen(completeGameFileName(fileName).c_str(), "w");
     if (!f) return "Cannot open output file";
     bool written = fputs(TAG_PROMPTS, f) >= 0;
 
+    // A game from a set-up position carries its start as a FEN tag; its
+    // moves are numbered on from there, Black's first move after "...".
     static Position replay;
-    setUpStandardStart(replay);
-    const int plies = p.plyCount < MAX_GAME_PLIES ? p.plyCount : MAX_GAME_PLIES;
+    if (gameStartPosition) {
+        replay = *gameStartPosition;
+        char fen[FEN_TEXT_SIZE];
+        writeFen(replay, fen, sizeof fen);
+        fen[strcspn(fen, "\n")] = 0;
+        written = fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", fen) > 0 && written;
+    } else {
+        setUpStandardStart(replay);
+    }
+    const int first = replay.plyCount;
+    const int blackFirst = replay.sideToMove == BLACK ? 1 : 0;
+    const int firstNumber = gameStartPosition ? replay.fullmoveNumber : 1;
+    const int end = p.plyCount < MAX_GAME_PLIES ? p.plyCount : MAX_GAME_PLIES;
     char line[PGN_LINE_SIZE];
     int used = 0;
-    for (int i = 0; i < plies; ++i) {
+    for (int i = first; i < end; ++i) {
+        // The ply's place in the layout: even for White, odd for Black.
+        const int ply = i - first + blackFirst;
         const Move m = p.moveHistory[i];
         char san[MOVE_TEXT_SIZE];
         sanForFile(replay, m, san);
-        if (i % 2 == 0) used = 0;
+        const int number = firstNumber + ply / 2;
+        if (ply % 2 == 0 || i == first) used = 0;
         const int room = PGN_LINE_SIZE - used;
-        const int n = i % 2 == 0 ? snprintf(line, PGN_LINE_SIZE, "%3d. %s", i / 2 + 1, san)
-                                  : snprintf(line + used, (size_t)room, " %s", san);
+        int n;
+        if (ply % 2 == 0) n = snprintf(line, (size_t)room, "%3d. %s", number, san);
+        else if (i == first) n = snprintf(line, (size_t)room, "%3d. ...   %s", number, san);
+        else n = snprintf(line + used, (size_t)room, " %s", san);
         used += n < room ? n : room - 1;
-        if (i % 2 == 1 || i == plies - 1) {
+        if (ply % 2 == 1 || i == end - 1) {
             written = fputs(line, f) >= 0 && written;
-            if (i > 1 && i % 10 == 1) written = fputc('\n', f) != EOF && written;
+            if (ply > 1 && ply % 10 == 1) written = fputc('\n', f) != EOF && written;
         }
         makeMoveForDisplay(replay, m);
     }
@@ -250,6 +304,11 @@ const char* loadGameFromStream(Position& p, FILE* f) {
     if (strcmp(word, "[Event") != 0 && strcmp(word, "MOVES") != 0)
         return "Invalid input file (not starting with [Event...])";
     if (c != '\n' && !skipLine(f)) return "";
-    skipHeader(f);
+    char fen[POSITION_LINE_MAX + 1] = "";
+    if (!skipHeader(f, fen)) return FEN_FORMAT_ERROR;
+    if (*fen) {
+        const char* message = setUpFromFen(p, fen);
+        if (*message) return message;
+    }
     return replayMoves(p, f);
 }

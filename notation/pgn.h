@@ -16,19 +16,21 @@ constexpr int PGN_TOKEN_MAX = 100;
 // A file name without a "." gets ".pgn".
 std::string completeGameFileName(const char* name);
 
-// Writes the game of p (played from the standard start) to a file. Returns
-// "", "Cannot open output file", "Cannot write output file", or, leaving any
-// existing file alone, "Cannot save a game that began from a set-up position"
-// while gameStartPosition exists: the file could not hold its start.
+// Writes the game of p to a file: the eight tag prompts, for a game from a
+// set-up position (gameStartPosition) its start as SetUp and FEN tags, then
+// the moves. Returns "", "Cannot open output file" or "Cannot write output
+// file".
 const char* saveGame(const Position& p, const char* fileName);
 
 // Replays the game of a file into p, which the caller has set up at the
-// standard start (the window's Load Game resets before it loads). Returns
+// standard start (the window's Load Game resets before it loads); a FEN tag
+// sets up its position instead and keeps it as gameStartPosition. Returns
 // "", "Cannot open input game file", "Wrong file type?" (the file does not
 // begin with "["; nothing changed), "Invalid input file (not starting with
-// [Event...])" (nothing changed) or "Input file not read until the end": a
-// move could not be read, was not legal or did not fit in the game record;
-// the moves before it stay played.
+// [Event...])" (nothing changed), "Invalid format in fen string" (a FEN tag
+// that cannot be read; the standard start is set up) or "Input file not read
+// until the end": a move could not be read, was not legal or did not fit in
+// the game record; the moves before it stay played.
 const char* loadGame(Position& p, const char* fileName);
 // The same from an open stream, which stays open.
 const char* loadGameFromStream(Position& p, FILE* f);

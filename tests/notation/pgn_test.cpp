@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/game.h"
 #include "engine/movegen.h"
+#include "notation/fen.h"
 #include "notation/pgn.h"
 #include "support/notation_support.h"
 #include "support/test_position.h"
@@ -103,14 +105,22 @@ TEST(PgnWriter, AppendsTheExtensionToANameWithoutADot) {
     EXPECT_EQ(completeGameFileName("a.b/game"), "a.b/game");
 }
 
-TEST(PgnWriter, RefusesAGameFromASetUpPositionAndKeepsTheOldFile) {
+// Sets up p from a FEN as the start of a game, as a loaded position is.
+void startFromFen(Position& p, const char* fen) {
+    setUpPosition(p, false);
+    ASSERT_STREQ(readFenBoard(p, fen), "");
+    readFenFields(p, strchr(fen, ' ') + 1, false);
+    setGameStartPosition(p);
+}
+
+TEST(PgnWriter, GivesASetUpStartAsAFenTagAndNumbersOnFromIt) {
     ScratchDirectory scratch;
-    writeTextFile("game.pgn", "old");
-    setUpTestPosition(game, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    setGameStartPosition(game);
-    playTestMoves(game, "e1g1 e8d7");
-    EXPECT_STREQ(saveGame(game, "game"), "Cannot save a game that began from a set-up position");
-    EXPECT_EQ(readTextFile("game.pgn"), "old");
+    const char* fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 40";
+    startFromFen(game, fen);
+    playTestMoves(game, "e8d7 e1g1 d7e6");
+    ASSERT_STREQ(saveGame(game, "game"), "");
+    EXPECT_EQ(readTextFile("game.pgn"), PROMPTS + "[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n" +
+                                            " 40. ...   Kd7   41. O-O   Ke6  \n");
     clearGameStartPosition();
 }
 
@@ -178,6 +188,36 @@ TEST(PgnRoundTrip, RandomGamesLoadBackIntoTheSameRecord) {
     EXPECT_GT(seen.promotions, 10);
     EXPECT_GT(seen.castlings, 10);
     EXPECT_GT(seen.enPassants, 10);
+}
+
+TEST(PgnRoundTrip, RandomGamesFromSetUpPositionsKeepTheirStart) {
+    ScratchDirectory scratch;
+    std::mt19937 random(4711);
+    const std::vector<const char*> starts = {
+        testPositionTexts[1], testPositionTexts[2], "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 30",
+        "8/P6k/8/8/8/8/6Kp/8 b - - 0 70", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"};
+    static Position start;
+    for (int g = 0; g < 20; ++g) {
+        const char* fen = starts[g % starts.size()];
+        startFromFen(game, fen);
+        start = game;
+        for (int ply = 0; ply < 30 + g; ++ply) {
+            const int first = moveList.count;
+            generateMoves(game, moveList, false);
+            const int count = moveList.count - first;
+            const Move m = count > 0 ? moveList.entries[first + (int)(random() % count)].move : NULL_MOVE;
+            moveList.count = first;
+            if (m == NULL_MOVE) break;
+            ASSERT_TRUE(playGameMove(game, m, 8));
+        }
+        ASSERT_STREQ(saveGame(game, "game"), "");
+        newGame(loaded);
+        ASSERT_STREQ(loadGame(loaded, "game"), "") << readTextFile("game.pgn");
+        ASSERT_TRUE(samePosition(loaded, game)) << readTextFile("game.pgn");
+        ASSERT_NE(gameStartPosition, nullptr);
+        EXPECT_TRUE(samePosition(*gameStartPosition, start)) << fen;
+    }
+    clearGameStartPosition();
 }
 
 struct ReadCase {
@@ -273,6 +313,30 @@ TEST(PgnReader, AGameLongerThanTheRecordStopsWhenItIsFull) {
         text += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
     EXPECT_EQ(loadText(text).message, NOT_READ);
     EXPECT_EQ(loaded.plyCount, MAX_GAME_PLIES);
+}
+
+TEST(PgnReader, AFenTagSetsUpTheStart) {
+    ScratchDirectory scratch;
+    const char* fen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
+    EXPECT_EQ(loadText("[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n1. O-O Kd7 *\n").message,
+              "");
+    ASSERT_NE(gameStartPosition, nullptr);
+    startFromFen(game, fen);
+    playTestMoves(game, "e1g1 e8d7");
+    EXPECT_TRUE(samePosition(loaded, game));
+    clearGameStartPosition();
+}
+
+TEST(PgnReader, AnUnusableFenTagLeavesTheStandardStart) {
+    ScratchDirectory scratch;
+    for (const std::string& tag : {std::string("[FEN \"4k3/8/8/8/8/8/8/4K2X w - - 0 1\"]"),
+                                   std::string("[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1"),
+                                   "[FEN \"" + std::string(500, '8') + "\"]", std::string("[FEN 4k3/8/8/8/8/8/8/4K3 w")}) {
+        EXPECT_EQ(loadText("[Event \"x\"]\n" + tag + "\n\n1. e4 *\n").message, "Invalid format in fen string") << tag;
+        EXPECT_EQ(gameStartPosition, nullptr);
+        newGame(game);
+        EXPECT_TRUE(samePosition(loaded, game));
+    }
 }
 
 struct BadFileCase {
