@@ -9,8 +9,8 @@
 
 // The saver's line buffer: one move pair with its number.
 constexpr int PGN_LINE_SIZE = 200;
-// Longest move token the loader passes on; the SAN reader rejects it with a
-// report when it is exactly this long.
+// Longest token the loader keeps; a longer one (no move is) stops the
+// loading.
 constexpr int PGN_TOKEN_MAX = 100;
 
 // A file name without a "." gets ".pgn".
@@ -28,8 +28,8 @@ const char* saveGame(const Position& p, const char* fileName);
 // "", "Cannot open input game file", "Wrong file type?" (the file does not
 // begin with "["; nothing changed), "Invalid input file (not starting with
 // [Event...])" (nothing changed), "Invalid format in fen string" (a FEN tag
-// that cannot be read; the standard start is set up) or "Input file not read
-// until the end": a move could not be read, was not legal or did not fit in
+// that cannot be read; no move is played) or "Input file not read until the
+// end": a move could not be read, was not legal or did not fit in
 // the game record; the moves before it stay played.
 const char* loadGame(Position& p, const char* fileName);
 // The same from an open stream, which stays open.
