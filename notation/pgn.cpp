@@ -1,0 +1,314 @@
+#include "notation/pgn.h"
+
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "notation/sanreader.h"
+
+namespace {
+
+const char* const NOT_READ_TO_END = "Input file not read until the end";
+
+// Prompts for the user to fill in; the loader skips them like tags.
+const char* const TAG_PROMPTS =
+    "[Event ...]:\n"
+    "[Site ...]:\n"
+    "[Date ...]:\n"
+    "[Round ...]:\n"
+    "[White ...]:\n"
+    "[Black ...]:\n"
+    "[Result ...]:\n"
+    "[TimeControl ...]:\n";
+
+bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
+bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The standard start on a private position. Setting up clears the move
+// list's count and the result flags, which belong to the game being saved,
+// so both are put back.
+void setUpStandardStart(Position& p) {
+    const int count = moveList.count;
+    const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};
+    setUpPosition(p, true);
+    moveList.count = count;
+    gameOver = flags[0];
+    whiteMated = flags[1];
+    blackMated = flags[2];
+    stalemate = flags[3];
+    repetitionDraw = flags[4];
+    materialDraw = flags[5];
+}
+
+// The SAN text of m for the file. The SAN writer gives no hint for bishops
+// and queens and one character for knights and rooks; when the loader would
+// take that text for another piece's move (two queens after a promotion, a
+// third knight), the text names the from-square in full ("Qd1f3").
+void sanForFile(Position& p, Move m, char* text) {
+    const int side = p.sideToMove;
+    moveToSan(p, side, m, text);
+    const int from = moveFrom(m), to = moveTo(m);
+    const int type = p.board[from] & 63;
+    if (type != KNIGHT && type != BISHOP && type != ROOK && type != QUEEN) return;
+
+    char body[MOVE_TEXT_SIZE] = {};
+    int length = 0;
+    for (int i = 0; i < MOVE_TEXT_SIZE && text[i] && text[i] != ' '; ++i)
+        if (text[i] != 'x') body[length++] = text[i];
+    int fileHint = -1, rankHint = -1;
+    if (length == 4) {
+        if (isFileLetter(body[1])) fileHint = body[1] - 'a';
+        else if (isRankDigit(body[1])) rankHint = body[1] - '1';
+    }
+
+    const int start = moveList.count;
+    generateMoves(p, moveList, false);
+    int pick = from;
+    switch (type) {
+        case KNIGHT: pick = findKnight(p, side, to, fileHint, rankHint, start); break;
+        case ROOK: pick = findRook(p, side, to, fileHint, rankHint, start); break;
+        case BISHOP: pick = findBishop(p, side, to, fileHint, rankHint); break;
+        default: pick = findQueen(p, side, to, fileHint, rankHint); break;
+    }
+    moveList.count = start;
+    if (pick == from) return;
+    snprintf(text, MOVE_TEXT_SIZE, "%c%c%c%s%c%c", body[0], 'a' + (from & 7), '1' + (from >> 3),
+             moveCaptured(m) != 0 ? "x" : "", 'a' + (to & 7), '1' + (to >> 3));
+}
+
+// Reads to the end of the line; false at the end of the file.
+bool skipLine(FILE* f) {
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        if (c == '\n') return true;
+    return false;
+}
+
+// The value of a [FEN "..."] tag; the rest of the line is left unread.
+// False when the value does not end on its line or is longer than any FEN.
+bool readFenTag(FILE* f, char* fen) {
+    int length = 0;
+    for (int c = fgetc(f); c != '"'; c = fgetc(f)) {
+        if (c == EOF || c == '\n' || length >= POSITION_LINE_MAX) return false;
+        fen[length++] = (char)c;
+    }
+    fen[length] = 0;
+    return true;
+}
+
+// After the first line: every line that begins with "[" (a tag or a prompt)
+// and every blank line belongs to the header, however many there are. The
+// value of a FEN tag goes into fen; returns false when it is unusable.
+bool skipHeader(FILE* f, char* fen) {
+    for (;;) {
+        int c = fgetc(f);
+        while (c == ' ' || c == '\t' || c == '\r') c = fgetc(f);
+        if (c == '\n') continue;
+        if (c != '[') {
+            if (c != EOF) ungetc(c, f);
+            return true;
+        }
+        char name[5];
+        int length = 0;
+        for (c = fgetc(f); c != EOF && c != '\n' && c != ' ' && length < 4; c = fgetc(f)) name[length++] = (char)c;
+        name[length] = 0;
+        if (c == ' ' && strcmp(name, "FEN") == 0) {
+            while (c == ' ') c = fgetc(f);
+            if (c != '"' || !readFenTag(f, fen)) return false;
+            c = 0;
+        }
+        if (c != '\n' && !skipLine(f)) return true;
+    }
+}
+
+// Sets up p from the text of a FEN tag as the start of the game.
+const char* setUpFromFen(Position& p, const char* fen) {
+    setUpPosition(p, false);
+    const char* message = readFenBoard(p, fen);
+    if (*message) {
+        setUpPosition(p, true);
+        clearGameStartPosition();
+        return message;
+    }
+    const char* blank = strchr(fen, ' ');
+    readFenFields(p, blank ? blank + 1 : "", false);
+    setGameStartPosition(p);
+    return "";
+}
+
+bool isResult(const char* token) {
+    return strcmp(token, "*") == 0 || strcmp(token, "1-0") == 0 || strcmp(token, "0-1") == 0 ||
+           strcmp(token, "1/2-1/2") == 0;
+}
+
+// The move text after a move number ("12.", "12...", "1.e4"); a token that
+// is all number is empty afterwards. Digits without a full stop are no
+// number and stay.
+const char* afterMoveNumber(const char* token) {
+    size_t digits = 0;
+    while (isDigit(token[digits])) ++digits;
+    size_t dots = digits;
+    while (token[dots] == '.') ++dots;
+    return dots > digits ? token + dots : token;
+}
+
+// The legal move of p that the SAN reader's word stands for: a capture,
+// promotion or en-passant word must match whole, a plain word on its from-
+// and to-square. NULL_MOVE when there is none.
+Move matchLegalMove(Position& p, Move m) {
+    const int start = moveList.count;
+    generateMoves(p, moveList, false);
+    Move found = NULL_MOVE;
+    for (int k = start; k < moveList.count; ++k) {
+        const Move legal = moveList.entries[k].move;
+        if (m >= 4096 ? legal == m : ((legal ^ m) & 4095) == 0) {
+            found = legal;
+            break;
+        }
+    }
+    moveList.count = start;
+    return found;
+}
+
+// Plays one move token. Returns "" or the loader's message.
+const char* playToken(Position& p, const char* text) {
+    const int side = p.sideToMove;
+    const int start = moveList.count;
+    generateMoves(p, moveList, false);
+    const Move m = sanToMove(p, side, text, start);
+    moveList.count = start;
+    if (m == SAN_NO_MOVE) return NOT_READ_TO_END;
+
+    const Move legal = matchLegalMove(p, m);
+    if (legal == NULL_MOVE) {
+        // Skipping it would give every later move to the wrong side.
+        char coordinates[MOVE_TEXT_SIZE];
+        moveToText(coordinates, m);
+        printf("Invalid move: %s (%d).", coordinates, (int)m);
+        fflush(stdout);
+        return NOT_READ_TO_END;
+    }
+    if (!playGameMove(p, legal, 1)) return NOT_READ_TO_END;
+    if ((p.board[moveTo(legal)] & 63) == KING) p.kingSquare[side] = moveTo(legal);
+    return "";
+}
+
+// Castling rights are left as the replay kept them: the moves of the game
+// take each right away when its king or rook moves or the rook is taken.
+const char* replayMoves(Position& p, FILE* f) {
+    char token[PGN_TOKEN_MAX + 1];
+    for (;;) {
+        int c = fgetc(f);
+        if (c == EOF || c == '*') return "";
+        if (isSpace(c)) continue;
+        if (c == '{') {
+            while (c != EOF && c != '}') c = fgetc(f);
+            continue;
+        }
+        int length = 0;
+        bool readable = true;
+        for (; c != EOF && !isSpace(c) && c != '{'; c = fgetc(f)) {
+            if (c < 33 || c > 126) readable = false;
+            if (length < PGN_TOKEN_MAX) token[length++] = (char)c;
+            else readable = false;
+        }
+        if (c == '{') ungetc(c, f);
+        token[length] = 0;
+        if (!readable) return NOT_READ_TO_END;
+        if (isResult(token)) return "";
+        const char* text = afterMoveNumber(token);
+        if (*text == 0) continue;
+        const char* message = playToken(p, text);
+        if (*message) return message;
+    }
+}
+
+}  // namespace
+
+std::string completeGameFileName(const char* name) {
+    std::string fileName = name;
+    if (fileName.find('.') == std::string::npos) fileName += ".pgn";
+    return fileName;
+}
+
+const char* saveGame(const Position& p, const char* fileName) {
+    FILE* f = fopen(completeGameFileName(fileName).c_str(), "w");
+    if (!f) return "Cannot open output file";
+    bool written = fputs(TAG_PROMPTS, f) >= 0;
+
+    // A game from a set-up position carries its start as a FEN tag; its
+    // moves are numbered on from there, Black's first move after "...".
+    static Position replay;
+    if (gameStartPosition) {
+        replay = *gameStartPosition;
+        char fen[FEN_TEXT_SIZE];
+        writeFen(replay, fen, sizeof fen);
+        fen[strcspn(fen, "\n")] = 0;
+        written = fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", fen) > 0 && written;
+    } else {
+        setUpStandardStart(replay);
+    }
+    const int first = replay.plyCount;
+    const int blackFirst = replay.sideToMove == BLACK ? 1 : 0;
+    const int firstNumber = gameStartPosition ? replay.fullmoveNumber : 1;
+    const int end = p.plyCount < MAX_GAME_PLIES ? p.plyCount : MAX_GAME_PLIES;
+    char line[PGN_LINE_SIZE];
+    int used = 0;
+    for (int i = first; i < end; ++i) {
+        // The ply's place in the layout: even for White, odd for Black.
+        const int ply = i - first + blackFirst;
+        const Move m = p.moveHistory[i];
+        char san[MOVE_TEXT_SIZE];
+        sanForFile(replay, m, san);
+        const int number = firstNumber + ply / 2;
+        if (ply % 2 == 0 || i == first) used = 0;
+        const int room = PGN_LINE_SIZE - used;
+        int n;
+        if (ply % 2 == 0) n = snprintf(line, (size_t)room, "%3d. %s", number, san);
+        else if (i == first) n = snprintf(line, (size_t)room, "%3d. ...   %s", number, san);
+        else n = snprintf(line + used, (size_t)room, " %s", san);
+        used += n < room ? n : room - 1;
+        if (ply % 2 == 1 || i == end - 1) {
+            written = fputs(line, f) >= 0 && written;
+            if (ply > 1 && ply % 10 == 1) written = fputc('\n', f) != EOF && written;
+        }
+        makeMoveForDisplay(replay, m);
+    }
+    written = fputc('\n', f) != EOF && written;
+    if (fclose(f) != 0 || !written) return "Cannot write output file";
+    return "";
+}
+
+const char* loadGame(Position& p, const char* fileName) {
+    FILE* f = fopen(completeGameFileName(fileName).c_str(), "r");
+    if (!f) return "Cannot open input game file";
+    const char* message = loadGameFromStream(p, f);
+    fclose(f);
+    return message;
+}
+
+const char* loadGameFromStream(Position& p, FILE* f) {
+    int c = fgetc(f);
+    if (c != '[') return "Wrong file type?";
+    // The first word decides; only its first characters need keeping.
+    char word[8];
+    int length = 0;
+    for (; c != EOF && !isSpace(c); c = fgetc(f))
+        if (length < 7) word[length++] = (char)c;
+    word[length] = 0;
+    if (strcmp(word, "[Event") != 0 && strcmp(word, "MOVES") != 0)
+        return "Invalid input file (not starting with [Event...])";
+    if (c != '\n' && !skipLine(f)) return "";
+    char fen[POSITION_LINE_MAX + 1] = "";
+    if (!skipHeader(f, fen)) return FEN_FORMAT_ERROR;
+    if (*fen) {
+        const char* message = setUpFromFen(p, fen);
+        if (*message) return message;
+    }
+    return replayMoves(p, f);
+}

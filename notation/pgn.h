@@ -1,0 +1,36 @@
+// Games as PGN text: the saver writes eight tag prompts and the moves in SAN
+// with move numbers; the loader reads that text and ordinary PGN (tags,
+// comments in braces, move numbers, results) and replays the moves into the
+// game record.
+#pragma once
+#include <cstdio>
+#include <string>
+#include "engine/position.h"
+
+// The saver's line buffer: one move pair with its number.
+constexpr int PGN_LINE_SIZE = 200;
+// Longest token the loader keeps; a longer one (no move is) stops the
+// loading.
+constexpr int PGN_TOKEN_MAX = 100;
+
+// A file name without a "." gets ".pgn".
+std::string completeGameFileName(const char* name);
+
+// Writes the game of p to a file: the eight tag prompts, for a game from a
+// set-up position (gameStartPosition) its start as SetUp and FEN tags, then
+// the moves. Returns "", "Cannot open output file" or "Cannot write output
+// file".
+const char* saveGame(const Position& p, const char* fileName);
+
+// Replays the game of a file into p, which the caller has set up at the
+// standard start (the window's Load Game resets before it loads); a FEN tag
+// sets up its position instead and keeps it as gameStartPosition. Returns
+// "", "Cannot open input game file", "Wrong file type?" (the file does not
+// begin with "["; nothing changed), "Invalid input file (not starting with
+// [Event...])" (nothing changed), "Invalid format in fen string" (a FEN tag
+// that cannot be read; no move is played) or "Input file not read until the
+// end": a move could not be read, was not legal or did not fit in
+// the game record; the moves before it stay played.
+const char* loadGame(Position& p, const char* fileName);
+// The same from an open stream, which stays open.
+const char* loadGameFromStream(Position& p, FILE* f);

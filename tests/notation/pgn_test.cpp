@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/movegen.h"
+#include "notation/fen.h"
+#include "notation/pgn.h"
+#include "support/notation_support.h"
+#include "support/test_position.h"
+
+namespace {
+
+const std::string PROMPTS =
+    "[Event ...]:\n[Site ...]:\n[Date ...]:\n[Round ...]:\n[White ...]:\n[Black ...]:\n[Result ...]:\n"
+    "[TimeControl ...]:\n";
+const char* const NOT_READ = "Input file not read until the end";
+
+Position game;
+Position loaded;
+
+void newGame(Position& p) {
+    clearGameStartPosition();
+    resetToStartPosition(p);
+}
+
+// The game of the coordinate moves, played from the standard start.
+void playGame(Position& p, const char* moves) {
+    newGame(p);
+    playTestMoves(p, moves);
+}
+
+std::string savedText(const char* moves) {
+    playGame(game, moves);
+    EXPECT_STREQ(saveGame(game, "game"), "");
+    return readTextFile("game.pgn");
+}
+
+struct LoadResult {
+    std::string message;
+    std::vector<std::string> reports;
+};
+
+LoadResult loadText(const std::string& text) {
+    writeTextFile("in.pgn", text);
+    newGame(loaded);
+    ReportCollector collector;
+    const std::string message = loadGame(loaded, "in.pgn");
+    return {message, collector.reports};
+}
+
+struct WriteCase {
+    const char* name;
+    const char* moves;
+    std::string text;  // after the prompt lines
+};
+
+class PgnWriter : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(PgnWriter, WritesPromptsThenNumberedPairs) {
+    ScratchDirectory scratch;
+    EXPECT_EQ(savedText(GetParam().moves), PROMPTS + GetParam().text);
+}
+
+const char* const KNIGHTS_11 =
+    "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6";
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, PgnWriter,
+    testing::Values(
+        WriteCase{"Empty", "", "\n"},
+        WriteCase{"OneWhiteMove", "e2e4", "  1. e4   \n"},
+        WriteCase{"TwelvePlies", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5",
+                  "  1. e4    e5     2. Nf3   Nc6    3. Bb5   a6     4. Ba4   Nf6    5. O-O   Be7  "
+                  "  6. Re1   b5   \n\n"},
+        WriteCase{"ThirteenPlies", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3",
+                  "  1. e4    e5     2. Nf3   Nc6    3. Bb5   a6     4. Ba4   Nf6    5. O-O   Be7  "
+                  "  6. Re1   b5   \n  7. Bb3  \n"},
+        WriteCase{"ElevenMovesMakeTwoLines", KNIGHTS_11,
+                  "  1. Nf3   Nf6    2. Ng1   Ng8    3. Nf3   Nf6    4. Ng1   Ng8    5. Nf3   Nf6  "
+                  "  6. Ng1   Ng8  \n  7. Nf3   Nf6    8. Ng1   Ng8    9. Nf3   Nf6   10. Ng1   Ng8  "
+                  " 11. Nf3   Nf6  \n\n"},
+        WriteCase{"LongTextsAndBlackCastlesLong",
+                  "d2d4 d7d5 c1f4 b8c6 b1c3 c8f5 d1d2 d8d7 e2e4 e8c8 e4d5 e7e5 d5e6 c6d4 e6f7 a7a6 f7g8q",
+                  "  1. d4    d5     2. Bf4   Nc6    3. Nc3   Bf5    4. Qd2   Qd7    5. e4    O-O-O"
+                  "  6. exd5  e5   \n  7. dxe6  Nxd4   8. exf7  a6     9. fxg8=Q\n"}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(PgnWriter, NamesTheFromSquareWhenTheReaderWouldTakeAnotherPiece) {
+    ScratchDirectory scratch;
+    // Two white queens reach a4; without the square the reader takes d1's.
+    const char* moves = "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8q g8f6 c2c3 e7e6 a8a4";
+    const std::string text = savedText(moves);
+    EXPECT_NE(text.find("  7. Qa8a4\n"), std::string::npos) << text;
+    EXPECT_EQ(loadText(text).message, "");
+    EXPECT_TRUE(samePosition(loaded, game));
+}
+
+TEST(PgnWriter, AppendsTheExtensionToANameWithoutADot) {
+    EXPECT_EQ(completeGameFileName("game"), "game.pgn");
+    EXPECT_EQ(completeGameFileName("game.txt"), "game.txt");
+    EXPECT_EQ(completeGameFileName("a.b/game"), "a.b/game");
+}
+
+// Sets up p from a FEN as the start of a game, as a loaded position is.
+void startFromFen(Position& p, const char* fen) {
+    setUpPosition(p, false);
+    ASSERT_STREQ(readFenBoard(p, fen), "");
+    readFenFields(p, strchr(fen, ' ') + 1, false);
+    setGameStartPosition(p);
+}
+
+TEST(PgnWriter, GivesASetUpStartAsAFenTagAndNumbersOnFromIt) {
+    ScratchDirectory scratch;
+    const char* fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 40";
+    startFromFen(game, fen);
+    playTestMoves(game, "e8d7 e1g1 d7e6");
+    ASSERT_STREQ(saveGame(game, "game"), "");
+    EXPECT_EQ(readTextFile("game.pgn"), PROMPTS + "[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n" +
+                                            " 40. ...   Kd7   41. O-O   Ke6  \n");
+    clearGameStartPosition();
+}
+
+TEST(PgnWriter, ReportsAFileItCannotCreate) {
+    ScratchDirectory scratch;
+    playGame(game, "e2e4");
+    EXPECT_STREQ(saveGame(game, "missing/game.pgn"), "Cannot open output file");
+}
+
+TEST(PgnWriter, LeavesTheGameAndItsResultAsTheyWere) {
+    ScratchDirectory scratch;
+    playGame(game, "f2f3 e7e5 g2g4 d8h4");
+    gameOverTest(game);
+    ASSERT_TRUE(whiteMated);
+    static Position before;
+    before = game;
+    EXPECT_STREQ(saveGame(game, "game"), "");
+    EXPECT_TRUE(samePosition(game, before));
+    EXPECT_TRUE(gameOver && whiteMated);
+    clearResultFlags();
+}
+
+// Random games from the standard start, with a strong liking for the moves
+// that need care: promotions, castling and en-passant captures.
+struct SpecialMoves {
+    int promotions = 0, castlings = 0, enPassants = 0;
+};
+
+void playRandomGame(Position& p, std::mt19937& random, int plies, SpecialMoves& seen) {
+    newGame(p);
+    for (int ply = 0; ply < plies; ++ply) {
+        const int start = moveList.count;
+        generateMoves(p, moveList, false);
+        std::vector<Move> moves, special;
+        for (int k = start; k < moveList.count; ++k) {
+            const Move m = moveList.entries[k].move;
+            moves.push_back(m);
+            const int from = moveFrom(m), to = moveTo(m);
+            const bool castling = (p.board[from] & 63) == KING && (to - from == 2 || from - to == 2);
+            if (movePromotion(m) || moveIsEnPassant(m) || castling) special.push_back(m);
+        }
+        moveList.count = start;
+        if (moves.empty()) return;
+        const std::vector<Move>& from = !special.empty() && random() % 4 != 0 ? special : moves;
+        const Move m = from[random() % from.size()];
+        const int mover = p.board[moveFrom(m)] & 63;
+        if (movePromotion(m)) seen.promotions++;
+        if (moveIsEnPassant(m)) seen.enPassants++;
+        if (mover == KING && (moveTo(m) - moveFrom(m) == 2 || moveFrom(m) - moveTo(m) == 2)) seen.castlings++;
+        ASSERT_TRUE(playGameMove(p, m, 8));
+    }
+}
+
+TEST(PgnRoundTrip, RandomGamesLoadBackIntoTheSameRecord) {
+    ScratchDirectory scratch;
+    std::mt19937 random(20261212);
+    SpecialMoves seen;
+    for (int g = 0; g < 40; ++g) {
+        playRandomGame(game, random, 60 + 10 * (g % 15), seen);
+        ASSERT_STREQ(saveGame(game, "game"), "");
+        newGame(loaded);
+        ASSERT_STREQ(loadGame(loaded, "game"), "") << readTextFile("game.pgn");
+        ASSERT_TRUE(samePosition(loaded, game)) << readTextFile("game.pgn");
+    }
+    EXPECT_GT(seen.promotions, 10);
+    EXPECT_GT(seen.castlings, 10);
+    EXPECT_GT(seen.enPassants, 10);
+}
+
+TEST(PgnRoundTrip, RandomGamesFromSetUpPositionsKeepTheirStart) {
+    ScratchDirectory scratch;
+    std::mt19937 random(4711);
+    const std::vector<const char*> starts = {
+        testPositionTexts[1], testPositionTexts[2], "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 30",
+        "8/P6k/8/8/8/8/6Kp/8 b - - 0 70", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"};
+    static Position start;
+    for (int g = 0; g < 20; ++g) {
+        const char* fen = starts[g % starts.size()];
+        startFromFen(game, fen);
+        start = game;
+        for (int ply = 0; ply < 30 + g; ++ply) {
+            const int first = moveList.count;
+            generateMoves(game, moveList, false);
+            const int count = moveList.count - first;
+            const Move m = count > 0 ? moveList.entries[first + (int)(random() % count)].move : NULL_MOVE;
+            moveList.count = first;
+            if (m == NULL_MOVE) break;
+            ASSERT_TRUE(playGameMove(game, m, 8));
+        }
+        ASSERT_STREQ(saveGame(game, "game"), "");
+        newGame(loaded);
+        ASSERT_STREQ(loadGame(loaded, "game"), "") << readTextFile("game.pgn");
+        ASSERT_TRUE(samePosition(loaded, game)) << readTextFile("game.pgn");
+        ASSERT_NE(gameStartPosition, nullptr);
+        EXPECT_TRUE(samePosition(*gameStartPosition, start)) << fen;
+    }
+    clearGameStartPosition();
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    const char* moves;  // the game the text stands for, as coordinates
+    std::string message;
+};
+
+class PgnReader : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(PgnReader, ReplaysTheMovesIntoTheGameRecord) {
+    ScratchDirectory scratch;
+    const ReadCase& c = GetParam();
+    testing::internal::CaptureStdout();
+    const LoadResult r = loadText(c.text);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.message, c.message);
+    playGame(game, c.moves);
+    EXPECT_TRUE(samePosition(loaded, game));
+}
+
+const std::string ROSTER =
+    "[Event \"Club match\"]\n[Site \"Lyon\"]\n[Date \"2024.03.01\"]\n[Round \"2\"]\n[White \"Ames\"]\n"
+    "[Black \"Berg\"]\n[Result \"1-0\"]\n\n";
+const char* const RUY = "e2e4 e7e5 g1f3 b8c6 f1b5";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PgnReader,
+    testing::Values(
+        ReadCase{"SevenTagRoster", ROSTER + "1. e4 e5 2. Nf3 Nc6 3. Bb5 1-0\n", RUY, ""},
+        ReadCase{"ExtraTagsAreSkippedToo",
+                 ROSTER.substr(0, ROSTER.size() - 1) + "[ECO \"C60\"]\n[PlyCount \"5\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 1-0\n",
+                 RUY, ""},
+        ReadCase{"NoBlankLineAfterTheTags", "[Event \"x\"]\n1. e4 e5 2. Nf3 Nc6 3. Bb5\n", RUY, ""},
+        ReadCase{"OwnPromptsFilledIn", PROMPTS.substr(0, 12) + " Club match" + PROMPTS.substr(12) +
+                                            "  1. e4    e5     2. Nf3   Nc6    3. Bb5  \n\n",
+                 RUY, ""},
+        ReadCase{"NumbersWithoutBlanks", ROSTER + "1.e4 e5 2.Nf3 Nc6 3.Bb5 *\n", RUY, ""},
+        ReadCase{"BlackNumbersWithThreeDots", ROSTER + "1. e4 1... e5 2. Nf3 2...Nc6 3. Bb5\n", RUY, ""},
+        ReadCase{"CommentsAcrossLines",
+                 ROSTER + "{Opening} 1. e4 {best by test} e5 2. Nf3 {a comment\nover two lines}Nc6 3. Bb5{pin}\n",
+                 RUY, ""},
+        ReadCase{"CarriageReturns",
+                 "[Event \"x\"]\r\n[Site \"y\"]\r\n\r\n1. e4 e5 2. Nf3\r\nNc6 3. Bb5 1-0\r\n", RUY, ""},
+        ReadCase{"MovesAfterADrawAreNotRead", ROSTER + "1. e4 e5 1/2-1/2 2. Nf3 Nc6\n", "e2e4 e7e5", ""},
+        ReadCase{"MovesAfterALossAreNotRead", ROSTER + "1. e4 e5 2. Nf3 0-1 Nc6\n", "e2e4 e7e5 g1f3", ""},
+        ReadCase{"AnAsteriskEndsTheGame", ROSTER + "1. e4 e5 * 2. Nf3\n", "e2e4 e7e5", ""},
+        ReadCase{"CheckAndMateMarks", ROSTER + "1. f3 e5 2. g4 Qh4# 0-1\n", "f2f3 e7e5 g2g4 d8h4", ""},
+        ReadCase{"CastlingAndEnPassant",
+                 ROSTER + "1. e4 Nf6 2. e5 d5 3. exd6 exd6 4. Nf3 Be7 5. Be2 O-O 6. O-O\n",
+                 "e2e4 g8f6 e4e5 d7d5 e5d6 e7d6 g1f3 f8e7 f1e2 e8g8 e1g1", ""},
+        ReadCase{"ACommentThatNeverCloses", ROSTER + "1. e4 e5 {to be continued 2. Nf3", "e2e4 e7e5", ""},
+        ReadCase{"NoMoves", ROSTER, "", ""},
+        ReadCase{"AnIllegalMoveStopsTheReplay", ROSTER + "1. e4 e5 2. f4 Qh4+ 3. a3 Nc6 4. Nf3\n",
+                 "e2e4 e7e5 f2f4 d8h4", NOT_READ},
+        ReadCase{"AnUnreadableMoveStopsTheReplay", ROSTER + "1. e4 e5 2. Zz9 Nc6\n", "e2e4 e7e5", NOT_READ},
+        ReadCase{"AVariationStopsTheReplay", ROSTER + "1. e4 e5 (1... c5) 2. Nf3\n", "e2e4 e7e5", NOT_READ},
+        ReadCase{"BinaryJunk", ROSTER + "1. e4 " + std::string("e5\x01\xff\0\x80 2. Nf3", 12) + "\n", "e2e4",
+                 NOT_READ},
+        ReadCase{"AnOverLongToken", ROSTER + "1. e4 " + std::string(5000, 'e') + "5 2. Nf3\n", "e2e4", NOT_READ},
+        ReadCase{"AnOverLongTagLine", "[Event \"" + std::string(100000, 'x') + "\"]\n\n1. e4 e5\n", "e2e4 e7e5",
+                 ""}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(PgnReader, AnIllegalMoveIsShownWithItsCoordinatesAndWord) {
+    ScratchDirectory scratch;
+    testing::internal::CaptureStdout();
+    const LoadResult r = loadText(ROSTER + "1. e4 e5 2. f4 Qh4+ 3. a3\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid move: a2a3  (528).");
+    EXPECT_EQ(r.message, NOT_READ);
+    EXPECT_EQ(loaded.plyCount, 4);
+}
+
+TEST(PgnReader, TheSanReadersReportsGoOut) {
+    ScratchDirectory scratch;
+    const LoadResult r = loadText(ROSTER + "1. e4 e5 2. Xd5\n");
+    EXPECT_EQ(r.reports, std::vector<std::string>({"Input: first character", "Input: unknown move"}));
+}
+
+TEST(PgnReader, CastlingRightsFollowTheMovesNotTheFinalBoard) {
+    ScratchDirectory scratch;
+    // The rook went to g1 and came back: the king may no longer castle there.
+    EXPECT_EQ(loadText(ROSTER + "1. Nf3 Nf6 2. Rg1 Ng8 3. Rh1 Nf6\n").message, "");
+    EXPECT_EQ(loaded.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE), (uint32_t)WHITE_QUEENSIDE);
+    EXPECT_EQ(loaded.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE), (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE));
+}
+
+TEST(PgnReader, AGameLongerThanTheRecordStopsWhenItIsFull) {
+    ScratchDirectory scratch;
+    std::string text = ROSTER;
+    for (int n = 1; n <= MAX_GAME_PLIES / 4 + 10; ++n)
+        text += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
+    EXPECT_EQ(loadText(text).message, NOT_READ);
+    EXPECT_EQ(loaded.plyCount, MAX_GAME_PLIES);
+}
+
+TEST(PgnReader, AFenTagSetsUpTheStart) {
+    ScratchDirectory scratch;
+    const char* fen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
+    EXPECT_EQ(loadText("[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n1. O-O Kd7 *\n").message,
+              "");
+    ASSERT_NE(gameStartPosition, nullptr);
+    startFromFen(game, fen);
+    playTestMoves(game, "e1g1 e8d7");
+    EXPECT_TRUE(samePosition(loaded, game));
+    clearGameStartPosition();
+}
+
+TEST(PgnReader, AnUnusableFenTagLeavesTheStandardStart) {
+    ScratchDirectory scratch;
+    for (const std::string& tag : {std::string("[FEN \"4k3/8/8/8/8/8/8/4K2X w - - 0 1\"]"),
+                                   std::string("[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1"),
+                                   "[FEN \"" + std::string(500, '8') + "\"]", std::string("[FEN 4k3/8/8/8/8/8/8/4K3 w")}) {
+        EXPECT_EQ(loadText("[Event \"x\"]\n" + tag + "\n\n1. e4 *\n").message, "Invalid format in fen string") << tag;
+        EXPECT_EQ(gameStartPosition, nullptr);
+        newGame(game);
+        EXPECT_TRUE(samePosition(loaded, game));
+    }
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+class PgnBadFile : public testing::TestWithParam<BadFileCase> {};
+
+TEST_P(PgnBadFile, IsRefusedAndNothingChanges) {
+    ScratchDirectory scratch;
+    const LoadResult r = loadText(GetParam().text);
+    EXPECT_EQ(r.message, GetParam().message);
+    EXPECT_TRUE(r.reports.empty());
+    newGame(game);
+    EXPECT_TRUE(samePosition(loaded, game));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PgnBadFile,
+    testing::Values(BadFileCase{"Empty", "", "Wrong file type?"},
+                    BadFileCase{"NoBracket", "1. e4 e5\n", "Wrong file type?"},
+                    BadFileCase{"Binary", std::string("\0\x89PNG\r\n", 7), "Wrong file type?"},
+                    BadFileCase{"OtherFirstTag", "[Site \"Lyon\"]\n\n1. e4\n",
+                                "Invalid input file (not starting with [Event...])"},
+                    BadFileCase{"LongerFirstWord", "[Events \"x\"]\n\n1. e4\n",
+                                "Invalid input file (not starting with [Event...])"}),
+    [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST(PgnBadFile, AMissingFileIsReported) {
+    ScratchDirectory scratch;
+    newGame(loaded);
+    EXPECT_STREQ(loadGame(loaded, "missing"), "Cannot open input game file");
+    EXPECT_EQ(loaded.plyCount, 0);
+}
+
+TEST(PgnBadFile, TheExtensionIsAddedBeforeOpening) {
+    ScratchDirectory scratch;
+    writeTextFile("match.pgn", ROSTER + "1. e4\n");
+    newGame(loaded);
+    EXPECT_STREQ(loadGame(loaded, "match"), "");
+    EXPECT_EQ(loaded.plyCount, 1);
+}
+
+}  // namespace
