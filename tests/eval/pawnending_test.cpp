@@ -117,6 +117,11 @@ TEST_F(PawnEndingTest, ScoresByHand) {
         // move; a5 11 - 25 + 19 + 28 = 33; h5 5 - 25 + 15 + 21 = 16.
         {"8/4k3/8/P6p/8/8/4K3/8 w - - 0 1", 400 + 33 - 16, "runner, White to move"},
         {"8/4k3/8/P6p/8/8/4K3/8 b - - 0 1", -(33 - 16), "runner caught with Black to move"},
+        // Both sides have a runner, a6 one step ahead of h4 and no king on a
+        // line with a promotion square: the side to move decides. a6 30 - 25 +
+        // 22 + 35 = 62, h4 11 - 25 + 19 + 28 = 33.
+        {"8/8/P7/5k2/2K4p/8/8/8 w - - 0 1", 400 + 62 - 33, "race won with White to move"},
+        {"8/8/P7/5k2/2K4p/8/8/8 b - - 0 1", -(62 - 33), "race even with Black to move"},
         // e4 hangs (-100); Black's h7 runs with the white king on its rank
         // (line flag) and Black to move: -400; kings -33 - 22; h7 -10.
         {"8/7p/8/3k4/4P3/8/8/K7 b - - 0 1", 33 + 22 + 400 + 100 - 10, "hanging pawn and a black runner"},
