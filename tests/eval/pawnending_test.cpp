@@ -160,8 +160,9 @@ TEST_F(PawnEndingTest, LazyExitReturnsTheMaterial) {
 }
 
 // Pawns on the first or last rank cannot arise in a game; a hand-made board
-// with them is scored without reading outside any table. The values follow
-// the same rules (the rule itself cannot tell with a pawn on the last rank).
+// with them, or without a king, is scored without reading outside any
+// table. The values follow the same rules (the rule itself cannot tell with
+// a pawn on the last rank).
 TEST_F(PawnEndingTest, BoardsNoGameReaches) {
     const char* fens[] = {
         "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",
@@ -170,6 +171,8 @@ TEST_F(PawnEndingTest, BoardsNoGameReaches) {
         "3Pk3/8/8/8/8/8/8/3pK3 b - - 0 1",
         "PPPPPPPP/8/4k3/8/8/4K3/8/pppppppp w - - 0 1",
         "pppppppp/8/4k3/8/8/4K3/8/PPPPPPPP b - - 0 1",
+        "8/8/8/8/8/8/P7/4K3 w - - 0 1",
+        "8/p7/8/8/8/8/8/8 b - - 0 1",
     };
     for (const char* fen : fens) {
         int score = scoreOf(fen);

@@ -76,7 +76,8 @@ TEST_F(RookEndingTest, LazyExits) {
 }
 
 // Pawns on the first or last rank, a rook behind them: the square in front
-// of such a pawn is off the board and must not be read.
+// of such a pawn is off the board and must not be read. Boards without kings
+// are scored too.
 TEST_F(RookEndingTest, BoardsNoGameReaches) {
     const char* fens[] = {
         "P3k3/8/8/8/8/8/8/R3K2r w - - 0 1",
@@ -92,6 +93,10 @@ TEST_F(RookEndingTest, BoardsNoGameReaches) {
         mirrorPosition(p, mirrored);
         EXPECT_EQ(evaluateRookEnding(mirrored, -WIDE, WIDE), score) << fen << " (mirrored)";
     }
+    // Without kings the king squares are whatever they were before.
+    int score = scoreOf("r7/8/8/8/8/8/P7/R7 w - - 0 1");
+    EXPECT_GT(score, -5000);
+    EXPECT_LT(score, 5000);
 }
 
 }  // namespace
