@@ -128,7 +128,7 @@ TEST_F(PawnEndingTest, ScoresByHand) {
         // Doubled isolated c-pawns blocked by c6: c3 0 - 25, c4 2 - 12 - 25 - 5;
         // c6 0 - 25; material 100.
         {"6k1/8/2p5/8/2P5/2P5/8/6K1 w - - 0 1", -25 - 40 + 25 + 100, "doubled and blocked pawns"},
-        // d5 runs on the open eighth rank: +400; d5 and e5 58 each; a7 -10;
+        // d5 runs, the black king on h8 sees d8 along the empty rank: +400; d5 and e5 58 each; a7 -10;
         // connected 6 * (4 + 4); material 100.
         {"7k/p7/8/3PP3/8/8/8/K7 w - - 0 1", 400 + 116 + 10 + 48 + 100, "connected passers and a runner"},
     };
