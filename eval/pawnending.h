@@ -1,0 +1,16 @@
+// The pawn-ending evaluator: positions where both sides have only their
+// king and pawns. Exact enough in king and pawn against king to say won,
+// drawn or "cannot tell"; otherwise races, pawn span, opposition and pawns.
+#pragma once
+#include "engine/position.h"
+
+// Returned by kingPawnVersusKing when the rule cannot tell.
+constexpr int KPK_UNKNOWN = 123456789;
+
+// Score for the side to move, like evaluate.
+int evaluatePawnEnding(const Position& p, int alpha, int beta);
+
+// King and pawn against king, squares in White's orientation (the pawn
+// moves up; callers rotate a black pawn's case by 63 - square). Returns a
+// score for the pawn's side, or KPK_UNKNOWN.
+int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove);
