@@ -185,6 +185,52 @@ TEST_F(EndgameTest, RookDrivesTheBareKing) {
     expectScores(p, mirrored, cases, std::size(cases));
 }
 
+TEST_F(EndgameTest, WholeScoresByHand) {
+    const ScoreCase cases[] = {
+        // Knight behind its pawn, the black king nearer to the pawn: +200.
+        // Pawn d5 29, pawns against none +200, knight e3 2 + 8 + 4 + 7 + 14 =
+        // 35, kings 2 * (-30) - 2 * (-5) = -50: E = 414, m = 435.
+        {"8/3k4/8/3P4/8/4N3/8/K7 w - - 0 1", 849},
+        {"8/3k4/8/3P4/8/4N3/8/K7 b - - 0 1", -849},
+        // The knight in front of it: -200, knight c7 2 + 8 + 0 + 3 + 10 = 23:
+        // E = 2. With Black to move the king takes the loose knight: 335 +
+        // m (-435) - E before the threats (29).
+        {"8/2Nk4/8/3P4/8/8/8/K7 w - - 0 1", 437},
+        {"8/2Nk4/8/3P4/8/8/8/K7 b - - 0 1", -129},
+        // Opposite bishops with nothing but pawns beside them: pawns 12 + 12,
+        // pawns against none +200, bishop h1 2 - 8 - 15 + 7 + 12 + 14 = 12,
+        // bishop a7 2 - 8 - 5 + 7 + 12 + 14 = 22, kings 0: E = 214, m = 200,
+        // x = 414, reduced by 80 % held to 150.
+        {"7k/b7/8/8/8/8/PP6/K6B w - - 0 1", 264},
+        {"7k/b7/8/8/8/8/PP6/K6B b - - 0 1", -264},
+        // The same with a black g-pawn: pawns 12 + 12 + 3, bishop h1 29 and
+        // bishop a7 39 (both wings hold pawns), kings 0: E = 17, m = 100,
+        // x = 117 reduced by 80 % (93).
+        {"7k/b5p1/8/8/8/8/PP6/K6B w - - 0 1", 24},
+        {"7k/b5p1/8/8/8/8/PP6/K6B b - - 0 1", -24},
+        // The free pawn on the seventh rank with White to move: pawn d7 92,
+        // knight and pawn +200, pawns against none +200, free pawn +300,
+        // knight e5 2 + 8 + 5 + 7 + 14 = 36, kings 0: E = 828, m = 435.
+        {"7k/3P4/8/4N3/8/8/8/K7 w - - 0 1", 1263},
+        {"7k/3P4/8/4N3/8/8/8/K7 b - - 0 1", -963},
+        // Two bishops against the bare king get no mating drive: pair +20,
+        // each bishop -8 - 15 + 7 + 12 + 14 = 10, kings 0: E = 40, m = 670.
+        {"k7/8/8/8/8/8/8/BB5K w - - 0 1", 710},
+        {"k7/8/8/8/8/8/8/BB5K b - - 0 1", -710},
+        // Bishop against knight with White's doubled e-pawn blocked by e5 and
+        // the bishop off the pawn's colour: -45. Pawns -15 - 25 + 13, bishop
+        // a3 3 - 8 - 5 + 7 + 12 + 14 = 23 and colour complex +7 (b = 1),
+        // knight a8 6 + 8 - 40 + 2 + 4 = -20, kings 0: E = -22, m = 100.
+        {"n6k/8/8/4p3/4P3/B3P3/8/7K w - - 0 1", 78},
+        {"n6k/8/8/4p3/4P3/B3P3/8/7K b - - 0 1", -78},
+        // Blocked further up, on e6: -20. Pawns -15 - 25 + 15, bishop 23, no
+        // colour complex (b = 0), knight -20: E = -2.
+        {"n6k/8/4p3/8/4P3/B3P3/8/7K w - - 0 1", 98},
+        {"n6k/8/4p3/8/4P3/B3P3/8/7K b - - 0 1", -98},
+    };
+    expectScores(p, mirrored, cases, std::size(cases));
+}
+
 TEST_F(EndgameTest, MatingDriveTerm) {
     const ScoreCase cases[] = {
         // Bare black king e5: nearest corner h8 (4), white king c3 to f6 (4).
@@ -268,6 +314,25 @@ TEST_F(EndgameTest, PieceTerms) {
         // Rook a8 in front of its a7 pawn: 6 + 2 * Mr[6] (8) - 8 + 4 (it
         // reaches the king) - 30.
         {"R5k1/P7/8/8/8/8/8/6K1 w - - 0 1", 0, -20},
+        // Rook d1 on an open file with twelve pawns on the board: 12 squares
+        // + 2 * Mr[11] (10) - 2 * 15 + 2 * 7 (its file) + 24 (open) + 8 * 3
+        // (file distance to the king, no minor or queen on the board).
+        {"6k1/ppp2ppp/8/8/8/8/PPP2PPP/3R2K1 w - - 0 1", 0, 54},
+        // Rook c1 on a half-open file hitting the loose c7 pawn: 11 + 10 - 28
+        // + 4 (reaches a loose piece) + 2 * 6 + 10.
+        {"6k1/ppp2ppp/8/8/8/8/PP3PPP/2R3K1 w - - 0 1", 0, 19},
+        // Two rooks: the one on the seventh gets 10 more: (14 + 10 - 8 + 10)
+        // + (12 + 10 - 8).
+        {"6k1/R7/8/8/8/8/8/1R4K1 w - - 0 1", 0, 40},
+        // Rook d8 behind Black's passed d3 pawn: 11 + 10 - 8 + 4 + 25.
+        {"3R2k1/8/8/8/8/3p4/8/6K1 w - - 0 1", 0, 42},
+        // Knight c3 with pawns on both wings: 4 - 8 + 5 + 7 + 14.
+        {"6k1/8/8/8/8/2N5/P6P/6K1 w - - 0 1", 0, 22},
+        // Knight c3 hitting the rook d5: 8 + 5 + 6 + 16 + 2 + 4 = 41, less the
+        // rook's 14 + 10 - 8 = 16.
+        {"6k1/8/8/3r4/8/2N5/8/6K1 w - - 0 1", 0, 25},
+        // Bishop c1 with pawns on both wings: 2 + 8 - 25 + 7 + 12 + 14.
+        {"6k1/8/8/8/8/8/P6P/2B3K1 w - - 0 1", 0, 18},
         // Queen a1: 19 squares + Mq[19] (22).
         {"6k1/8/8/8/8/8/8/Q5K1 w - - 0 1", 0, 41},
         // Bishop c1: -8 (a wing without pawns) - 25 (square table) + 7
@@ -322,6 +387,8 @@ TEST_F(EndgameTest, RookAgainstTwoAdvancedConnectedPawns) {
         // The king is far enough from one of the two promotion squares: d8
         // is two from f8 but three from g8.
         {"3k4/8/5PP1/8/8/2K5/8/1r6 w - - 0 1", 340},
+        // b6 and c6 with the king on e7: three from b8, two from c8.
+        {"8/4k3/1PP5/8/8/2K5/8/6r1 w - - 0 1", 340},
         // f6 and g7: rank indices 5 + 6 also reach ten.
         {"8/6P1/5P2/8/8/2K5/k7/1r6 w - - 0 1", 340},
     };
@@ -351,8 +418,22 @@ TEST_F(EndgameTest, ThreatAssessmentCountsWholePieces) {
         {"n6k/8/8/8/R7/8/8/4K3 w - - 0 1", 560},
         // In check from an undefended rook that White attacks: 560 + m (-335).
         {"4r2R/8/8/8/8/1n6/8/k3K3 w - - 0 1", 225},
+        // An undefended pawn counts 100: 100 + m (460) + E (-205: the a6
+        // pawn -5, pawns against none -200).
+        {"4k3/8/p7/8/R7/8/8/4K3 w - - 0 1", 355},
         // A defended queen attacked by a pawn: m + 800 = -920 + 800.
         {"8/8/4k3/4q3/3P4/8/8/K7 w - - 0 1", -120},
+        // ... by a knight: m + 600 = -685 + 600.
+        {"8/8/4k3/4q3/8/3N4/8/7K w - - 0 1", -85},
+        // ... by a rook: m + 400 = -460 + 400.
+        {"8/8/4k3/4q3/8/8/8/4R2K w - - 0 1", -60},
+        // A defended knight attacked by a pawn: m rises by 200 and the
+        // evaluation goes on. Pawns 5 + 3, knight e4 4 + 8 + 5 + 8 + 16 = 41,
+        // kings 2 * (-30) - 2 * 20: E = -133, m = -335 + 200. White's pawn
+        // taken off leaves a position that is not drawn.
+        {"8/7p/8/3k4/4n3/3P4/8/K7 w - - 0 1", -268},
+        // With Black to move nothing is adjusted: 133 + 335.
+        {"8/7p/8/3k4/4n3/3P4/8/K7 b - - 0 1", 468},
     };
     expectScores(p, mirrored, cases, std::size(cases));
 }
