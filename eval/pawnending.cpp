@@ -91,7 +91,9 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
     const int m = s * (p.material[WHITE] - p.material[BLACK]);
     if (m < alpha - 600 || m >= beta + 600) return m;
 
-    const int wk = p.kingSquare[WHITE], bk = p.kingSquare[BLACK];
+    // A hand-made board may lack a king; its square is then stale but
+    // must still index the tables.
+    const int wk = p.kingSquare[WHITE] & 63, bk = p.kingSquare[BLACK] & 63;
 
     if (wp.count + bp.count == 1) {
         if (wp.count == 1) {

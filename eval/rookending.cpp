@@ -48,7 +48,9 @@ int evaluateRookEnding(const Position& p, int alpha, int beta) {
     sortByFile(wp);
     sortByFile(bp);
     const Bitboard whitePawns = p.pawns[WHITE], blackPawns = p.pawns[BLACK];
-    const int wk = p.kingSquare[WHITE], bk = p.kingSquare[BLACK];
+    // A hand-made board may lack a king; its square is then stale but
+    // must still index the tables.
+    const int wk = p.kingSquare[WHITE] & 63, bk = p.kingSquare[BLACK] & 63;
     int E = 0;
 
     int passedW[8] = {0, 0, 0, 0, 0, 0, 0, 0};
