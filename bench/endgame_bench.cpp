@@ -3,6 +3,7 @@
 // full window, and over the few that take the recursive call.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/bitboard.h"

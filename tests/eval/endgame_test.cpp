@@ -17,6 +17,9 @@
 //   dark-squared one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+
 #include "engine/makemove.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
