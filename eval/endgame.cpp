@@ -238,7 +238,7 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
         total += pawnCount + (bothWings ? 8 : -8) + bishopSquareTable[us][q] + popCount(mob & ~enemyAll) +
                  minorMobility[popCount(mob & ~enemyPawnAttacks)] + 2 * popCount(mob) + ((mob & pressable) ? 4 : 0);
     }
-    Bitboard noQueenOrMinor = p.queens[WHITE] | p.queens[BLACK] | p.bishops[WHITE] | p.bishops[BLACK] |
+    Bitboard queensAndMinors = p.queens[WHITE] | p.queens[BLACK] | p.bishops[WHITE] | p.bishops[BLACK] |
                               p.knights[WHITE] | p.knights[BLACK];
     for (int i = 0; i < l.rooks[us].count; i++) {
         int q = l.rooks[us].square[i], f = fileOf(q);
@@ -261,7 +261,7 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
             if (!(p.pawns[us] & fileMask[f])) {
                 if (!(p.pawns[them] & fileMask[f])) {
                     v += 24;
-                    if (!noQueenOrMinor) v += 8 * std::abs(f - fileOf(kingOf(p, them)));
+                    if (!queensAndMinors) v += 8 * std::abs(f - fileOf(kingOf(p, them)));
                 } else {
                     v += (attacks[q] & p.pawns[them] & ~pawnAttackMap[them]) ? 10 : 5;
                 }
