@@ -239,7 +239,7 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
                  minorMobility[popCount(mob & ~enemyPawnAttacks)] + 2 * popCount(mob) + ((mob & pressable) ? 4 : 0);
     }
     Bitboard queensAndMinors = p.queens[WHITE] | p.queens[BLACK] | p.bishops[WHITE] | p.bishops[BLACK] |
-                              p.knights[WHITE] | p.knights[BLACK];
+                               p.knights[WHITE] | p.knights[BLACK];
     for (int i = 0; i < l.rooks[us].count; i++) {
         int q = l.rooks[us].square[i], f = fileOf(q);
         Bitboard mob = attacks[q] & ~own;
