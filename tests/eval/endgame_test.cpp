@@ -211,6 +211,10 @@ TEST_F(EndgameTest, WholeScoresByHand) {
         // x = 117 reduced by 80 % (93).
         {"7k/b5p1/8/8/8/8/PP6/K6B w - - 0 1", 24},
         {"7k/b5p1/8/8/8/8/PP6/K6B b - - 0 1", -24},
+        // A black knight beside them: knight e8 6 - 8 - 25 + 3 + 6 = -18, E =
+        // 35, m = -235, x = -200 reduced by 35 % (70).
+        {"4n2k/b5p1/8/8/8/8/PP6/K6B w - - 0 1", -130},
+        {"4n2k/b5p1/8/8/8/8/PP6/K6B b - - 0 1", 130},
         // The free pawn on the seventh rank with White to move: pawn d7 92,
         // knight and pawn +200, pawns against none +200, free pawn +300,
         // knight e5 2 + 8 + 5 + 7 + 14 = 36, kings 0: E = 828, m = 435.
