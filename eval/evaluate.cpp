@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "eval/attackmaps.h"
+#include "eval/endgame.h"
 #include "eval/evaltables.h"
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
@@ -239,7 +240,6 @@ int evaluate(const Position& p, int alpha, int beta) {
 }
 
 int staticScore(const Position& p) {
-    // Positions of the endgame phase go to the endgame evaluator once it exists.
-    int score = evaluate(p, -32767, 32767);
+    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767) : evaluate(p, -32767, 32767);
     return p.sideToMove == BLACK ? -score : score;
 }
