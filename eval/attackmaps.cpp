@@ -133,9 +133,13 @@ void buildSideXrays(const Position& p, int side, Bitboard nonPawns) {
 
 }  // namespace
 
-void buildAttackMaps(const Position& p) {
+void buildDirectAttackMaps(const Position& p) {
     buildSide(p, WHITE);
     buildSide(p, BLACK);
+}
+
+void buildAttackMaps(const Position& p) {
+    buildDirectAttackMaps(p);
     Bitboard nonPawns = p.occupied & ~(p.pawns[WHITE] | p.pawns[BLACK]);
     buildSideXrays(p, WHITE, nonPawns);
     buildSideXrays(p, BLACK, nonPawns);

@@ -31,3 +31,6 @@ extern int queenSquare[2];
 extern bool attackMapsValid;
 
 void buildAttackMaps(const Position& p);
+// Only the direct attacks: every piece's set, the per-side unions,
+// pawnFiles and queenSquare; the x-ray sets are left as they were.
+void buildDirectAttackMaps(const Position& p);
