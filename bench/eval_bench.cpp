@@ -2,12 +2,10 @@
 // from random games, with the full window (no lazy exit).
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
+#include "bench/bench_positions.h"
 #include "engine/bitboard.h"
-#include "engine/makemove.h"
-#include "engine/movegen.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
@@ -17,8 +15,7 @@
 
 namespace {
 
-// Every third position of 120 random games of up to 100 half-moves, the same
-// on every run.
+// The benchmark's positions, made once.
 const std::vector<Position>& positions() {
     static std::vector<Position> list;
     if (!list.empty()) return list;
@@ -26,20 +23,7 @@ const std::vector<Position>& positions() {
     initEvaluationTables();
     randomMode = false;
     initEvaluation();
-    std::mt19937 random(12345);
-    static Position p;
-    for (int game = 0; game < 120; game++) {
-        setUpPosition(p, true);
-        for (int ply = 0; ply < 100; ply++) {
-            if (ply % 3 == 2) list.push_back(p);
-            int start = moveList.count;
-            generateMoves(p, moveList, false);
-            int n = moveList.count - start;
-            moveList.count = start;
-            if (n == 0) break;
-            makeMove(p, moveList.entries[start + (int)(random() % (unsigned)n)].move);
-        }
-    }
+    list = randomGamePositions(12345);
     return list;
 }
 
