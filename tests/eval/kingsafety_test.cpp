@@ -88,14 +88,7 @@ TEST_P(KingSafetyTest, ItemsWorkedOutByHand) {
     PieceTerms pieces;
     computePieceTerms(p, 0, pieces);
     KingSafetyItems got = kingSafetyItems(p, c.side, c.side == WHITE ? pieces.blackRooks : pieces.whiteRooks);
-    const KingSafetyItems& want = c.items;
-    EXPECT_EQ(got.check, want.check);
-    EXPECT_EQ(got.castling, want.castling);
-    EXPECT_EQ(got.zone, want.zone);
-    EXPECT_EQ(got.box, want.box);
-    EXPECT_EQ(got.wings, want.wings);
-    EXPECT_EQ(got.shelter, want.shelter);
-    EXPECT_EQ(got.openFile, want.openFile);
+    EXPECT_TRUE(sameKingSafetyItems(got, c.items));
     EXPECT_EQ(kingSafetyTerm(p, pieces.whiteRooks, pieces.blackRooks), c.term);
 }
 

@@ -129,13 +129,7 @@ TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
             const KingSafetyItems& x = a.kings[c];
             const KingSafetyItems& y = b.kings[c ^ 1];
             SCOPED_TRACE(c == WHITE ? "white king" : "black king");
-            EXPECT_EQ(x.check, y.check);
-            EXPECT_EQ(x.castling, y.castling);
-            EXPECT_EQ(x.zone, y.zone);
-            EXPECT_EQ(x.box, y.box);
-            EXPECT_EQ(x.wings, y.wings);
-            EXPECT_EQ(x.shelter, y.shelter);
-            EXPECT_EQ(x.openFile, y.openFile);
+            EXPECT_TRUE(sameKingSafetyItems(x, y));
             if (x.box != 0) shelters++;
             if (x.openFile != 0) openKingFiles++;
         }

@@ -79,3 +79,24 @@ void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
         [](Position& p, void* context) { (*static_cast<const std::function<void(Position&)>*>(context))(p); },
         const_cast<std::function<void(Position&)>*>(&visit));
 }
+
+testing::AssertionResult sameKingSafetyItems(const KingSafetyItems& got, const KingSafetyItems& want) {
+    const struct {
+        const char* name;
+        int got, want;
+    } items[] = {
+        {"check", got.check, want.check},       {"castling", got.castling, want.castling},
+        {"zone", got.zone, want.zone},          {"box", got.box, want.box},
+        {"wings", got.wings, want.wings},       {"shelter", got.shelter, want.shelter},
+        {"openFile", got.openFile, want.openFile},
+    };
+    testing::AssertionResult result = testing::AssertionSuccess();
+    bool same = true;
+    for (const auto& item : items) {
+        if (item.got == item.want) continue;
+        if (same) result = testing::AssertionFailure();
+        same = false;
+        result << item.name << " is " << item.got << ", expected " << item.want << "; ";
+    }
+    return result;
+}

@@ -1,8 +1,11 @@
 // Helpers for the evaluation tests: table set-up, positions from FEN text,
 // colour-mirrored copies and positions from random games.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include "engine/position.h"
+#include "eval/kingsafety.h"
 
 // Builds the engine and evaluation tables once, turns random mode off and
 // starts a new game's evaluation state (default piece values).
@@ -22,3 +25,7 @@ Bitboard mirrorBitboard(Bitboard b);
 // every position reached.
 void forEachRandomPosition(int gamesPerStart, int maxPlies, unsigned seed,
                            const std::function<void(Position&)>& visit);
+
+// The seven king-safety items compared one by one; a failure names each
+// item that differs.
+testing::AssertionResult sameKingSafetyItems(const KingSafetyItems& got, const KingSafetyItems& want);
