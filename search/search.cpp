@@ -222,7 +222,6 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
         bool refuted = tableHit && hit.bound == HASH_UPPER_BOUND && hit.depth >= nd && hit.score < beta;
         if (!refuted) {
             searchStats.nullMoveSearches++;
-            searchStats.lastNullMoveDepth = nd;
             uint32_t undo = makeMove(p, NULL_MOVE);
             nullMovesOnPath++;
             sideSearchDepth++;
@@ -231,6 +230,7 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
             sideSearchDepth--;
             nullMovesOnPath--;
             unmakeMove(p, NULL_MOVE, undo);
+            searchStats.lastNullMoveDepth = nd;
             if (moveNow) return 0;
             if (v >= beta) {
                 hashStore(slot, p, d0, HASH_LOWER_BOUND, v, NULL_MOVE);

@@ -49,7 +49,7 @@ bool sideToMoveInCheck(const Position& p);
 // enough to keep in every build, and what the tests and the bench read.
 struct SearchStats {
     long long nullMoveSearches;
-    int lastNullMoveDepth;            // depth handed to the last null-move search
+    int lastNullMoveDepth;            // depth of the null-move search that ended last
     long long futilityPrunes;
     long long checkExtensions;
     long long singleReplyExtensions;
