@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/makemove.h"
-#include "eval/attackmaps.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
@@ -212,13 +211,13 @@ int doubledPawnTerm(const Position& p, const Lists& l, const PawnTerms& t) {
 
 // The pieces of one side in its own favour; the colour complex of the
 // bishops is added separately, with one sign for both colours.
-int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
+int sidePieceTerms(const Position& p, const EvalState& es, const Lists& l, int us, int passedPawn) {
     const int them = us ^ 1;
     Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
     Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard enemyAll = allAttackMap[them], enemyPawnAttacks = pawnAttackMap[them];
-    Bitboard pressable = (enemy & ~pawnAttackMap[them]) | p.rooks[them] | p.queens[them] | p.kings[them];
-    Bitboard loose = (enemy & ~allAttackMap[them]) | p.kings[them];
+    Bitboard enemyAll = es.allAttackMap[them], enemyPawnAttacks = es.pawnAttackMap[them];
+    Bitboard pressable = (enemy & ~es.pawnAttackMap[them]) | p.rooks[them] | p.queens[them] | p.kings[them];
+    Bitboard loose = (enemy & ~es.allAttackMap[them]) | p.kings[them];
     Bitboard allPawns = p.pawns[WHITE] | p.pawns[BLACK];
     bool bothWings = (allPawns & queenWing) && (allPawns & kingWing);
     int n = l.all, pawnCount = l.pawnTotal;
@@ -227,14 +226,14 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
 
     for (int i = 0; i < l.knights[us].count; i++) {
         int q = l.knights[us].square[i];
-        Bitboard mob = attacks[q] & ~own;
+        Bitboard mob = es.attacks[q] & ~own;
         total += 2 * pawnCount + (bothWings ? -8 : 8) + knightSquareTable[us][q] + popCount(mob & ~enemyAll) +
-                 2 * popCount(mob & ~enemyPawnAttacks) + 2 * popCount(attacks[q] & enemy) +
-                 4 * popCount(attacks[q] & pressable);
+                 2 * popCount(mob & ~enemyPawnAttacks) + 2 * popCount(es.attacks[q] & enemy) +
+                 4 * popCount(es.attacks[q] & pressable);
     }
     for (int i = 0; i < l.bishops[us].count; i++) {
         int q = l.bishops[us].square[i];
-        Bitboard mob = attacks[q] & ~own;
+        Bitboard mob = es.attacks[q] & ~own;
         total += pawnCount + (bothWings ? 8 : -8) + bishopSquareTable[us][q] + popCount(mob & ~enemyAll) +
                  minorMobility[popCount(mob & ~enemyPawnAttacks)] + 2 * popCount(mob) + ((mob & pressable) ? 4 : 0);
     }
@@ -242,8 +241,8 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
                                p.knights[WHITE] | p.knights[BLACK];
     for (int i = 0; i < l.rooks[us].count; i++) {
         int q = l.rooks[us].square[i], f = fileOf(q);
-        Bitboard mob = attacks[q] & ~own;
-        int v = popCount(mob) + 2 * rookMobility[popCount(mob & ~(minorAttackMap[them] | enemyPawnAttacks))] -
+        Bitboard mob = es.attacks[q] & ~own;
+        int v = popCount(mob) + 2 * rookMobility[popCount(mob & ~(es.minorAttackMap[them] | enemyPawnAttacks))] -
                 2 * n + ((mob & loose) ? 4 : 0);
         if (passedPawn >= 0 && fileOf(passedPawn) == f) {
             if (has(p.pawns[us], passedPawn)) {
@@ -263,7 +262,7 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
                     v += 24;
                     if (!queensAndMinors) v += 8 * std::abs(f - fileOf(kingOf(p, them)));
                 } else {
-                    v += (attacks[q] & p.pawns[them] & ~pawnAttackMap[them]) ? 10 : 5;
+                    v += (es.attacks[q] & p.pawns[them] & ~es.pawnAttackMap[them]) ? 10 : 5;
                 }
             }
         }
@@ -271,25 +270,20 @@ int sidePieceTerms(const Position& p, const Lists& l, int us, int passedPawn) {
     }
     for (int i = 0; i < l.queens[us].count; i++) {
         int q = l.queens[us].square[i];
-        Bitboard mob = attacks[q] & ~own;
-        Bitboard guarded = rookAttackMap[them] | minorAttackMap[them] | enemyPawnAttacks;
+        Bitboard mob = es.attacks[q] & ~own;
+        Bitboard guarded = es.rookAttackMap[them] | es.minorAttackMap[them] | enemyPawnAttacks;
         total += popCount(mob) + queenMobility[popCount(mob & ~guarded)] + ((mob & loose) ? 4 : 0);
     }
     return total;
 }
 
-int piecesOfBoth(const Position& p, const Lists& l, int blockedPawnColour, int passedPawnSquare) {
-    int e = sidePieceTerms(p, l, WHITE, passedPawnSquare) - sidePieceTerms(p, l, BLACK, passedPawnSquare);
+int piecesOfBoth(const Position& p, const EvalState& es, const Lists& l, int blockedPawnColour, int passedPawnSquare) {
+    int e = sidePieceTerms(p, es, l, WHITE, passedPawnSquare) - sidePieceTerms(p, es, l, BLACK, passedPawnSquare);
     if (blockedPawnColour != 0) {
         for (Bitboard b = p.bishops[WHITE] | p.bishops[BLACK]; b; b &= b - 1)
             e += std::clamp(squareColourSign[bitScan(b)] * blockedPawnColour, -7, 7);
     }
     return e;
-}
-
-void rebuildMaps(const Position& p) {
-    buildEndgameAttackMaps(p);
-    attackMapsValid = true;
 }
 
 }  // namespace
@@ -312,10 +306,10 @@ int endgamePawnTerms(const Position& p) {
     return pawnTerms(p, lists).total;
 }
 
-int endgamePieceTerms(const Position& p, int blockedPawnColour, int passedPawnSquare) {
+int endgamePieceTerms(const Position& p, const EvalState& es, int blockedPawnColour, int passedPawnSquare) {
     Lists lists;
     buildLists(p, lists);
-    return piecesOfBoth(p, lists, blockedPawnColour, passedPawnSquare);
+    return piecesOfBoth(p, es, lists, blockedPawnColour, passedPawnSquare);
 }
 
 int endgameKingTerms(const Position& p) {
@@ -327,18 +321,18 @@ int endgameKingTerms(const Position& p) {
     return e;
 }
 
-int leadingPassedPawn(const Position& p) {
+int leadingPassedPawn(const Position& p, const EvalState& es) {
     if (!(p.rooks[WHITE] | p.rooks[BLACK])) return -1;
     int square = -1, best = -1;
     for (int f = 0; f < 8; f++) {
-        int q = mostAdvancedPawn[WHITE][f];
+        int q = es.mostAdvancedPawn[WHITE][f];
         if (q != 0 && rankOf(q) >= 4 && rankOf(q) > best && isPassed(p, WHITE, q)) {
             best = rankOf(q);
             square = q;
         }
     }
     for (int f = 0; f < 8; f++) {
-        int q = mostAdvancedPawn[BLACK][f];
+        int q = es.mostAdvancedPawn[BLACK][f];
         if (q != 0 && rankOf(q) <= 3 && 7 - rankOf(q) > best && isPassed(p, BLACK, q)) {
             best = 7 - rankOf(q);
             square = q;
@@ -347,8 +341,8 @@ int leadingPassedPawn(const Position& p) {
     return square;
 }
 
-int evaluateEndgame(const Position& p, int alpha, int beta) {
-    attackMapsValid = false;
+int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
+    es.attackMapsValid = false;
     Lists l;
     buildLists(p, l);
     const int us = p.sideToMove, them = us ^ 1;
@@ -359,11 +353,11 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
     auto onlyKingAndPawns = [&l](int c) {
         return l.queens[c].count == 0 && l.rooks[c].count == 0 && minors(l, c) == 0;
     };
-    if (onlyKingAndPawns(WHITE) && onlyKingAndPawns(BLACK)) return evaluatePawnEnding(p, alpha, beta);
+    if (onlyKingAndPawns(WHITE) && onlyKingAndPawns(BLACK)) return evaluatePawnEnding(p, alpha, beta, es);
     auto oneRookOnly = [&l](int c) {
         return l.rooks[c].count == 1 && l.queens[c].count == 0 && minors(l, c) == 0;
     };
-    if (oneRookOnly(WHITE) && oneRookOnly(BLACK)) return evaluateRookEnding(p, alpha, beta);
+    if (oneRookOnly(WHITE) && oneRookOnly(BLACK)) return evaluateRookEnding(p, alpha, beta, es);
 
     const int m = p.material[WHITE] - p.material[BLACK];
     if (pawnsOutrunRook(p, l, WHITE)) return s * (m + 700);
@@ -372,8 +366,8 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
     int mPrime = s * m;
     if (mPrime < alpha - 600 || mPrime >= beta + 600) return mPrime;
 
-    buildEndgameAttackMaps(p);
-    attackMapsValid = true;
+    buildEndgameAttackMaps(p, es);
+    es.attackMapsValid = true;
 
     int e = 0;
     if (l.pieces[WHITE] <= 2 && l.pieces[BLACK] <= 2 && l.pawnTotal == 0) {
@@ -413,17 +407,17 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
         if (l.bishops[WHITE].count == 2) e += 20;
         if (l.bishops[BLACK].count == 2) e -= 20;
         bool whiteNoDark = !(p.bishops[WHITE] & darkSquares), blackNoDark = !(p.bishops[BLACK] & darkSquares);
-        if (n == 5 && l.pawnTotal > 0 && whiteNoDark != blackNoDark && !(allAttackMap[WHITE] & p.bishops[BLACK]) &&
-            !(allAttackMap[BLACK] & p.bishops[WHITE])) {
+        if (n == 5 && l.pawnTotal > 0 && whiteNoDark != blackNoDark && !(es.allAttackMap[WHITE] & p.bishops[BLACK]) &&
+            !(es.allAttackMap[BLACK] & p.bishops[WHITE])) {
             if (l.pawns[WHITE].count == 0) {
-                if (minorAttackMap[WHITE] & raySouth[l.pawns[BLACK].square[0]]) return 0;
-            } else if (minorAttackMap[BLACK] & rayNorth[l.pawns[WHITE].square[0]]) {
+                if (es.minorAttackMap[WHITE] & raySouth[l.pawns[BLACK].square[0]]) return 0;
+            } else if (es.minorAttackMap[BLACK] & rayNorth[l.pawns[WHITE].square[0]]) {
                 return 0;
             }
         }
     }
 
-    int passedPawn = leadingPassedPawn(p);
+    int passedPawn = leadingPassedPawn(p, es);
 
     if (l.pawnTotal == 0 && n == 5 && l.rooks[WHITE].count == 1 && l.rooks[BLACK].count == 1 &&
         minors(l, WHITE) + minors(l, BLACK) == 1 && !has(boardEdge, wk) && !has(boardEdge, bk))
@@ -442,26 +436,26 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
     // Threat assessment: a hanging piece counts in full; no penalty for our
     // own hanging pieces.
     Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard hangingThem = enemy & allAttackMap[us] & ~allAttackMap[them];
-    bool inCheck = (allAttackMap[them] & p.kings[us]) != 0;
+    Bitboard hangingThem = enemy & es.allAttackMap[us] & ~es.allAttackMap[them];
+    bool inCheck = (es.allAttackMap[them] & p.kings[us]) != 0;
     int best = 0;
     for (Bitboard h = hangingThem; h; h &= h - 1) {
         int q = bitScan(h);
         int v = pieceValue[p.board[q] & 63];
-        if (inCheck && (attacks[q] & p.kings[us])) return v + mPrime + s * e;
+        if (inCheck && (es.attacks[q] & p.kings[us])) return v + mPrime + s * e;
         best = std::max(best, v);
     }
     if (!inCheck) {
         if (best > 50) return best + mPrime + s * e;
         Bitboard royal = p.queens[them] | p.kings[them];
         Bitboard heavy = royal | p.rooks[them];
-        if (royal & pawnAttackMap[us]) return mPrime + 800;
-        if (royal & minorAttackMap[us]) return mPrime + 600;
-        if ((heavy & pawnAttackMap[us]) || (royal & rookAttackMap[us])) return mPrime + 400;
-        if ((enemy & ~p.pawns[them] & pawnAttackMap[us]) || (heavy & minorAttackMap[us])) mPrime += 200;
+        if (royal & es.pawnAttackMap[us]) return mPrime + 800;
+        if (royal & es.minorAttackMap[us]) return mPrime + 600;
+        if ((heavy & es.pawnAttackMap[us]) || (royal & es.rookAttackMap[us])) return mPrime + 400;
+        if ((enemy & ~p.pawns[them] & es.pawnAttackMap[us]) || (heavy & es.minorAttackMap[us])) mPrime += 200;
     }
 
-    e += freeSeventhPawnTerm(p, inCheck);
+    e += freeSeventhPawnTerm(p, es, inCheck);
 
     // Rook endings with all pawns on one side and a minor piece beside.
     if (l.pawns[WHITE].count == 0 && l.rooks[WHITE].count == 1 && l.queens[WHITE].count == 0 &&
@@ -476,7 +470,7 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
     int x = mPrime + s * e;
     if (x < alpha - 90 || x > beta + 90) return x;
 
-    e += piecesOfBoth(p, l, blocked, passedPawn);
+    e += piecesOfBoth(p, es, l, blocked, passedPawn);
     e += endgameKingTerms(p);
     x = s * e + mPrime;
 
@@ -514,10 +508,9 @@ int evaluateEndgame(const Position& p, int alpha, int beta) {
                 removeBlackPiece(reduced, sq, code | BLACK_BIT);
             else
                 removeWhitePiece(reduced, sq, code);
-            int result = evaluateEndgame(reduced, alpha, beta);
-            // The reduced position's maps replaced ours; the caller reads the maps of p.
-            rebuildMaps(p);
-            if (result == 0) return 0;
+            // Its own record: the maps of p in es stay for our caller.
+            EvalState reducedState;
+            if (evaluateEndgame(reduced, alpha, beta, reducedState) == 0) return 0;
         }
     }
     return x;

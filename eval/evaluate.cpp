@@ -36,21 +36,21 @@ int castlingPenalty(uint32_t castling, uint32_t castled, uint32_t kingSide, uint
 }
 
 // Penalty for two or more of our pieces under threat at once.
-int multiThreatPenalty(const Position& p, int us, Bitboard hangingUs) {
+int multiThreatPenalty(const Position& p, const EvalState& es, int us, Bitboard hangingUs) {
     int them = us ^ 1;
     Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
     Bitboard nonPawns = own & ~p.pawns[us];
     Bitboard heavy = p.rooks[us] | p.queens[us] | p.kings[us];
     Bitboard royal = p.queens[us] | p.kings[us];
     int penalty = 0;
-    if (popCount((hangingUs | pawnAttackMap[them]) & nonPawns) >= 2) penalty = 200;
-    Bitboard t2 = (hangingUs | minorAttackMap[them]) & heavy;
+    if (popCount((hangingUs | es.pawnAttackMap[them]) & nonPawns) >= 2) penalty = 200;
+    Bitboard t2 = (hangingUs | es.minorAttackMap[them]) & heavy;
     if (popCount(t2) >= 2) penalty = t2 == (hangingUs & heavy) ? 500 : 200;
-    Bitboard t3 = (hangingUs | rookAttackMap[them]) & royal;
+    Bitboard t3 = (hangingUs | es.rookAttackMap[them]) & royal;
     if (popCount(t3) >= 2) {
         penalty = t3 == (hangingUs & royal) ? 900 : 400;
     } else if (penalty == 0) {
-        Bitboard t4 = hangingUs | (queenAttackMap[them] & p.kings[us]);
+        Bitboard t4 = hangingUs | (es.queenAttackMap[them] & p.kings[us]);
         if (popCount(t4) >= 2) penalty = !(t4 & ~heavy) ? 500 : !(t4 & ~nonPawns) ? 300 : 100;
     }
     return penalty;
@@ -174,17 +174,17 @@ int scaleOppositeBishops(const Position& p, int score) {
     return score >= 0 ? score - c : score + c;
 }
 
-int evaluate(const Position& p, int alpha, int beta) {
+int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
     const int us = p.sideToMove, them = us ^ 1;
     const int s = us == WHITE ? 1 : -1;
 
     int m = p.material[WHITE] - p.material[BLACK];
     if (us == BLACK) m = -m;
-    attackMapsValid = false;
+    es.attackMapsValid = false;
     if (m < alpha - 200 || m >= beta + 200) return m;
 
-    buildAttackMaps(p);
-    attackMapsValid = true;
+    buildAttackMaps(p, es);
+    es.attackMapsValid = true;
 
     BalanceTerms balance = balanceTerms(p);
     int development = developmentTerm(p);
@@ -199,29 +199,29 @@ int evaluate(const Position& p, int alpha, int beta) {
     // Threat assessment from the side to move's point of view.
     Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
     Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard hangingUs = own & allAttackMap[them] & ~allAttackMap[us];
-    Bitboard hangingThem = enemy & allAttackMap[us] & ~allAttackMap[them];
+    Bitboard hangingUs = own & es.allAttackMap[them] & ~es.allAttackMap[us];
+    Bitboard hangingThem = enemy & es.allAttackMap[us] & ~es.allAttackMap[them];
     int hangingCount = popCount(hangingUs);
     Bitboard ownKing = p.kings[us];
-    bool inCheck = (allAttackMap[them] & ownKing) != 0;
+    bool inCheck = (es.allAttackMap[them] & ownKing) != 0;
 
     int best = 0;
     for (Bitboard h = hangingThem; h; h &= h - 1) {
         int q = bitScan(h);
         int v = pieceValue[p.board[q] & 63] / 4;
-        if (inCheck && (attacks[q] & ownKing)) return v + m - 4 * hangingCount + s * early;
+        if (inCheck && (es.attacks[q] & ownKing)) return v + m - 4 * hangingCount + s * early;
         best = std::max(best, v);
     }
     if (!inCheck) {
         if (best > 0) return best + m - 4 * hangingCount + s * early;
         Bitboard royal = p.queens[them] | p.kings[them];
         Bitboard heavy = royal | p.rooks[them];
-        if (royal & pawnAttackMap[us]) return m + 800;
-        if (royal & minorAttackMap[us]) return m + 600;
-        if ((heavy & pawnAttackMap[us]) || (royal & rookAttackMap[us])) return m + 400;
-        if ((enemy & ~p.pawns[them] & pawnAttackMap[us]) || (heavy & minorAttackMap[us])) m += 200;
+        if (royal & es.pawnAttackMap[us]) return m + 800;
+        if (royal & es.minorAttackMap[us]) return m + 600;
+        if ((heavy & es.pawnAttackMap[us]) || (royal & es.rookAttackMap[us])) return m + 400;
+        if ((enemy & ~p.pawns[them] & es.pawnAttackMap[us]) || (heavy & es.minorAttackMap[us])) m += 200;
     }
-    int penalty = multiThreatPenalty(p, us, hangingUs);
+    int penalty = multiThreatPenalty(p, es, us, hangingUs);
     m -= penalty / 4;
     if (penalty / 4 > 200) return m;
 
@@ -229,10 +229,10 @@ int evaluate(const Position& p, int alpha, int beta) {
     if (partial < alpha - 90 || partial > beta + 90) return partial;
 
     PieceTerms pieces;
-    computePieceTerms(p, balance.blockedPawnColour, pieces);
+    computePieceTerms(p, es, balance.blockedPawnColour, pieces);
     // King safety comes after the rook terms, which count the rooks it uses.
-    int kingSafety = kingSafetyTerm(p, pieces.whiteRooks, pieces.blackRooks);
-    int latePawns = attackedPawnsTerm(p) + freeSeventhPawnTerm(p, inCheck);
+    int kingSafety = kingSafetyTerm(p, es, pieces.whiteRooks, pieces.blackRooks);
+    int latePawns = attackedPawnsTerm(p, es) + freeSeventhPawnTerm(p, es, inCheck);
 
     int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns -
                 4 * hangingCount * s;
@@ -240,6 +240,7 @@ int evaluate(const Position& p, int alpha, int beta) {
 }
 
 int staticScore(const Position& p) {
-    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767) : evaluate(p, -32767, 32767);
+    EvalState es;
+    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767, es) : evaluate(p, -32767, 32767, es);
     return p.sideToMove == BLACK ? -score : score;
 }

@@ -3,6 +3,7 @@
 // early, and the positional terms.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 // Little material left: callers pick the endgame evaluator. Set by the
 // search and the driver (White's plus Black's material below 9900).
@@ -17,7 +18,9 @@ extern bool minorsDeveloped;
 // node counter reset.
 void initEvaluation();
 
-int evaluate(const Position& p, int alpha, int beta);
+// Fills es with what the evaluation computed; its maps stay readable after
+// the call (attackMapsValid says whether they were built).
+int evaluate(const Position& p, int alpha, int beta, EvalState& es);
 // White's point of view, full window, for display and the "eval" command.
 int staticScore(const Position& p);
 

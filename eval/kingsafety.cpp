@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 
 namespace {
@@ -34,7 +33,7 @@ int castledKingBishopTerm(const Position& p) {
     return s;
 }
 
-KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
+KingSafetyItems kingSafetyItems(const Position& p, const EvalState& es, int side, int enemyRooks) {
     KingSafetyItems t{0, 0, 0, 0, 0, 0, 0};
     // An edited board may lack this king: there is nothing to shelter.
     if (!p.kings[side]) return t;
@@ -42,7 +41,7 @@ KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
     const int k = p.kingSquare[side] & 63;
     const int f = fileOf(k);
 
-    if (has(allAttackMap[enemy], k)) t.check = -2;
+    if (has(es.allAttackMap[enemy], k)) t.check = -2;
     // Without the enemy queen an attack on the king carries little weight.
     if (!p.queens[enemy]) return t;
 
@@ -55,9 +54,9 @@ KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
 
     // Queen attacks weigh double; x-rays through one piece count as well.
     const Bitboard zone = kingAttacks[k];
-    int weight = popCount(zone & rookAttackMap[enemy]) + 2 * popCount(zone & queenAttackMap[enemy]) +
-                 popCount(zone & minorAttackMap[enemy]) + popCount(zone & pawnAttackMap[enemy]) +
-                 popCount(zone & xrayAttackMap[enemy]);
+    int weight = popCount(zone & es.rookAttackMap[enemy]) + 2 * popCount(zone & es.queenAttackMap[enemy]) +
+                 popCount(zone & es.minorAttackMap[enemy]) + popCount(zone & es.pawnAttackMap[enemy]) +
+                 popCount(zone & es.xrayAttackMap[enemy]);
     t.zone = -zoneDanger[std::min(weight, 32)];
 
     // The shelter matters only for a king still near its own back rank.
@@ -68,7 +67,7 @@ KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
     const Bitboard enemyPieces = side == WHITE ? p.blackPieces : p.whitePieces;
     int c = popCount(enemyPieces & box);
     int q = 0;
-    if (queenAttackMap[enemy] & box) q = (6 - std::abs(fileOf(queenSquare[enemy]) - f)) / 2;
+    if (es.queenAttackMap[enemy] & box) q = (6 - std::abs(fileOf(es.queenSquare[enemy]) - f)) / 2;
     const int v = 4 * (c + q);
     t.box = -v;
 
@@ -79,7 +78,7 @@ KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
         int missing = 0;
         for (int file = first; file < first + 2; file++)
             for (int colour = WHITE; colour <= BLACK; colour++)
-                if (!(pawnFiles[colour] & (1u << file))) missing++;
+                if (!(es.pawnFiles[colour] & (1u << file))) missing++;
         t.wings = -8 * missing;
     }
 
@@ -102,7 +101,7 @@ KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks) {
 
     // A king file without pawns lets the enemy rooks in: each costs the box
     // value again.
-    if (!((pawnFiles[WHITE] | pawnFiles[BLACK]) & (1u << f))) t.openFile = -enemyRooks * v;
+    if (!((es.pawnFiles[WHITE] | es.pawnFiles[BLACK]) & (1u << f))) t.openFile = -enemyRooks * v;
     return t;
 }
 
@@ -110,7 +109,7 @@ int kingSafetyTotal(const KingSafetyItems& t) {
     return t.check + t.castling + t.zone + t.box + t.wings + t.shelter + t.openFile;
 }
 
-int kingSafetyTerm(const Position& p, int whiteRooks, int blackRooks) {
-    return kingSafetyTotal(kingSafetyItems(p, WHITE, blackRooks)) -
-           kingSafetyTotal(kingSafetyItems(p, BLACK, whiteRooks));
+int kingSafetyTerm(const Position& p, const EvalState& es, int whiteRooks, int blackRooks) {
+    return kingSafetyTotal(kingSafetyItems(p, es, WHITE, blackRooks)) -
+           kingSafetyTotal(kingSafetyItems(p, es, BLACK, whiteRooks));
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/makemove.h"
-#include "eval/attackmaps.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
@@ -76,8 +75,8 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
     return kpkWin(n);
 }
 
-int evaluatePawnEnding(const Position& p, int alpha, int beta) {
-    attackMapsValid = false;
+int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
+    es.attackMapsValid = false;
     const Bitboard whitePawns = p.pawns[WHITE], blackPawns = p.pawns[BLACK];
     if (!(whitePawns | blackPawns)) return 0;
 
@@ -197,14 +196,14 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
     const int opposition = oppositionValue(std::abs(wk - bk));
     E += whiteToMove ? -opposition : opposition;
 
-    buildEndgameAttackMaps(p);
+    buildEndgameAttackMaps(p, es);
 
     int passedW[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int passedB[8] = {7, 7, 7, 7, 7, 7, 7, 7};
     for (int i = 0; i < wp.count; i++) {
         int q = wp.square[i], r = rankOf(q), f = fileOf(q);
         Bitboard bit = squareBit(q);
-        if (!whiteToMove && (allAttackMap[BLACK] & bit) && !(allAttackMap[WHITE] & bit)) {
+        if (!whiteToMove && (es.allAttackMap[BLACK] & bit) && !(es.allAttackMap[WHITE] & bit)) {
             E -= 100;
             continue;
         }
@@ -221,7 +220,7 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
             if (!(adjacentFilesNorth[q] & blackPawns)) {
                 v += 7 * r;
                 passedW[f] = r;
-                if (pawnAttackMap[WHITE] & bit) v += 20;
+                if (es.pawnAttackMap[WHITE] & bit) v += 20;
             }
         }
         E += v;
@@ -230,7 +229,7 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
         int q = bp.square[i], r = rankOf(q), f = fileOf(q);
         int advance = 7 - r;
         Bitboard bit = squareBit(q);
-        if (whiteToMove && (allAttackMap[WHITE] & bit) && !(allAttackMap[BLACK] & bit)) {
+        if (whiteToMove && (es.allAttackMap[WHITE] & bit) && !(es.allAttackMap[BLACK] & bit)) {
             E += 100;
             continue;
         }
@@ -247,7 +246,7 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
             if (!(adjacentFilesSouth[q] & whitePawns)) {
                 v += 7 * advance;
                 if (r < passedB[f]) passedB[f] = r;
-                if (pawnAttackMap[BLACK] & bit) v += 20;
+                if (es.pawnAttackMap[BLACK] & bit) v += 20;
             }
         }
         E -= v;
@@ -260,6 +259,6 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
             E += 6 * (passedB[f] + passedB[f + 1] - 14);
     }
 
-    attackMapsValid = true;
+    es.attackMapsValid = true;
     return s * E + m;
 }

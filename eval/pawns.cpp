@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 
 PawnHashEntry pawnHash[PAWN_HASH_SIZE];
@@ -86,25 +85,25 @@ int pawnStructureScore(const Position& p) {
     return score;
 }
 
-int attackedPawnsTerm(const Position& p) {
-    Bitboard weakWhite = p.pawns[WHITE] & allAttackMap[BLACK] & ~pawnAttackMap[WHITE];
-    Bitboard weakBlack = p.pawns[BLACK] & allAttackMap[WHITE] & ~pawnAttackMap[BLACK];
+int attackedPawnsTerm(const Position& p, const EvalState& es) {
+    Bitboard weakWhite = p.pawns[WHITE] & es.allAttackMap[BLACK] & ~es.pawnAttackMap[WHITE];
+    Bitboard weakBlack = p.pawns[BLACK] & es.allAttackMap[WHITE] & ~es.pawnAttackMap[BLACK];
     return popCount(weakBlack) - popCount(weakWhite);
 }
 
 // Only the side to move's lowest-numbered pawn on its seventh rank counts.
-int freeSeventhPawnTerm(const Position& p, bool sideToMoveInCheck) {
+int freeSeventhPawnTerm(const Position& p, const EvalState& es, bool sideToMoveInCheck) {
     if (sideToMoveInCheck) return 0;
     if (p.sideToMove == WHITE) {
         Bitboard seventh = p.pawns[WHITE] & (Bitboard(0xFF) << 48);
         if (!seventh) return 0;
         int front = bitScan(seventh) + 8;
-        if (p.board[front] == 0 && !(allAttackMap[BLACK] & squareBit(front))) return 300;
+        if (p.board[front] == 0 && !(es.allAttackMap[BLACK] & squareBit(front))) return 300;
     } else {
         Bitboard second = p.pawns[BLACK] & (Bitboard(0xFF) << 8);
         if (!second) return 0;
         int front = bitScan(second) - 8;
-        if (p.board[front] == 0 && !(allAttackMap[WHITE] & squareBit(front))) return -300;
+        if (p.board[front] == 0 && !(es.allAttackMap[WHITE] & squareBit(front))) return -300;
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdlib>
 
-#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 
@@ -23,17 +22,17 @@ struct Side {
 };
 
 template <int US>
-Side sideView(const Position& p) {
+Side sideView(const Position& p, const EvalState& es) {
     constexpr int THEM = US ^ 1;
     Side v;
     v.own = US == WHITE ? p.whitePieces : p.blackPieces;
     v.enemy = US == WHITE ? p.blackPieces : p.whitePieces;
-    v.enemyAll = allAttackMap[THEM];
-    v.enemyPawnAttacks = pawnAttackMap[THEM];
+    v.enemyAll = es.allAttackMap[THEM];
+    v.enemyPawnAttacks = es.pawnAttackMap[THEM];
     Bitboard enemyHeavy = p.rooks[THEM] | p.queens[THEM] | p.kings[THEM];
-    v.pressable = (v.enemy & ~pawnAttackMap[THEM]) | enemyHeavy;
-    v.loose = (v.enemy & ~allAttackMap[THEM]) | p.kings[THEM];
-    v.defended = allAttackMap[US];
+    v.pressable = (v.enemy & ~es.pawnAttackMap[THEM]) | enemyHeavy;
+    v.loose = (v.enemy & ~es.allAttackMap[THEM]) | p.kings[THEM];
+    v.defended = es.allAttackMap[US];
     v.enemyKing = p.kingSquare[THEM] & 63;
     return v;
 }
@@ -70,7 +69,7 @@ struct BishopParts {
 };
 
 template <int US>
-BishopParts bishopParts(const Position& p, int q, int b, const Side& v) {
+BishopParts bishopParts(const Position& p, const EvalState& es, int q, int b, const Side& v) {
     constexpr int THEM = US ^ 1;
     BishopParts r{0, 0, 0};
     int s = centreBlockade<US>(p, q);
@@ -80,12 +79,12 @@ BishopParts bishopParts(const Position& p, int q, int b, const Side& v) {
 
     // Pins and skewers on the diagonals: an enemy bishop or a pawn that its
     // own pawns defend shields the target, other pieces do not.
-    Bitboard shields = p.bishops[THEM] | (p.pawns[THEM] & pawnAttackMap[THEM]);
+    Bitboard shields = p.bishops[THEM] | (p.pawns[THEM] & es.pawnAttackMap[THEM]);
     for (Bitboard t = bishopRays[q] & (p.rooks[THEM] | p.queens[THEM] | p.kings[THEM]); t; t &= t - 1) {
         if (!(between[q][bitScan(t)] & shields)) s += 9;
     }
 
-    Bitboard mob = attacks[q] & ~v.own;
+    Bitboard mob = es.attacks[q] & ~v.own;
     int n = popCount(mob);
     int s1 = popCount(mob & ~v.enemyAll);
     int s2 = popCount(mob & ~v.enemyPawnAttacks);
@@ -96,10 +95,10 @@ BishopParts bishopParts(const Position& p, int q, int b, const Side& v) {
     s += s1;
     if (mob & v.pressable) s += 4;
 
-    if (xrays[q]) {
-        r.xray = 2 * popCount(xrays[q]);
-        if (xrays[q] & (p.rooks[THEM] | p.kings[THEM])) r.xray += 5;
-        if (defended && (xrays[q] & p.queens[THEM])) r.xray += 5;
+    if (es.xrays[q]) {
+        r.xray = 2 * popCount(es.xrays[q]);
+        if (es.xrays[q] & (p.rooks[THEM] | p.kings[THEM])) r.xray += 5;
+        if (defended && (es.xrays[q] & p.queens[THEM])) r.xray += 5;
     }
     r.block = ownPawnBlockade<US>(p, q);
 
@@ -127,9 +126,9 @@ int knightOutpost(const Position& p, int q) {
 }
 
 template <int US>
-int knightMain(const Position& p, int q, const Side& v) {
+int knightMain(const Position& p, const EvalState& es, int q, const Side& v) {
     int s = centreBlockade<US>(p, q);
-    Bitboard mob = attacks[q] & ~v.own;
+    Bitboard mob = es.attacks[q] & ~v.own;
     int n = popCount(mob);
     int s1 = popCount(mob & ~v.enemyAll);
     int s2 = popCount(mob & ~v.enemyPawnAttacks);
@@ -154,13 +153,13 @@ int knightMain(const Position& p, int q, const Side& v) {
 }
 
 template <int US>
-int queenMain(const Position& p, int q, const Side& v) {
+int queenMain(const Position& p, const EvalState& es, int q, const Side& v) {
     constexpr int THEM = US ^ 1;
     int s = (v.enemyAll & squareBit(q)) ? -2 : 0;
-    Bitboard mob = attacks[q] & ~v.own;
+    Bitboard mob = es.attacks[q] & ~v.own;
     int n = popCount(mob);
     int s1 = popCount(mob & ~v.enemyAll);
-    int s3 = popCount(mob & ~(rookAttackMap[THEM] | minorAttackMap[THEM] | pawnAttackMap[THEM]));
+    int s3 = popCount(mob & ~(es.rookAttackMap[THEM] | es.minorAttackMap[THEM] | es.pawnAttackMap[THEM]));
     s += (queenMobility[s1] + queenMobility[s3]) / 2 + n;
     if (mob & centreSquares) s += 2;
     if (mob & v.loose) s += 4;
@@ -175,35 +174,35 @@ int queenMain(const Position& p, int q, const Side& v) {
         s += 2 * (7 - pieceDistance[q][v.enemyKing]);
     }
     if (!((p.pawns[WHITE] | p.pawns[BLACK]) & fileMask[fileOf(q)])) s += 24;
-    s += 2 * popCount(xrays[q]);
+    s += 2 * popCount(es.xrays[q]);
     return s;
 }
 
 template <int US>
-int rookFile(const Position& p, int q) {
+int rookFile(const Position& p, const EvalState& es, int q) {
     constexpr int THEM = US ^ 1;
     int f = fileOf(q);
-    if (pawnFiles[US] & (1 << f)) return 0;
-    if (!(pawnFiles[THEM] & (1 << f))) {
+    if (es.pawnFiles[US] & (1 << f)) return 0;
+    if (!(es.pawnFiles[THEM] & (1 << f))) {
         int s = 24;
         // Behind its own queen on an open file pointing at the enemy king.
         if (p.queens[US] && std::abs(fileOf(p.kingSquare[THEM]) - f) <= 1) {
             int lq = bitScan(p.queens[US]);
             bool beyond = US == WHITE ? rankOf(lq) > rankOf(q) : rankOf(lq) < rankOf(q);
-            if (fileOf(lq) == f && beyond && (attacks[q] & squareBit(lq))) s += 40;
+            if (fileOf(lq) == f && beyond && (es.attacks[q] & squareBit(lq))) s += 40;
         }
         return s;
     }
-    bool leftFree = f == 0 || !(pawnFiles[THEM] & (1 << (f - 1)));
-    bool rightFree = f == 7 || !(pawnFiles[THEM] & (1 << (f + 1)));
+    bool leftFree = f == 0 || !(es.pawnFiles[THEM] & (1 << (f - 1)));
+    bool rightFree = f == 7 || !(es.pawnFiles[THEM] & (1 << (f + 1)));
     if (leftFree && rightFree) return 10;
     Bitboard homeRank = rankMask[US == WHITE ? 6 : 1];
-    Bitboard weak = p.pawns[THEM] & fileMask[f] & ~homeRank & ~pawnAttackMap[THEM];
+    Bitboard weak = p.pawns[THEM] & fileMask[f] & ~homeRank & ~es.pawnAttackMap[THEM];
     return weak ? 10 : 5;
 }
 
 template <int US>
-int rookMain(const Position& p, int q, const Side& v) {
+int rookMain(const Position& p, const EvalState& es, int q, const Side& v) {
     constexpr int THEM = US ^ 1;
     int f = fileOf(q);
     int s = (v.enemyAll & squareBit(q)) ? -2 : 0;
@@ -220,14 +219,14 @@ int rookMain(const Position& p, int q, const Side& v) {
         s += (popCount(gap & p.occupied) <= 1 && !(gap & p.rooks[THEM])) ? 12 : 3;
     }
 
-    Bitboard mob = attacks[q] & ~v.own;
+    Bitboard mob = es.attacks[q] & ~v.own;
     int s1 = popCount(mob & ~v.enemyAll);
-    int s4 = popCount(mob & ~(minorAttackMap[THEM] | pawnAttackMap[THEM]));
+    int s4 = popCount(mob & ~(es.minorAttackMap[THEM] | es.pawnAttackMap[THEM]));
     s += (rookMobility[s4] + rookMobility[s1]) / 2;
     s += (7 - pieceDistance[q][v.enemyKing]) / 4;
     if (mob & v.loose) s += 4;
 
-    s += rookFile<US>(p, q);
+    s += rookFile<US>(p, es, q);
     if (relativeRank(US, q) == 6) s += 14;
     if (relativeRank(US, q) == 0) {
         int front = ahead(US, q);
@@ -235,10 +234,10 @@ int rookMain(const Position& p, int q, const Side& v) {
             (v.enemyAll & squareBit(front)) && popCount(p.pawns[US]) <= 6)
             s -= 15;
     }
-    if (xrays[q]) {
-        s += 2 * popCount(xrays[q]);
-        if (xrays[q] & p.kings[THEM]) s += 15;
-        if ((v.defended & squareBit(q)) && (xrays[q] & p.queens[THEM])) s += 15;
+    if (es.xrays[q]) {
+        s += 2 * popCount(es.xrays[q]);
+        if (es.xrays[q] & p.kings[THEM]) s += 15;
+        if ((v.defended & squareBit(q)) && (es.xrays[q] & p.queens[THEM])) s += 15;
     }
     return s;
 }
@@ -247,44 +246,44 @@ inline int colourOf(const Position& p, int sq) { return (p.board[sq] & BLACK_BIT
 
 }  // namespace
 
-int xrayBalance(const Position& p) {
-    Bitboard blackTargets = (p.blackPieces & ~pawnAttackMap[BLACK]) | p.rooks[BLACK] | p.queens[BLACK] | p.kings[BLACK];
-    Bitboard whiteTargets = (p.whitePieces & ~pawnAttackMap[WHITE]) | p.rooks[WHITE] | p.queens[WHITE] | p.kings[WHITE];
-    return 4 * (popCount(xrayAttackMap[WHITE] & blackTargets) - popCount(xrayAttackMap[BLACK] & whiteTargets)) +
-           2 * (popCount(xrayAttackMap[WHITE] & ~rank1Squares) - popCount(xrayAttackMap[BLACK] & ~rank8Squares));
+int xrayBalance(const Position& p, const EvalState& es) {
+    Bitboard blackTargets = (p.blackPieces & ~es.pawnAttackMap[BLACK]) | p.rooks[BLACK] | p.queens[BLACK] | p.kings[BLACK];
+    Bitboard whiteTargets = (p.whitePieces & ~es.pawnAttackMap[WHITE]) | p.rooks[WHITE] | p.queens[WHITE] | p.kings[WHITE];
+    return 4 * (popCount(es.xrayAttackMap[WHITE] & blackTargets) - popCount(es.xrayAttackMap[BLACK] & whiteTargets)) +
+           2 * (popCount(es.xrayAttackMap[WHITE] & ~rank1Squares) - popCount(es.xrayAttackMap[BLACK] & ~rank8Squares));
 }
 
-void computePieceTerms(const Position& p, int b, PieceTerms& t) {
-    Side white = sideView<WHITE>(p);
-    Side black = sideView<BLACK>(p);
-    t.xray = xrayBalance(p);
+void computePieceTerms(const Position& p, const EvalState& es, int b, PieceTerms& t) {
+    Side white = sideView<WHITE>(p, es);
+    Side black = sideView<BLACK>(p, es);
+    t.xray = xrayBalance(p, es);
     t.bishops = t.bishopPawnBlock = 0;
     for (Bitboard s = p.bishops[WHITE]; s; s &= s - 1) {
-        BishopParts r = bishopParts<WHITE>(p, bitScan(s), b, white);
+        BishopParts r = bishopParts<WHITE>(p, es, bitScan(s), b, white);
         t.bishops += r.main;
         t.xray += r.xray;
         t.bishopPawnBlock += r.block;
     }
     for (Bitboard s = p.bishops[BLACK]; s; s &= s - 1) {
-        BishopParts r = bishopParts<BLACK>(p, bitScan(s), b, black);
+        BishopParts r = bishopParts<BLACK>(p, es, bitScan(s), b, black);
         t.bishops -= r.main;
         t.xray -= r.xray;
         t.bishopPawnBlock -= r.block;
     }
     t.knights = 0;
-    for (Bitboard s = p.knights[WHITE]; s; s &= s - 1) t.knights += knightMain<WHITE>(p, bitScan(s), white);
-    for (Bitboard s = p.knights[BLACK]; s; s &= s - 1) t.knights -= knightMain<BLACK>(p, bitScan(s), black);
+    for (Bitboard s = p.knights[WHITE]; s; s &= s - 1) t.knights += knightMain<WHITE>(p, es, bitScan(s), white);
+    for (Bitboard s = p.knights[BLACK]; s; s &= s - 1) t.knights -= knightMain<BLACK>(p, es, bitScan(s), black);
     t.queens = 0;
-    for (Bitboard s = p.queens[WHITE]; s; s &= s - 1) t.queens += queenMain<WHITE>(p, bitScan(s), white);
-    for (Bitboard s = p.queens[BLACK]; s; s &= s - 1) t.queens -= queenMain<BLACK>(p, bitScan(s), black);
+    for (Bitboard s = p.queens[WHITE]; s; s &= s - 1) t.queens += queenMain<WHITE>(p, es, bitScan(s), white);
+    for (Bitboard s = p.queens[BLACK]; s; s &= s - 1) t.queens -= queenMain<BLACK>(p, es, bitScan(s), black);
     t.rooks = 0;
     t.whiteRooks = t.blackRooks = 0;
     for (Bitboard s = p.rooks[WHITE]; s; s &= s - 1) {
-        t.rooks += rookMain<WHITE>(p, bitScan(s), white);
+        t.rooks += rookMain<WHITE>(p, es, bitScan(s), white);
         t.whiteRooks++;
     }
     for (Bitboard s = p.rooks[BLACK]; s; s &= s - 1) {
-        t.rooks -= rookMain<BLACK>(p, bitScan(s), black);
+        t.rooks -= rookMain<BLACK>(p, es, bitScan(s), black);
         t.blackRooks++;
     }
 }
@@ -293,28 +292,28 @@ int pieceTermsTotal(const PieceTerms& t) {
     return t.xray + t.bishops + t.bishopPawnBlock + t.knights + t.queens + t.rooks;
 }
 
-int bishopTerm(const Position& p, int sq, int b) {
+int bishopTerm(const Position& p, const EvalState& es, int sq, int b) {
     if (colourOf(p, sq) == WHITE) {
-        BishopParts r = bishopParts<WHITE>(p, sq, b, sideView<WHITE>(p));
+        BishopParts r = bishopParts<WHITE>(p, es, sq, b, sideView<WHITE>(p, es));
         return r.main + r.xray + r.block;
     }
-    BishopParts r = bishopParts<BLACK>(p, sq, b, sideView<BLACK>(p));
+    BishopParts r = bishopParts<BLACK>(p, es, sq, b, sideView<BLACK>(p, es));
     return -(r.main + r.xray + r.block);
 }
 
-int knightTerm(const Position& p, int sq) {
-    return colourOf(p, sq) == WHITE ? knightMain<WHITE>(p, sq, sideView<WHITE>(p))
-                                    : -knightMain<BLACK>(p, sq, sideView<BLACK>(p));
+int knightTerm(const Position& p, const EvalState& es, int sq) {
+    return colourOf(p, sq) == WHITE ? knightMain<WHITE>(p, es, sq, sideView<WHITE>(p, es))
+                                    : -knightMain<BLACK>(p, es, sq, sideView<BLACK>(p, es));
 }
 
-int queenTerm(const Position& p, int sq) {
-    return colourOf(p, sq) == WHITE ? queenMain<WHITE>(p, sq, sideView<WHITE>(p))
-                                    : -queenMain<BLACK>(p, sq, sideView<BLACK>(p));
+int queenTerm(const Position& p, const EvalState& es, int sq) {
+    return colourOf(p, sq) == WHITE ? queenMain<WHITE>(p, es, sq, sideView<WHITE>(p, es))
+                                    : -queenMain<BLACK>(p, es, sq, sideView<BLACK>(p, es));
 }
 
-int rookTerm(const Position& p, int sq) {
-    return colourOf(p, sq) == WHITE ? rookMain<WHITE>(p, sq, sideView<WHITE>(p))
-                                    : -rookMain<BLACK>(p, sq, sideView<BLACK>(p));
+int rookTerm(const Position& p, const EvalState& es, int sq) {
+    return colourOf(p, sq) == WHITE ? rookMain<WHITE>(p, es, sq, sideView<WHITE>(p, es))
+                                    : -rookMain<BLACK>(p, es, sq, sideView<BLACK>(p, es));
 }
 
 int bishopBlockadeItems(const Position& p, int sq) {
@@ -326,6 +325,6 @@ int knightOutpostItem(const Position& p, int sq) {
     return colourOf(p, sq) == WHITE ? knightOutpost<WHITE>(p, sq) : -knightOutpost<BLACK>(p, sq);
 }
 
-int rookFileItem(const Position& p, int sq) {
-    return colourOf(p, sq) == WHITE ? rookFile<WHITE>(p, sq) : -rookFile<BLACK>(p, sq);
+int rookFileItem(const Position& p, const EvalState& es, int sq) {
+    return colourOf(p, sq) == WHITE ? rookFile<WHITE>(p, es, sq) : -rookFile<BLACK>(p, es, sq);
 }

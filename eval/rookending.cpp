@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "eval/attackmaps.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
@@ -29,8 +28,8 @@ int kingRace(int ourKing, int theirKing, int low, int high) {
 
 }  // namespace
 
-int evaluateRookEnding(const Position& p, int alpha, int beta) {
-    attackMapsValid = false;
+int evaluateRookEnding(const Position& p, int alpha, int beta, EvalState& es) {
+    es.attackMapsValid = false;
     EndgamePieceLists lists;
     buildEndgamePieceLists(p, lists);
 
@@ -39,8 +38,8 @@ int evaluateRookEnding(const Position& p, int alpha, int beta) {
     const int m = s * (p.material[WHITE] - p.material[BLACK]);
     if (m < alpha - 600 || m >= beta + 600) return m;
 
-    buildEndgameAttackMaps(p);
-    attackMapsValid = true;
+    buildEndgameAttackMaps(p, es);
+    es.attackMapsValid = true;
     if (p.pieceCount[WHITE] == 2 && p.pieceCount[BLACK] == 2) return 0;
 
     SquareList& wp = lists.pawns[WHITE];
@@ -107,8 +106,8 @@ int evaluateRookEnding(const Position& p, int alpha, int beta) {
 
     for (int i = 0; i < lists.rooks[WHITE].count; i++) {
         int q = lists.rooks[WHITE].square[i], f = fileOf(q);
-        Bitboard mob = attacks[q] & ~p.whitePieces;
-        E += 2 * rookMobility[popCount(mob & ~pawnAttackMap[BLACK])] + 10 * popCount(mob & blackPawns);
+        Bitboard mob = es.attacks[q] & ~p.whitePieces;
+        E += 2 * rookMobility[popCount(mob & ~es.pawnAttackMap[BLACK])] + 10 * popCount(mob & blackPawns);
         int pr = passedW[f];
         if (pr > rankOf(q)) {
             int pawn = pr * 8 + f;
@@ -121,8 +120,8 @@ int evaluateRookEnding(const Position& p, int alpha, int beta) {
     }
     for (int i = 0; i < lists.rooks[BLACK].count; i++) {
         int q = lists.rooks[BLACK].square[i], f = fileOf(q);
-        Bitboard mob = attacks[q] & ~p.blackPieces;
-        E -= 2 * rookMobility[popCount(mob & ~pawnAttackMap[WHITE])] + 10 * popCount(mob & whitePawns);
+        Bitboard mob = es.attacks[q] & ~p.blackPieces;
+        E -= 2 * rookMobility[popCount(mob & ~es.pawnAttackMap[WHITE])] + 10 * popCount(mob & whitePawns);
         int pr = passedB[f];
         if (pr < rankOf(q)) {
             int pawn = pr * 8 + f;

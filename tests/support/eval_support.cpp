@@ -7,6 +7,8 @@
 #include "search/searchstate.h"
 #include "support/test_position.h"
 
+EvalState evalState;
+
 void prepareEvaluation() {
     static bool tablesBuilt = false;
     // Another test may have built the engine tables already; building them a

@@ -5,7 +5,11 @@
 
 #include <functional>
 #include "engine/position.h"
+#include "eval/evalstate.h"
 #include "eval/kingsafety.h"
+
+// The record the tests' evaluator calls fill and their assertions read.
+extern EvalState evalState;
 
 // Builds the engine and evaluation tables once, turns random mode off and
 // starts a new game's evaluation state (default piece values).
