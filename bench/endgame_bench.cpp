@@ -13,7 +13,7 @@
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

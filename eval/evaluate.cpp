@@ -10,8 +10,8 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "engine/mode.h"
+#include "eval/searchinfo.h"
 
 bool endgamePhase = false;
 bool outOfOpening = false;
@@ -66,7 +66,6 @@ void initEvaluation() {
         if (randomMode) offset = (int)((now + code) % 7) - 3;
         pieceValue[code] = defaultPieceValue[code] != 0 ? defaultPieceValue[code] + offset : 0;
     }
-    nodeCount = 0;
 }
 
 bool isOutOfOpening(const Position& p) {

@@ -14,8 +14,7 @@ extern bool outOfOpening;
 extern bool minorsDeveloped;
 
 // Every new game, before the board is set up: colour copies of the square
-// tables, piece values (with a small random offset in random mode), and the
-// node counter reset.
+// tables and piece values (with a small random offset in random mode).
 void initEvaluation();
 
 // Fills es with what the evaluation computed; its maps stay readable after

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/movegen.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -14,6 +14,7 @@ void setUpGamePosition(bool initial) {
     lastScore = 0;
     bookMisses = 0;
     iterationDepth = 0;
+    nodeCount = 0;
     clearOrderingTables();
     engineColour = BLACK;
     updateOutOfOpening(gamePosition);

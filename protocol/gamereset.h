@@ -5,8 +5,8 @@
 
 // Sets up the game position (the start position or an empty board) and
 // clears the per-game state of the search, the evaluation and the protocol:
-// stop flag, last score, book misses, iteration depth, history and killers,
-// result flags, the engine's colour.
+// stop flag, last score, book misses, iteration depth, node count, history
+// and killers, result flags, the engine's colour.
 void setUpGamePosition(bool initial);
 
 // Puts a piece (or nothing, for EMPTY) on a square, replacing whatever stood

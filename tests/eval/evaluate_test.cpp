@@ -12,8 +12,8 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "engine/mode.h"
+#include "eval/searchinfo.h"
 #include "support/eval_support.h"
 
 namespace {
@@ -443,11 +443,9 @@ TEST_F(EvaluateTest, OpeningPhaseTest) {
     }
 }
 
-TEST_F(EvaluateTest, InitEvaluationSetsPieceValuesAndClearsTheNodeCount) {
-    nodeCount = 1234;
+TEST_F(EvaluateTest, InitEvaluationSetsPieceValues) {
     randomMode = false;
     initEvaluation();
-    EXPECT_EQ(nodeCount, 0);
     const int codes[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
     const int values[] = {100, 335, 335, 560, 1020, 3000};
     for (int i = 0; i < 6; i++) EXPECT_EQ(pieceValue[codes[i]], values[i]);

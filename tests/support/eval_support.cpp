@@ -3,8 +3,8 @@
 #include "engine/bitboard.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "engine/mode.h"
+#include "eval/searchinfo.h"
 #include "support/test_position.h"
 
 EvalState evalState;
