@@ -29,18 +29,18 @@ struct CastlePlacement {
 
 // White king side, White queen side, Black king side, Black queen side.
 constexpr CastlePlacement castlePlacements[4] = {
-    {4, 6, 7, 5, WHITE_KINGSIDE, WHITE_CASTLED},
-    {4, 2, 0, 3, WHITE_QUEENSIDE, WHITE_CASTLED},
-    {60, 62, 63, 61, BLACK_KINGSIDE, BLACK_CASTLED},
-    {60, 58, 56, 59, BLACK_QUEENSIDE, BLACK_CASTLED},
+    {Sq::e1, Sq::g1, Sq::h1, Sq::f1, WHITE_KINGSIDE, WHITE_CASTLED},
+    {Sq::e1, Sq::c1, Sq::a1, Sq::d1, WHITE_QUEENSIDE, WHITE_CASTLED},
+    {Sq::e8, Sq::g8, Sq::h8, Sq::f8, BLACK_KINGSIDE, BLACK_CASTLED},
+    {Sq::e8, Sq::c8, Sq::a8, Sq::d8, BLACK_QUEENSIDE, BLACK_CASTLED},
 };
 
 // The castling right lost when a rook leaves or is taken on a corner.
 constexpr uint32_t keepRights(int sq) {
-    return sq == 0 ? ~(uint32_t)WHITE_QUEENSIDE
-         : sq == 7 ? ~(uint32_t)WHITE_KINGSIDE
-         : sq == 56 ? ~(uint32_t)BLACK_QUEENSIDE
-         : sq == 63 ? ~(uint32_t)BLACK_KINGSIDE
+    return sq == Sq::a1 ? ~(uint32_t)WHITE_QUEENSIDE
+         : sq == Sq::h1 ? ~(uint32_t)WHITE_KINGSIDE
+         : sq == Sq::a8 ? ~(uint32_t)BLACK_QUEENSIDE
+         : sq == Sq::h8 ? ~(uint32_t)BLACK_KINGSIDE
                     : ~0u;
 }
 
@@ -151,7 +151,7 @@ inline void makePawnMove(Position& p, Move m, int from, int to, int captured, ui
 template <int Us, int Mode>
 inline void makeKingMove(Position& p, int from, int to, int captured, uint64_t& key) {
     constexpr int Them = 1 - Us;
-    constexpr int home = Us == WHITE ? 4 : 60;
+    constexpr int home = Us == WHITE ? Sq::e1 : Sq::e8;
     using Parts = MakeParts<Mode>;
     if (from == home && (to == home + 2 || to == home - 2)) {
         const CastlePlacement& c = castlePlacements[(Us == WHITE ? 0 : 2) + (to < from ? 1 : 0)];
@@ -271,7 +271,7 @@ inline void unmakePawnMove(Position& p, Move m, int from, int to, int captured, 
 template <int Us>
 inline void unmakeKingMove(Position& p, int from, int to, int captured, uint64_t& key) {
     constexpr int Them = 1 - Us;
-    constexpr int home = Us == WHITE ? 4 : 60;
+    constexpr int home = Us == WHITE ? Sq::e1 : Sq::e8;
     if (from == home && (to == home + 2 || to == home - 2)) {
         const CastlePlacement& c = castlePlacements[(Us == WHITE ? 0 : 2) + (to < from ? 1 : 0)];
         key ^= squareKey(p, c.rookFrom) ^ squareKey(p, c.rookTo);

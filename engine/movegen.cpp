@@ -114,7 +114,7 @@ void addCastling(Appender& out, const Position& p) {
     constexpr uint32_t castled = Us == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
     constexpr uint32_t kingSide = Us == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     constexpr uint32_t queenSide = Us == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
-    constexpr int e = Us == WHITE ? 4 : 60;
+    constexpr int e = Us == WHITE ? Sq::e1 : Sq::e8;
     constexpr uint8_t king = Us == WHITE ? KING : KING | BLACK_BIT;
     constexpr uint8_t rook = Us == WHITE ? ROOK : ROOK | BLACK_BIT;
     if (p.castling & castled) return;

@@ -16,7 +16,7 @@ int oppositionValue(int difference) {
 
 // Same file, rank or diagonal, and nothing standing between.
 bool openQueenLine(const Position& p, int a, int b) {
-    return a != b && lineKind[a][b] != 0 && !(between[a][b] & p.occupied);
+    return a != b && lineKind[a][b] != LINE_NONE && !(between[a][b] & p.occupied);
 }
 
 int kpkWin(int n) {

@@ -12,8 +12,8 @@ struct ExchangeList {
     int count;
 };
 
-bool onDiagonal(int kind) { return kind == 3 || kind == 4; }
-bool onRankOrFile(int kind) { return kind == 1 || kind == 2; }
+bool onDiagonal(int kind) { return kind == LINE_DIAG_A1H8 || kind == LINE_DIAG_A8H1; }
+bool onRankOrFile(int kind) { return kind == LINE_RANK || kind == LINE_FILE; }
 
 // The slider standing behind the piece on a, seen from the target t: walk
 // from a away from t along their line to the first occupied square and add
