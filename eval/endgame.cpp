@@ -11,6 +11,7 @@
 #include "eval/pawnending.h"
 #include "eval/pawns.h"
 #include "eval/rookending.h"
+#include "eval/threats.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ int knightPawnTerm(const Position& p, const Lists& l, bool& draw) {
     }
     if (l.pieces[BLACK] == 3 && l.knights[BLACK].count == 1 && l.pawns[BLACK].count == 1) {
         int pawn = l.pawns[BLACK].square[0], knight = l.knights[BLACK].square[0];
+        // Kept apart from White's half: a black knight on its pawn's own rank
+        // counts as behind the pawn, a white one does not.
         if (kingDistance(wk, pawn) < kingDistance(bk, pawn) && (knightAttacks[knight] & p.pawns[BLACK]))
             return rankOf(knight) <= rankOf(pawn) ? 200 : -200;
         if (rankOf(pawn) == 1 && bk == pawn - 8 && (bk == Sq::a1 || bk == Sq::h1) && rankOf(wk) <= 1 &&
@@ -147,49 +150,46 @@ struct PawnTerms {
     int blackDoubled;
 };
 
+// One side's pawns in its own favour, in list order; doubled receives the
+// last of them with a pawn of its own behind it, -1 if none.
+template <int US>
+int sidePawnTerms(const Position& p, const Lists& l, int& doubled) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard own = p.pawns[US], enemy = p.pawns[THEM];
+    const int ourKing = kingOf(p, US), theirKing = kingOf(p, THEM);
+    const int perRank = (p.rooks[WHITE] | p.rooks[BLACK] | p.queens[WHITE] | p.queens[BLACK]) ? 20 : 40;
+    int total = 0;
+    for (int i = 0; i < l.pawns[US].count; i++) {
+        int q = l.pawns[US].square[i];
+        int r = US == WHITE ? rankOf(q) : 7 - rankOf(q);
+        int v = passedPawnBase[r];
+        if (ahead[q] & enemy) v /= 2;
+        if (behind[q] & own) {
+            v -= 12;
+            doubled = q;
+        }
+        if (!(adjacentFiles[fileOf(q)] & own)) v -= 15;
+        if (isPassed(p, US, q)) {
+            v += 5 + 7 * r;
+            int promotion = US == WHITE ? 56 + fileOf(q) : fileOf(q);
+            if (r > 3 && pieceDistance[ourKing][promotion] <= pieceDistance[theirKing][promotion]) v += r * perRank;
+        }
+        total += v;
+    }
+    return total;
+}
+
 PawnTerms pawnTerms(const Position& p, const Lists& l) {
     PawnTerms t{0, -1, -1};
-    int wk = kingOf(p, WHITE), bk = kingOf(p, BLACK);
-    int perRank = (p.rooks[WHITE] | p.rooks[BLACK] | p.queens[WHITE] | p.queens[BLACK]) ? 20 : 40;
-    Bitboard white = p.pawns[WHITE], black = p.pawns[BLACK];
-    int sum = 0;
-    for (int i = 0; i < l.pawns[WHITE].count; i++) {
-        int q = l.pawns[WHITE].square[i], r = rankOf(q);
-        int v = passedPawnBase[r];
-        if (rayNorth[q] & black) v /= 2;
-        if (raySouth[q] & white) {
-            v -= 12;
-            t.whiteDoubled = q;
-        }
-        if (!(adjacentFiles[fileOf(q)] & white)) v -= 15;
-        if (isPassed(p, WHITE, q)) {
-            v += 5 + 7 * r;
-            int promotion = 56 + fileOf(q);
-            if (r > 3 && pieceDistance[wk][promotion] <= pieceDistance[bk][promotion]) t.total += r * perRank;
-        }
-        sum += v;
-    }
-    for (int i = 0; i < l.pawns[BLACK].count; i++) {
-        int q = l.pawns[BLACK].square[i], r = 7 - rankOf(q);
-        int v = passedPawnBase[r];
-        if (raySouth[q] & white) v /= 2;
-        if (rayNorth[q] & black) {
-            v -= 12;
-            t.blackDoubled = q;
-        }
-        if (!(adjacentFiles[fileOf(q)] & black)) v -= 15;
-        if (isPassed(p, BLACK, q)) {
-            v += 5 + 7 * r;
-            int promotion = fileOf(q);
-            if (r > 3 && pieceDistance[bk][promotion] <= pieceDistance[wk][promotion]) t.total -= r * perRank;
-        }
-        sum -= v;
-    }
-    t.total += sum;
+    t.total = sidePawnTerms<WHITE>(p, l, t.whiteDoubled) - sidePawnTerms<BLACK>(p, l, t.blackDoubled);
     return t;
 }
 
-// A doubled pawn blocked by an enemy pawn, weighed against the bishop.
+// A doubled pawn blocked by an enemy pawn, weighed against the bishop. Not
+// one body for both colours: White's case asks for its exact material (one
+// bishop against one knight), Black's stands for every other material.
 int doubledPawnTerm(const Position& p, const Lists& l, const PawnTerms& t) {
     if (p.rooks[WHITE] | p.rooks[BLACK] | p.queens[WHITE] | p.queens[BLACK]) return 0;
     if (l.bishops[WHITE].count == 1 && l.knights[BLACK].count == 1) {
@@ -345,7 +345,7 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     es.attackMapsValid = false;
     Lists l;
     buildLists(p, l);
-    const int us = p.sideToMove, them = us ^ 1;
+    const int us = p.sideToMove;
     const int s = us == WHITE ? 1 : -1;
     const int wk = kingOf(p, WHITE), bk = kingOf(p, BLACK);
     const int n = l.all;
@@ -435,27 +435,11 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
 
     // Threat assessment: a hanging piece counts in full; no penalty for our
     // own hanging pieces.
-    Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard hangingThem = enemy & es.allAttackMap[us] & ~es.allAttackMap[them];
-    bool inCheck = (es.allAttackMap[them] & p.kings[us]) != 0;
-    int best = 0;
-    for (Bitboard h = hangingThem; h; h &= h - 1) {
-        int q = bitScan(h);
-        int v = pieceValue[p.board[q] & 63];
-        if (inCheck && (es.attacks[q] & p.kings[us])) return v + mPrime + s * e;
-        best = std::max(best, v);
-    }
-    if (!inCheck) {
-        if (best > 50) return best + mPrime + s * e;
-        Bitboard royal = p.queens[them] | p.kings[them];
-        Bitboard heavy = royal | p.rooks[them];
-        if (royal & es.pawnAttackMap[us]) return mPrime + 800;
-        if (royal & es.minorAttackMap[us]) return mPrime + 600;
-        if ((heavy & es.pawnAttackMap[us]) || (royal & es.rookAttackMap[us])) return mPrime + 400;
-        if ((enemy & ~p.pawns[them] & es.pawnAttackMap[us]) || (heavy & es.minorAttackMap[us])) mPrime += 200;
-    }
+    findThreats(p, es);
+    int threatScore;
+    if (threatsDecide(p, es, ENDGAME_THREATS, mPrime, s * e, threatScore)) return threatScore;
 
-    e += freeSeventhPawnTerm(p, es, inCheck);
+    e += freeSeventhPawnTerm(p, es, es.inCheck);
 
     // Rook endings with all pawns on one side and a minor piece beside.
     if (l.pawns[WHITE].count == 0 && l.rooks[WHITE].count == 1 && l.queens[WHITE].count == 0 &&

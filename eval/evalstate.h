@@ -33,6 +33,12 @@ struct EvalState {
     // lowest; 0 when none.
     int mostAdvancedPawn[2][8];
 
+    // The threat data (findThreats): each side's pieces that the other
+    // attacks and it does not defend, and whether the side to move is in
+    // check.
+    Bitboard hanging[2];
+    bool inCheck;
+
     // False after a lazy exit, true once the maps describe the position.
     bool attackMapsValid;
 };

@@ -10,6 +10,7 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
+#include "eval/threats.h"
 #include "engine/mode.h"
 #include "eval/searchinfo.h"
 
@@ -33,27 +34,6 @@ int castlingPenalty(uint32_t castling, uint32_t castled, uint32_t kingSide, uint
     if (k) return 33;
     if (q) return 67;
     return 100;
-}
-
-// Penalty for two or more of our pieces under threat at once.
-int multiThreatPenalty(const Position& p, const EvalState& es, int us, Bitboard hangingUs) {
-    int them = us ^ 1;
-    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
-    Bitboard nonPawns = own & ~p.pawns[us];
-    Bitboard heavy = p.rooks[us] | p.queens[us] | p.kings[us];
-    Bitboard royal = p.queens[us] | p.kings[us];
-    int penalty = 0;
-    if (popCount((hangingUs | es.pawnAttackMap[them]) & nonPawns) >= 2) penalty = 200;
-    Bitboard t2 = (hangingUs | es.minorAttackMap[them]) & heavy;
-    if (popCount(t2) >= 2) penalty = t2 == (hangingUs & heavy) ? 500 : 200;
-    Bitboard t3 = (hangingUs | es.rookAttackMap[them]) & royal;
-    if (popCount(t3) >= 2) {
-        penalty = t3 == (hangingUs & royal) ? 900 : 400;
-    } else if (penalty == 0) {
-        Bitboard t4 = hangingUs | (es.queenAttackMap[them] & p.kings[us]);
-        if (popCount(t4) >= 2) penalty = !(t4 & ~heavy) ? 500 : !(t4 & ~nonPawns) ? 300 : 100;
-    }
-    return penalty;
 }
 
 }  // namespace
@@ -174,7 +154,7 @@ int scaleOppositeBishops(const Position& p, int score) {
 }
 
 int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
-    const int us = p.sideToMove, them = us ^ 1;
+    const int us = p.sideToMove;
     const int s = us == WHITE ? 1 : -1;
 
     int m = p.material[WHITE] - p.material[BLACK];
@@ -196,31 +176,11 @@ int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
     int early = centre + proximity + kingBishop + structure + balance.bishopPair + balance.minorImbalance;
 
     // Threat assessment from the side to move's point of view.
-    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
-    Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard hangingUs = own & es.allAttackMap[them] & ~es.allAttackMap[us];
-    Bitboard hangingThem = enemy & es.allAttackMap[us] & ~es.allAttackMap[them];
-    int hangingCount = popCount(hangingUs);
-    Bitboard ownKing = p.kings[us];
-    bool inCheck = (es.allAttackMap[them] & ownKing) != 0;
-
-    int best = 0;
-    for (Bitboard h = hangingThem; h; h &= h - 1) {
-        int q = bitScan(h);
-        int v = pieceValue[p.board[q] & 63] / 4;
-        if (inCheck && (es.attacks[q] & ownKing)) return v + m - 4 * hangingCount + s * early;
-        best = std::max(best, v);
-    }
-    if (!inCheck) {
-        if (best > 0) return best + m - 4 * hangingCount + s * early;
-        Bitboard royal = p.queens[them] | p.kings[them];
-        Bitboard heavy = royal | p.rooks[them];
-        if (royal & es.pawnAttackMap[us]) return m + 800;
-        if (royal & es.minorAttackMap[us]) return m + 600;
-        if ((heavy & es.pawnAttackMap[us]) || (royal & es.rookAttackMap[us])) return m + 400;
-        if ((enemy & ~p.pawns[them] & es.pawnAttackMap[us]) || (heavy & es.minorAttackMap[us])) m += 200;
-    }
-    int penalty = multiThreatPenalty(p, es, us, hangingUs);
+    findThreats(p, es);
+    int hangingCount = popCount(es.hanging[us]);
+    int threatScore;
+    if (threatsDecide(p, es, FULL_EVAL_THREATS, m, -4 * hangingCount + s * early, threatScore)) return threatScore;
+    int penalty = multiThreatPenalty(p, es);
     m -= penalty / 4;
     if (penalty / 4 > 200) return m;
 
@@ -231,7 +191,7 @@ int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
     computePieceTerms(p, es, balance.blockedPawnColour, pieces);
     // King safety comes after the rook terms, which count the rooks it uses.
     int kingSafety = kingSafetyTerm(p, es, pieces.whiteRooks, pieces.blackRooks);
-    int latePawns = attackedPawnsTerm(p, es) + freeSeventhPawnTerm(p, es, inCheck);
+    int latePawns = attackedPawnsTerm(p, es) + freeSeventhPawnTerm(p, es, es.inCheck);
 
     int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns -
                 4 * hangingCount * s;

@@ -23,6 +23,110 @@ int kpkWin(int n) {
     return (200 - n) * 4 - searchPly;
 }
 
+// Relative rank (advancement) of a square from a side's point of view.
+template <int US>
+constexpr int advancement(int sq) {
+    return US == WHITE ? rankOf(sq) : 7 - rankOf(sq);
+}
+
+// A side's runner: the passed pawn whose promotion square the enemy king
+// cannot reach in time (the rule of the square), and the files its pawns
+// span. Pawns are visited in list order, White's least advanced first and
+// Black's most advanced first: a line flag stays raised when a more advanced
+// runner replaces the one that raised it, which only White's order allows.
+struct Runner {
+    int advance = 0;   // the runner's advancement, 0 for none
+    int square = -1;
+    bool line = false;  // the enemy king and the promotion square share an open line
+    int minFile = 8, maxFile = -1;
+};
+
+template <int US>
+Runner findRunner(const Position& p, const SquareList& list, bool whiteToMove) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    const Bitboard allPawns = p.pawns[WHITE] | p.pawns[BLACK];
+    const int theirKing = p.kingSquare[THEM] & 63;
+    const int themToMove = (whiteToMove ? WHITE : BLACK) == THEM ? 1 : 0;
+    Runner run;
+    for (int i = 0; i < list.count; i++) {
+        int q = list.square[i], f = fileOf(q), a = advancement<US>(q);
+        run.minFile = std::min(run.minFile, f);
+        run.maxFile = std::max(run.maxFile, f);
+        bool passed = !(ahead[q] & allPawns) && !(adjacentAhead[q] & p.pawns[THEM]);
+        if (!passed || !(a > run.advance || (a == run.advance && !run.line))) continue;
+        int promotion = US == WHITE ? 56 + f : f;
+        if (7 - a < kingDistance(theirKing, promotion) - themToMove) {
+            run.advance = a;
+            run.square = q;
+            if (openQueenLine(p, theirKing, promotion)) run.line = true;
+        }
+    }
+    return run;
+}
+
+// A runner counts when it outruns the enemy king, or when its own king gets
+// to the square before the promotion square no later than the enemy king
+// gets to the promotion square.
+template <int US>
+bool runnerHolds(const Position& p, const Runner& run, bool whiteToMove) {
+    constexpr int THEM = US ^ 1;
+    const int promotion = US == WHITE ? 56 + fileOf(run.square) : fileOf(run.square);
+    const int beforePromotion = US == WHITE ? promotion - 8 : promotion + 8;
+    const int themToMove = (whiteToMove ? WHITE : BLACK) == THEM ? 1 : 0;
+    int reach = kingDistance(p.kingSquare[THEM] & 63, promotion) - themToMove;
+    return 7 - advancement<US>(run.square) < reach || reach >= kingDistance(p.kingSquare[US] & 63, beforePromotion);
+}
+
+// One side's pawns in its own favour, after the pawn-and-king maps; passed[f]
+// receives the advancement of its most advanced passed pawn on file f.
+template <int US>
+int sidePawns(const Position& p, const EvalState& es, const SquareList& list, bool whiteToMove, int passed[8]) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    const Bitboard own = p.pawns[US], enemy = p.pawns[THEM];
+    const bool themToMove = (whiteToMove ? WHITE : BLACK) == THEM;
+    int total = 0;
+    for (int i = 0; i < list.count; i++) {
+        int q = list.square[i], f = fileOf(q), a = advancement<US>(q);
+        Bitboard bit = squareBit(q);
+        if (themToMove && (es.allAttackMap[THEM] & bit) && !(es.allAttackMap[US] & bit)) {
+            total -= 100;
+            continue;
+        }
+        int v = passedPawnBase[a];
+        if (ahead[q] & enemy) v /= 2;
+        bool doubled = (behind[q] & own) != 0;
+        if (doubled) v -= 12;
+        if (!(adjacentFiles[f] & own)) {
+            v -= (f == 3 || f == 4) ? 22 : 25;
+            if (doubled) v -= 5;
+        }
+        if (!(ahead[q] & enemy)) {
+            v += 5 + (7 * a) / 2;
+            if (!(adjacentAhead[q] & enemy)) {
+                v += 7 * a;
+                passed[f] = std::max(passed[f], a);
+                if (es.pawnAttackMap[US] & bit) v += 20;
+            }
+        }
+        total += v;
+    }
+    return total;
+}
+
+// Connected passed pawns: neighbouring files, at most one rank apart.
+int connectedPassers(const int passed[8]) {
+    int total = 0;
+    for (int f = 0; f < 7; f++)
+        if (passed[f] && passed[f + 1] && std::abs(passed[f] - passed[f + 1]) < 2)
+            total += 6 * (passed[f] + passed[f + 1]);
+    return total;
+}
+
 }  // namespace
 
 int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove) {
@@ -104,48 +208,15 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
         }
     }
 
-    // Runners: passed pawns whose promotion square the enemy king cannot
-    // reach in time (the rule of the square).
-    int w = 0, runnerW = -1;
-    bool lineW = false;
-    int minFileW = 8, maxFileW = -1;
-    for (int i = 0; i < wp.count; i++) {
-        int q = wp.square[i], r = rankOf(q), f = fileOf(q);
-        if (f < minFileW) minFileW = f;
-        if (f > maxFileW) maxFileW = f;
-        bool passed = !(rayNorth[q] & (whitePawns | blackPawns)) &&
-                      !(adjacentFilesNorth[q] & blackPawns);
-        if (!passed || !(r > w || (r == w && !lineW))) continue;
-        int promotion = 56 + f;
-        if (7 - r < kingDistance(bk, promotion) - (whiteToMove ? 0 : 1)) {
-            w = r;
-            runnerW = q;
-            if (openQueenLine(p, bk, promotion)) lineW = true;
-        }
-    }
-    int b = 0, runnerB = -1;
-    bool lineB = false;
-    int minFileB = 8, maxFileB = -1;
-    for (int i = 0; i < bp.count; i++) {
-        int q = bp.square[i], r = rankOf(q), f = fileOf(q);
-        if (f < minFileB) minFileB = f;
-        if (f > maxFileB) maxFileB = f;
-        bool passed = !(raySouth[q] & (whitePawns | blackPawns)) &&
-                      !(adjacentFilesSouth[q] & whitePawns);
-        int advance = 7 - r;
-        if (!passed || !(advance > b || (advance == b && !lineB))) continue;
-        int promotion = f;
-        if (r < kingDistance(wk, promotion) - (whiteToMove ? 1 : 0)) {
-            b = advance;
-            runnerB = q;
-            if (openQueenLine(p, wk, promotion)) lineB = true;
-        }
-    }
+    Runner white = findRunner<WHITE>(p, wp, whiteToMove);
+    Runner black = findRunner<BLACK>(p, bp, whiteToMove);
+    int w = white.advance, b = black.advance;
+    const bool lineW = white.line, lineB = black.line;
 
     // Pawn span: the wider side has the distant majority.
     int E = 0;
-    int spanW = wp.count ? maxFileW - minFileW : 0;
-    int spanB = bp.count ? maxFileB - minFileB : 0;
+    int spanW = wp.count ? white.maxFile - white.minFile : 0;
+    int spanB = bp.count ? black.maxFile - black.minFile : 0;
     const int wkFile = fileOf(wk), bkFile = fileOf(bk);
     if (spanW > spanB + 2 && spanW > 3) {
         E = 240;
@@ -164,19 +235,8 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
         }
     }
 
-    // A runner counts when it outruns the enemy king, or when its own king
-    // gets to the square before the promotion square no later than the enemy
-    // king gets to the promotion square.
-    if (runnerW >= 0) {
-        int promotion = 56 + fileOf(runnerW);
-        int reach = kingDistance(bk, promotion) - (whiteToMove ? 0 : 1);
-        if (!(7 - rankOf(runnerW) < reach || reach >= kingDistance(wk, promotion - 8))) w = 0;
-    }
-    if (runnerB >= 0) {
-        int promotion = fileOf(runnerB);
-        int reach = kingDistance(wk, promotion) - (whiteToMove ? 1 : 0);
-        if (!(rankOf(runnerB) < reach || reach >= kingDistance(bk, promotion + 8))) b = 0;
-    }
+    if (white.square >= 0 && !runnerHolds<WHITE>(p, white, whiteToMove)) w = 0;
+    if (black.square >= 0 && !runnerHolds<BLACK>(p, black, whiteToMove)) b = 0;
 
     int race = 0;
     if (lineW || lineB) {
@@ -199,65 +259,9 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
     buildEndgameAttackMaps(p, es);
 
     int passedW[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int passedB[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-    for (int i = 0; i < wp.count; i++) {
-        int q = wp.square[i], r = rankOf(q), f = fileOf(q);
-        Bitboard bit = squareBit(q);
-        if (!whiteToMove && (es.allAttackMap[BLACK] & bit) && !(es.allAttackMap[WHITE] & bit)) {
-            E -= 100;
-            continue;
-        }
-        int v = passedPawnBase[r];
-        if (rayNorth[q] & blackPawns) v /= 2;
-        bool doubled = (raySouth[q] & whitePawns) != 0;
-        if (doubled) v -= 12;
-        if (!(adjacentFiles[f] & whitePawns)) {
-            v -= (f == 3 || f == 4) ? 22 : 25;
-            if (doubled) v -= 5;
-        }
-        if (!(rayNorth[q] & blackPawns)) {
-            v += 5 + (7 * r) / 2;
-            if (!(adjacentFilesNorth[q] & blackPawns)) {
-                v += 7 * r;
-                passedW[f] = r;
-                if (es.pawnAttackMap[WHITE] & bit) v += 20;
-            }
-        }
-        E += v;
-    }
-    for (int i = 0; i < bp.count; i++) {
-        int q = bp.square[i], r = rankOf(q), f = fileOf(q);
-        int advance = 7 - r;
-        Bitboard bit = squareBit(q);
-        if (whiteToMove && (es.allAttackMap[WHITE] & bit) && !(es.allAttackMap[BLACK] & bit)) {
-            E += 100;
-            continue;
-        }
-        int v = passedPawnBase[advance];
-        if (raySouth[q] & whitePawns) v /= 2;
-        bool doubled = (rayNorth[q] & blackPawns) != 0;
-        if (doubled) v -= 12;
-        if (!(adjacentFiles[f] & blackPawns)) {
-            v -= (f == 3 || f == 4) ? 22 : 25;
-            if (doubled) v -= 5;
-        }
-        if (!(raySouth[q] & whitePawns)) {
-            v += 5 + (7 * advance) / 2;
-            if (!(adjacentFilesSouth[q] & whitePawns)) {
-                v += 7 * advance;
-                if (r < passedB[f]) passedB[f] = r;
-                if (es.pawnAttackMap[BLACK] & bit) v += 20;
-            }
-        }
-        E -= v;
-    }
-
-    for (int f = 0; f < 7; f++) {
-        if (passedW[f] && passedW[f + 1] && std::abs(passedW[f] - passedW[f + 1]) < 2)
-            E += 6 * (passedW[f] + passedW[f + 1]);
-        if (passedB[f] != 7 && passedB[f + 1] != 7 && std::abs(passedB[f] - passedB[f + 1]) < 2)
-            E += 6 * (passedB[f] + passedB[f + 1] - 14);
-    }
+    int passedB[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    E += sidePawns<WHITE>(p, es, wp, whiteToMove, passedW) - sidePawns<BLACK>(p, es, bp, whiteToMove, passedB);
+    E += connectedPassers(passedW) - connectedPassers(passedB);
 
     es.attackMapsValid = true;
     return s * E + m;

@@ -1,5 +1,6 @@
 #include "eval/pawns.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "eval/evaltables.h"
@@ -12,66 +13,59 @@ int pawnHashIndex(Bitboard white, Bitboard black) {
     return (int)(sum % PAWN_HASH_SIZE);
 }
 
-int computePawnStructure(Bitboard white, Bitboard black) {
-    Bitboard all = white | black;
-    int total = 0;
-    int whitePassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int blackPassed[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+namespace {
 
-    for (Bitboard b = white; b; b &= b - 1) {
-        int q = bitScan(b), f = fileOf(q), r = rankOf(q);
-        int s = pawnSquareTable[WHITE][q];
-        Bitboard neighbours = adjacentFiles[f] & white;
-        if (raySouth[q] & white) s -= 12;
+// One side's pawns in its own favour; passed[f] receives the relative rank
+// of the side's most advanced passed pawn on file f (0 for none).
+template <int US>
+int sidePawnStructure(Bitboard own, Bitboard enemy, int passed[8]) {
+    const Bitboard all = own | enemy;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    int total = 0;
+    for (Bitboard b = own; b; b &= b - 1) {
+        int q = bitScan(b), f = fileOf(q);
+        int r = US == WHITE ? rankOf(q) : 7 - rankOf(q);
+        int s = pawnSquareTable[US][q];
+        Bitboard neighbours = adjacentFiles[f] & own;
+        if (behind[q] & own) s -= 12;
         if (!neighbours) {
             s -= isolatedPawnPenalty[f];
-            s += (rayNorth[q] & black) ? 4 : -4;
-        } else if (neighbours == (adjacentFilesNorth[q] & white)) {
+            s += (ahead[q] & enemy) ? 4 : -4;
+        } else if (neighbours == (adjacentAhead[q] & own)) {
             s -= 4;
         }
-        if (!((rayNorth[q] | adjacentFilesNorth[q]) & black)) {
-            if (!(raySouth[q] & all) && neighbours)
+        if (!((ahead[q] | adjacentAhead[q]) & enemy)) {
+            if (!(behind[q] & all) && neighbours)
                 s += 5 + 4 * r;
             else
                 s += 5 + 2 * r;
-            whitePassed[f] = r;
+            passed[f] = std::max(passed[f], r);
         }
         total += s;
     }
+    return total;
+}
 
-    for (Bitboard b = black; b; b &= b - 1) {
-        int q = bitScan(b), f = fileOf(q), r = rankOf(q);
-        int s = pawnSquareTable[BLACK][q];
-        Bitboard neighbours = adjacentFiles[f] & black;
-        if (rayNorth[q] & black) s -= 12;
-        if (!neighbours) {
-            s -= isolatedPawnPenalty[f];
-            s += (raySouth[q] & white) ? 4 : -4;
-        } else if (neighbours == (adjacentFilesSouth[q] & black)) {
-            s -= 4;
-        }
-        if (!((raySouth[q] | adjacentFilesSouth[q]) & white)) {
-            if (!(rayNorth[q] & all) && neighbours)
-                s += 5 + 4 * (7 - r);
-            else
-                s += 5 + 2 * (7 - r);
-            if (r < blackPassed[f]) blackPassed[f] = r;
-        }
-        total -= s;
-    }
-
-    // Connected passed pawns: neighbouring files, at most one rank apart.
+// Connected passed pawns: neighbouring files, at most one rank apart.
+int connectedPassers(const int passed[8]) {
+    int total = 0;
     for (int f = 0; f < 7; f++) {
-        if (whitePassed[f] != 0 && whitePassed[f + 1] != 0 &&
-            std::abs(whitePassed[f] - whitePassed[f + 1]) < 2)
-            total += 3 * (whitePassed[f] + whitePassed[f + 1]);
-    }
-    for (int f = 0; f < 7; f++) {
-        if (blackPassed[f] != 7 && blackPassed[f + 1] != 7 &&
-            std::abs(blackPassed[f] - blackPassed[f + 1]) < 2)
-            total += 3 * (blackPassed[f] + blackPassed[f + 1] - 14);
+        if (passed[f] != 0 && passed[f + 1] != 0 && std::abs(passed[f] - passed[f + 1]) < 2)
+            total += 3 * (passed[f] + passed[f + 1]);
     }
     return total;
+}
+
+}  // namespace
+
+int computePawnStructure(Bitboard white, Bitboard black) {
+    int whitePassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int blackPassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int total = sidePawnStructure<WHITE>(white, black, whitePassed) -
+                sidePawnStructure<BLACK>(black, white, blackPassed);
+    return total + connectedPassers(whitePassed) - connectedPassers(blackPassed);
 }
 
 int pawnStructureScore(const Position& p) {
