@@ -15,6 +15,85 @@
 
 namespace {
 
+// Lazy exits: material outside the window by this much, and the score
+// before the piece terms by this much.
+constexpr int LAZY_MARGIN = 600;
+constexpr int PARTIAL_LAZY_MARGIN = 90;
+
+// Two connected passed pawns whose ranks (from their own side) add up to
+// this much outrun a lone rook whose king is at least this far away.
+constexpr int PAWNS_OUTRUN_ROOK = 700;
+constexpr int OUTRUNNING_RANKS = 10;
+constexpr int OUTRUN_KING_DISTANCE = 3;
+
+// Material: more minor pieces and fewer pawns with the heavy pieces equal;
+// the bishop pair; pawns against none.
+constexpr int MINOR_IMBALANCE = 60;
+constexpr int BISHOP_PAIR = 20;
+constexpr int PAWNS_AGAINST_NONE = 200;
+
+// Knight and pawn against the bare king, when the enemy king is nearer the
+// pawn: the knight behind its pawn helps.
+constexpr int KNIGHT_BEHIND_PAWN = 200;
+
+// The bare king driven to a corner: per step of the weighted distances,
+// the bare king's distance to its corner weighing three times.
+constexpr int MATING_DRIVE_STEP = 10;
+constexpr int CORNER_DISTANCE_WEIGHT = 3;
+
+// Pawns: doubled, isolated, passed (base and per rank), and per rank for a
+// passed pawn beyond its fourth rank that its own king escorts (double
+// without rooks and queens).
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_PAWN = 15;
+constexpr int PASSED_BASE = 5;
+constexpr int PASSED_PER_RANK = 7;
+constexpr int ESCORTED_PER_RANK = 20;
+constexpr int ESCORTED_PER_RANK_NO_HEAVY = 40;
+// A doubled pawn blocked by an enemy pawn against the bishop, more when the
+// pawn in front is fixed on the other colour from the bishop.
+constexpr int BLOCKED_DOUBLED_PAWN = 20;
+constexpr int FIXED_DOUBLED_PAWN = 45;
+
+// A rook ending with the pawns on one side is drawn when the side without
+// pawns is less than this much behind.
+constexpr int ROOK_ONE_WING_DRAW = 80;
+
+// Opposite-coloured bishops: the share of the score given up, larger with
+// nothing but bishops and pawns, and its cap.
+constexpr int OPPOSITE_BISHOPS_PERCENT = 35;
+constexpr int PURE_OPPOSITE_BISHOPS_PERCENT = 80;
+constexpr int OPPOSITE_BISHOPS_CAP = 150;
+
+// Piece terms: per pawn on the board for knights (double) and bishops; one
+// wing empty or both with pawns; per capture in reach and per pressable
+// target; touching loose or pressable pieces; per piece on the board for
+// rooks; a rook behind a passed pawn, on its eighth rank in front of its
+// own passer, on the seventh with two rooks; with many pawns, per square on
+// its file, an open or half-open file and per file of distance to the enemy
+// king when only rooks are left.
+constexpr int WING_PAWNS = 8;
+constexpr int PIECE_CAPTURE = 2;
+constexpr int PRESSED_TARGET = 4;
+constexpr int PRESSURE = 4;
+constexpr int ROOK_PER_PIECE = 2;
+constexpr int ROOK_BEHIND_PASSER = 25;
+constexpr int ROOK_IN_FRONT_OF_PASSER = 30;
+constexpr int ROOK_SEVENTH_PAIR = 10;
+constexpr int MANY_PAWNS = 9;
+constexpr int ROOK_FILE_SQUARE = 2;
+constexpr int OPEN_FILE = 24;
+constexpr int OPEN_FILE_KING_DISTANCE = 8;
+constexpr int HALF_OPEN_FILE_TARGET = 10;
+constexpr int HALF_OPEN_FILE = 5;
+constexpr int COLOUR_COMPLEX_CAP = 7;
+
+// Kings: the king table counts KING_TABLE_SCALE / (pieces + 5) + 1 times,
+// twice up to five pieces on the board; a king on the enemy's side next to
+// its own pawns.
+constexpr int KING_TABLE_SCALE = 10;
+constexpr int ADVANCED_KING = 50;
+
 constexpr Bitboard darkSquares = 0xAA55AA55AA55AA55ull;
 constexpr Bitboard fileASquares = 0x0101010101010101ull;
 constexpr Bitboard fileHSquares = fileASquares << 7;
@@ -79,13 +158,14 @@ bool pawnsOutrunRook(const Position& p, const Lists& l, int side) {
     auto ahead = [side](int sq) { return side == WHITE ? ranksAbove(rankOf(sq)) : ranksBelow(rankOf(sq)); };
     for (int f = 0; f < 7; f++) {
         int a = front[f], b = front[f + 1];
-        if (a < 0 || b < 0 || advancement(a) + advancement(b) < 10) continue;
+        if (a < 0 || b < 0 || advancement(a) + advancement(b) < OUTRUNNING_RANKS) continue;
         Bitboard files = 0;
         for (int g = std::max(0, f - 1); g <= std::min(7, f + 2); g++) files |= fileMask[g];
         if (files & (ahead(a) | ahead(b)) & p.pawns[other]) continue;
         int promotionRank = side == WHITE ? 56 : 0;
         int k = kingOf(p, other);
-        return kingDistance(k, promotionRank + f) >= 3 || kingDistance(k, promotionRank + f + 1) >= 3;
+        return kingDistance(k, promotionRank + f) >= OUTRUN_KING_DISTANCE ||
+               kingDistance(k, promotionRank + f + 1) >= OUTRUN_KING_DISTANCE;
     }
     return false;
 }
@@ -99,7 +179,7 @@ int knightPawnTerm(const Position& p, const Lists& l, bool& draw) {
     if (l.pieces[WHITE] == 3 && l.knights[WHITE].count == 1 && l.pawns[WHITE].count == 1) {
         int pawn = l.pawns[WHITE].square[0], knight = l.knights[WHITE].square[0];
         if (kingDistance(bk, pawn) < kingDistance(wk, pawn) && (knightAttacks[knight] & p.pawns[WHITE]))
-            return rankOf(knight) < rankOf(pawn) ? 200 : -200;
+            return rankOf(knight) < rankOf(pawn) ? KNIGHT_BEHIND_PAWN : -KNIGHT_BEHIND_PAWN;
         if (rankOf(pawn) == 6 && wk == pawn + 8 && (wk == Sq::a8 || wk == Sq::h8) && rankOf(bk) >= 6 &&
             kingDistance(bk, wk) == 2 && (isDark(bk) == isDark(knight)) != blackToMove)
             draw = true;
@@ -110,7 +190,7 @@ int knightPawnTerm(const Position& p, const Lists& l, bool& draw) {
         // Kept apart from White's half: a black knight on its pawn's own rank
         // counts as behind the pawn, a white one does not.
         if (kingDistance(wk, pawn) < kingDistance(bk, pawn) && (knightAttacks[knight] & p.pawns[BLACK]))
-            return rankOf(knight) <= rankOf(pawn) ? 200 : -200;
+            return rankOf(knight) <= rankOf(pawn) ? KNIGHT_BEHIND_PAWN : -KNIGHT_BEHIND_PAWN;
         if (rankOf(pawn) == 1 && bk == pawn - 8 && (bk == Sq::a1 || bk == Sq::h1) && rankOf(wk) <= 1 &&
             kingDistance(wk, bk) == 2 && (isDark(wk) == isDark(knight)) == blackToMove)
             draw = true;
@@ -159,7 +239,9 @@ int sidePawnTerms(const Position& p, const Lists& l, int& doubled) {
     const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
     const Bitboard own = p.pawns[US], enemy = p.pawns[THEM];
     const int ourKing = kingOf(p, US), theirKing = kingOf(p, THEM);
-    const int perRank = (p.rooks[WHITE] | p.rooks[BLACK] | p.queens[WHITE] | p.queens[BLACK]) ? 20 : 40;
+    const int perRank = (p.rooks[WHITE] | p.rooks[BLACK] | p.queens[WHITE] | p.queens[BLACK])
+                            ? ESCORTED_PER_RANK
+                            : ESCORTED_PER_RANK_NO_HEAVY;
     int total = 0;
     for (int i = 0; i < l.pawns[US].count; i++) {
         int q = l.pawns[US].square[i];
@@ -167,12 +249,12 @@ int sidePawnTerms(const Position& p, const Lists& l, int& doubled) {
         int v = passedPawnBase[r];
         if (ahead[q] & enemy) v /= 2;
         if (behind[q] & own) {
-            v -= 12;
+            v -= DOUBLED_PAWN;
             doubled = q;
         }
-        if (!(adjacentFiles[fileOf(q)] & own)) v -= 15;
+        if (!(adjacentFiles[fileOf(q)] & own)) v -= ISOLATED_PAWN;
         if (isPassed(p, US, q)) {
-            v += 5 + 7 * r;
+            v += PASSED_BASE + PASSED_PER_RANK * r;
             int promotion = US == WHITE ? 56 + fileOf(q) : fileOf(q);
             if (r > 3 && pieceDistance[ourKing][promotion] <= pieceDistance[theirKing][promotion]) v += r * perRank;
         }
@@ -197,16 +279,16 @@ int doubledPawnTerm(const Position& p, const Lists& l, const PawnTerms& t) {
         if (q < 0 || !(rayNorth[q] & p.pawns[BLACK])) return 0;
         if (has(p.pawns[BLACK], q + 8) && !(adjacentFilesSouth[q] & p.pawns[WHITE]) &&
             isDark(l.bishops[WHITE].square[0]) != isDark(q))
-            return -45;
-        return -20;
+            return -FIXED_DOUBLED_PAWN;
+        return -BLOCKED_DOUBLED_PAWN;
     }
     int q = t.blackDoubled;
     if (q < 0 || !(raySouth[q] & p.pawns[WHITE])) return 0;
     // Black's bishop may be missing here; without one the colour test fails.
     if (has(p.pawns[WHITE], q - 8) && !(adjacentFilesNorth[q] & p.pawns[BLACK]) && l.bishops[BLACK].count > 0 &&
         isDark(l.bishops[BLACK].square[0]) != isDark(q))
-        return 45;
-    return 20;
+        return FIXED_DOUBLED_PAWN;
+    return BLOCKED_DOUBLED_PAWN;
 }
 
 // The pieces of one side in its own favour; the colour complex of the
@@ -227,15 +309,16 @@ int sidePieceTerms(const Position& p, const EvalState& es, const Lists& l, int u
     for (int i = 0; i < l.knights[us].count; i++) {
         int q = l.knights[us].square[i];
         Bitboard mob = es.attacks[q] & ~own;
-        total += 2 * pawnCount + (bothWings ? -8 : 8) + knightSquareTable[us][q] + popCount(mob & ~enemyAll) +
-                 2 * popCount(mob & ~enemyPawnAttacks) + 2 * popCount(es.attacks[q] & enemy) +
-                 4 * popCount(es.attacks[q] & pressable);
+        total += 2 * pawnCount + (bothWings ? -WING_PAWNS : WING_PAWNS) + knightSquareTable[us][q] +
+                 popCount(mob & ~enemyAll) + 2 * popCount(mob & ~enemyPawnAttacks) +
+                 PIECE_CAPTURE * popCount(es.attacks[q] & enemy) + PRESSED_TARGET * popCount(es.attacks[q] & pressable);
     }
     for (int i = 0; i < l.bishops[us].count; i++) {
         int q = l.bishops[us].square[i];
         Bitboard mob = es.attacks[q] & ~own;
-        total += pawnCount + (bothWings ? 8 : -8) + bishopSquareTable[us][q] + popCount(mob & ~enemyAll) +
-                 minorMobility[popCount(mob & ~enemyPawnAttacks)] + 2 * popCount(mob) + ((mob & pressable) ? 4 : 0);
+        total += pawnCount + (bothWings ? WING_PAWNS : -WING_PAWNS) + bishopSquareTable[us][q] +
+                 popCount(mob & ~enemyAll) + minorMobility[popCount(mob & ~enemyPawnAttacks)] + 2 * popCount(mob) +
+                 ((mob & pressable) ? PRESSURE : 0);
     }
     Bitboard queensAndMinors = p.queens[WHITE] | p.queens[BLACK] | p.bishops[WHITE] | p.bishops[BLACK] |
                                p.knights[WHITE] | p.knights[BLACK];
@@ -243,26 +326,27 @@ int sidePieceTerms(const Position& p, const EvalState& es, const Lists& l, int u
         int q = l.rooks[us].square[i], f = fileOf(q);
         Bitboard mob = es.attacks[q] & ~own;
         int v = popCount(mob) + 2 * rookMobility[popCount(mob & ~(es.minorAttackMap[them] | enemyPawnAttacks))] -
-                2 * n + ((mob & loose) ? 4 : 0);
+                ROOK_PER_PIECE * n + ((mob & loose) ? PRESSURE : 0);
         if (passedPawn >= 0 && fileOf(passedPawn) == f) {
             if (has(p.pawns[us], passedPawn)) {
                 if (relativeRank(q) < relativeRank(passedPawn) && isPassed(p, us, passedPawn))
-                    v += 25;
+                    v += ROOK_BEHIND_PASSER;
                 else if (relativeRank(q) == 7 && relativeRank(passedPawn) >= 6)
-                    v -= 30;
+                    v -= ROOK_IN_FRONT_OF_PASSER;
             } else if (relativeRank(passedPawn) < relativeRank(q) && isPassed(p, them, passedPawn)) {
-                v += 25;
+                v += ROOK_BEHIND_PASSER;
             }
         }
-        if (relativeRank(q) == 6 && l.rooks[us].count >= 2) v += 10;
-        if (pawnCount > 9) {
-            v += 2 * popCount(mob & fileMask[f]);
+        if (relativeRank(q) == 6 && l.rooks[us].count >= 2) v += ROOK_SEVENTH_PAIR;
+        if (pawnCount > MANY_PAWNS) {
+            v += ROOK_FILE_SQUARE * popCount(mob & fileMask[f]);
             if (!(p.pawns[us] & fileMask[f])) {
                 if (!(p.pawns[them] & fileMask[f])) {
-                    v += 24;
-                    if (!queensAndMinors) v += 8 * std::abs(f - fileOf(kingOf(p, them)));
+                    v += OPEN_FILE;
+                    if (!queensAndMinors) v += OPEN_FILE_KING_DISTANCE * std::abs(f - fileOf(kingOf(p, them)));
                 } else {
-                    v += (es.attacks[q] & p.pawns[them] & ~es.pawnAttackMap[them]) ? 10 : 5;
+                    bool target = es.attacks[q] & p.pawns[them] & ~es.pawnAttackMap[them];
+                    v += target ? HALF_OPEN_FILE_TARGET : HALF_OPEN_FILE;
                 }
             }
         }
@@ -272,7 +356,7 @@ int sidePieceTerms(const Position& p, const EvalState& es, const Lists& l, int u
         int q = l.queens[us].square[i];
         Bitboard mob = es.attacks[q] & ~own;
         Bitboard guarded = es.rookAttackMap[them] | es.minorAttackMap[them] | enemyPawnAttacks;
-        total += popCount(mob) + queenMobility[popCount(mob & ~guarded)] + ((mob & loose) ? 4 : 0);
+        total += popCount(mob) + queenMobility[popCount(mob & ~guarded)] + ((mob & loose) ? PRESSURE : 0);
     }
     return total;
 }
@@ -281,7 +365,7 @@ int piecesOfBoth(const Position& p, const EvalState& es, const Lists& l, int blo
     int e = sidePieceTerms(p, es, l, WHITE, passedPawnSquare) - sidePieceTerms(p, es, l, BLACK, passedPawnSquare);
     if (blockedPawnColour != 0) {
         for (Bitboard b = p.bishops[WHITE] | p.bishops[BLACK]; b; b &= b - 1)
-            e += std::clamp(squareColourSign[bitScan(b)] * blockedPawnColour, -7, 7);
+            e += std::clamp(squareColourSign[bitScan(b)] * blockedPawnColour, -COLOUR_COMPLEX_CAP, COLOUR_COMPLEX_CAP);
     }
     return e;
 }
@@ -296,8 +380,8 @@ int matingDriveTerm(const Position& p) {
     int nearest = 0;
     for (int i = 1; i < 4; i++)
         if (pieceDistance[bare][corners[i]] < pieceDistance[bare][corners[nearest]]) nearest = i;
-    int v = pieceDistance[strong][targets[nearest]] + 3 * pieceDistance[bare][corners[nearest]];
-    return bareSide == BLACK ? -10 * v : 10 * v;
+    int v = pieceDistance[strong][targets[nearest]] + CORNER_DISTANCE_WEIGHT * pieceDistance[bare][corners[nearest]];
+    return bareSide == BLACK ? -MATING_DRIVE_STEP * v : MATING_DRIVE_STEP * v;
 }
 
 int endgamePawnTerms(const Position& p) {
@@ -314,10 +398,10 @@ int endgamePieceTerms(const Position& p, const EvalState& es, int blockedPawnCol
 
 int endgameKingTerms(const Position& p) {
     int wk = kingOf(p, WHITE), bk = kingOf(p, BLACK);
-    int w = 10 / (p.pieceCount[WHITE] + p.pieceCount[BLACK] + 5) + 1;
+    int w = KING_TABLE_SCALE / (p.pieceCount[WHITE] + p.pieceCount[BLACK] + 5) + 1;
     int e = w * endgameKingTable[wk] - w * endgameKingTable[bk];
-    if (rankOf(wk) >= 6 && (kingBox[wk] & p.pawns[WHITE])) e += 50;
-    if (rankOf(bk) <= 1 && (kingBox[bk] & p.pawns[BLACK])) e -= 50;
+    if (rankOf(wk) >= 6 && (kingBox[wk] & p.pawns[WHITE])) e += ADVANCED_KING;
+    if (rankOf(bk) <= 1 && (kingBox[bk] & p.pawns[BLACK])) e -= ADVANCED_KING;
     return e;
 }
 
@@ -360,11 +444,11 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     if (oneRookOnly(WHITE) && oneRookOnly(BLACK)) return evaluateRookEnding(p, alpha, beta, es);
 
     const int m = p.material[WHITE] - p.material[BLACK];
-    if (pawnsOutrunRook(p, l, WHITE)) return s * (m + 700);
-    if (pawnsOutrunRook(p, l, BLACK)) return s * (m - 700);
+    if (pawnsOutrunRook(p, l, WHITE)) return s * (m + PAWNS_OUTRUN_ROOK);
+    if (pawnsOutrunRook(p, l, BLACK)) return s * (m - PAWNS_OUTRUN_ROOK);
 
     int mPrime = s * m;
-    if (mPrime < alpha - 600 || mPrime >= beta + 600) return mPrime;
+    if (mPrime < alpha - LAZY_MARGIN || mPrime >= beta + LAZY_MARGIN) return mPrime;
 
     buildEndgameAttackMaps(p, es);
     es.attackMapsValid = true;
@@ -386,8 +470,8 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     bool sameHeavy = l.rooks[WHITE].count == l.rooks[BLACK].count && l.queens[WHITE].count == l.queens[BLACK].count;
     bool anyHeavy = l.rooks[WHITE].count + l.queens[WHITE].count > 0;
     if (sameHeavy && anyHeavy) {
-        if (minors(l, WHITE) > minors(l, BLACK) && l.pawns[WHITE].count < l.pawns[BLACK].count) e += 60;
-        if (minors(l, BLACK) > minors(l, WHITE) && l.pawns[BLACK].count < l.pawns[WHITE].count) e -= 60;
+        if (minors(l, WHITE) > minors(l, BLACK) && l.pawns[WHITE].count < l.pawns[BLACK].count) e += MINOR_IMBALANCE;
+        if (minors(l, BLACK) > minors(l, WHITE) && l.pawns[BLACK].count < l.pawns[WHITE].count) e -= MINOR_IMBALANCE;
     }
 
     bool anyBishop = (p.bishops[WHITE] | p.bishops[BLACK]) != 0;
@@ -404,8 +488,8 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
             blocked = popCount(b & ~darkSquares) - popCount(b & darkSquares);
             if (wrongBishopDraw(p, l, WHITE) || wrongBishopDraw(p, l, BLACK)) return 0;
         }
-        if (l.bishops[WHITE].count == 2) e += 20;
-        if (l.bishops[BLACK].count == 2) e -= 20;
+        if (l.bishops[WHITE].count == 2) e += BISHOP_PAIR;
+        if (l.bishops[BLACK].count == 2) e -= BISHOP_PAIR;
         bool whiteNoDark = !(p.bishops[WHITE] & darkSquares), blackNoDark = !(p.bishops[BLACK] & darkSquares);
         if (n == 5 && l.pawnTotal > 0 && whiteNoDark != blackNoDark && !(es.allAttackMap[WHITE] & p.bishops[BLACK]) &&
             !(es.allAttackMap[BLACK] & p.bishops[WHITE])) {
@@ -429,8 +513,8 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
 
     if (!(p.queens[WHITE] | p.queens[BLACK]) && l.rooks[WHITE].count + l.rooks[BLACK].count <= 2 &&
         minors(l, WHITE) <= 2 && minors(l, BLACK) <= 2) {
-        if (l.pawns[WHITE].count > 0 && l.pawns[BLACK].count == 0) e += 200;
-        if (l.pawns[BLACK].count > 0 && l.pawns[WHITE].count == 0) e -= 200;
+        if (l.pawns[WHITE].count > 0 && l.pawns[BLACK].count == 0) e += PAWNS_AGAINST_NONE;
+        if (l.pawns[BLACK].count > 0 && l.pawns[WHITE].count == 0) e -= PAWNS_AGAINST_NONE;
     }
 
     // Threat assessment: a hanging piece counts in full; no penalty for our
@@ -444,15 +528,15 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     // Rook endings with all pawns on one side and a minor piece beside.
     if (l.pawns[WHITE].count == 0 && l.rooks[WHITE].count == 1 && l.queens[WHITE].count == 0 &&
         minors(l, WHITE) <= 1 && l.rooks[BLACK].count == 1 && l.queens[BLACK].count == 0 &&
-        l.pawns[BLACK].count >= 1 && m + e >= -79 && !has(boardEdge, bk))
+        l.pawns[BLACK].count >= 1 && m + e > -ROOK_ONE_WING_DRAW && !has(boardEdge, bk))
         return 0;
     if (l.pawns[BLACK].count == 0 && l.rooks[WHITE].count == 1 && l.rooks[BLACK].count == 1 &&
-        l.pawns[WHITE].count >= 1 && m + e < 80 && l.queens[WHITE].count == 0 && l.queens[BLACK].count == 0 &&
-        minors(l, BLACK) <= 1 && !has(boardEdge, wk))
+        l.pawns[WHITE].count >= 1 && m + e < ROOK_ONE_WING_DRAW && l.queens[WHITE].count == 0 &&
+        l.queens[BLACK].count == 0 && minors(l, BLACK) <= 1 && !has(boardEdge, wk))
         return 0;
 
     int x = mPrime + s * e;
-    if (x < alpha - 90 || x > beta + 90) return x;
+    if (x < alpha - PARTIAL_LAZY_MARGIN || x > beta + PARTIAL_LAZY_MARGIN) return x;
 
     e += piecesOfBoth(p, es, l, blocked, passedPawn);
     e += endgameKingTerms(p);
@@ -460,8 +544,8 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
 
     if (l.bishops[WHITE].count == 1 && l.bishops[BLACK].count == 1 &&
         isDark(l.bishops[WHITE].square[0]) != isDark(l.bishops[BLACK].square[0])) {
-        int c = std::abs(x) * (n == l.pawnTotal + 4 ? 80 : 35) / 100;
-        c = std::min(c, 150);
+        int percent = n == l.pawnTotal + 4 ? PURE_OPPOSITE_BISHOPS_PERCENT : OPPOSITE_BISHOPS_PERCENT;
+        int c = std::min(std::abs(x) * percent / 100, OPPOSITE_BISHOPS_CAP);
         return x >= 0 ? x - c : x + c;
     }
 

@@ -1,5 +1,6 @@
 #include "eval/pawnending.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/makemove.h"
@@ -9,9 +10,45 @@
 
 namespace {
 
+// Material outside the window by this much ends the evaluation.
+constexpr int LAZY_MARGIN = 600;
+
+// King and pawn against king: the pawn queens (one less when the attacker
+// to move must first step aside), and the win by the plies the pawn still
+// needs, WIN_SCALE * (WIN_BASE - plies).
+constexpr int KPK_QUEENS = 800;
+constexpr int KPK_QUEENS_AFTER_STEP = 799;
+constexpr int KPK_WIN_BASE = 200;
+constexpr int KPK_WIN_SCALE = 4;
+
+// The wider pawn span (distant majority); kings kept from the centre when
+// all pawns stand on one wing, per file, on the queen side and on the king
+// side; a race won by a runner; the opposition.
+constexpr int WIDER_SPAN = 240;
+constexpr int QUEEN_WING_KING_FILE = 10;
+constexpr int KING_WING_KING_FILE = 5;
+constexpr int RACE_WON = 400;
+constexpr int OPPOSITION = 30;
+// The king table counts KING_TABLE_SCALE / (pieces + 5) times.
+constexpr int KING_TABLE_SCALE = 10;
+
+// Pawns: one the enemy to move can take, doubled, isolated (on the d- and
+// e-files, elsewhere, and more when also doubled); not blocked (base and
+// half of this per rank), passed (per rank), defended by a pawn when
+// passed; connected passers per rank of each.
+constexpr int HANGING_PAWN = 100;
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_CENTRE_PAWN = 22;
+constexpr int ISOLATED_PAWN = 25;
+constexpr int ISOLATED_DOUBLED_PAWN = 5;
+constexpr int FREE_FILE_BASE = 5;
+constexpr int PASSED_PER_RANK = 7;
+constexpr int DEFENDED_PASSER = 20;
+constexpr int CONNECTED_PER_RANK = 6;
+
 // The opposition bonus by the plain difference of the kings' square numbers.
 int oppositionValue(int difference) {
-    return difference == 2 || difference == 16 ? 30 : 0;
+    return difference == 2 || difference == 16 ? OPPOSITION : 0;
 }
 
 // Same file, rank or diagonal, and nothing standing between.
@@ -20,7 +57,7 @@ bool openQueenLine(const Position& p, int a, int b) {
 }
 
 int kpkWin(int n) {
-    return (200 - n) * 4 - searchPly;
+    return (KPK_WIN_BASE - n) * KPK_WIN_SCALE - searchPly;
 }
 
 // Relative rank (advancement) of a square from a side's point of view.
@@ -94,23 +131,23 @@ int sidePawns(const Position& p, const EvalState& es, const SquareList& list, bo
         int q = list.square[i], f = fileOf(q), a = advancement<US>(q);
         Bitboard bit = squareBit(q);
         if (themToMove && (es.allAttackMap[THEM] & bit) && !(es.allAttackMap[US] & bit)) {
-            total -= 100;
+            total -= HANGING_PAWN;
             continue;
         }
         int v = passedPawnBase[a];
         if (ahead[q] & enemy) v /= 2;
         bool doubled = (behind[q] & own) != 0;
-        if (doubled) v -= 12;
+        if (doubled) v -= DOUBLED_PAWN;
         if (!(adjacentFiles[f] & own)) {
-            v -= (f == 3 || f == 4) ? 22 : 25;
-            if (doubled) v -= 5;
+            v -= (f == 3 || f == 4) ? ISOLATED_CENTRE_PAWN : ISOLATED_PAWN;
+            if (doubled) v -= ISOLATED_DOUBLED_PAWN;
         }
         if (!(ahead[q] & enemy)) {
-            v += 5 + (7 * a) / 2;
+            v += FREE_FILE_BASE + (PASSED_PER_RANK * a) / 2;
             if (!(adjacentAhead[q] & enemy)) {
-                v += 7 * a;
+                v += PASSED_PER_RANK * a;
                 passed[f] = std::max(passed[f], a);
-                if (es.pawnAttackMap[US] & bit) v += 20;
+                if (es.pawnAttackMap[US] & bit) v += DEFENDED_PASSER;
             }
         }
         total += v;
@@ -123,7 +160,7 @@ int connectedPassers(const int passed[8]) {
     int total = 0;
     for (int f = 0; f < 7; f++)
         if (passed[f] && passed[f + 1] && std::abs(passed[f] - passed[f + 1]) < 2)
-            total += 6 * (passed[f] + passed[f + 1]);
+            total += CONNECTED_PER_RANK * (passed[f] + passed[f + 1]);
     return total;
 }
 
@@ -146,12 +183,12 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
     if (dQ <= n + t && u < attackerToPawn - 1 + t) return u;
 
     if (r == 6) {
-        if (kingDistance(a, promotion) == 1) return 800;
+        if (kingDistance(a, promotion) == 1) return KPK_QUEENS;
         if (d == promotion) {
             if (promotion == Sq::a8 || promotion == Sq::h8) return 0;
             if (!defenderToMove)
-                return (kingAttacks[a] & blackPawnAttacks[q]) ? 799 - searchPly : 0;
-            return (whitePawnAttacks[a] & squareBit(q)) ? 800 - searchPly : 0;
+                return (kingAttacks[a] & blackPawnAttacks[q]) ? KPK_QUEENS_AFTER_STEP - searchPly : 0;
+            return (whitePawnAttacks[a] & squareBit(q)) ? KPK_QUEENS - searchPly : 0;
         }
         if (defenderToMove && (whitePawnAttacks[q] & squareBit(d))) return 0;
     }
@@ -192,7 +229,7 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
     const bool whiteToMove = p.sideToMove == WHITE;
     const int s = whiteToMove ? 1 : -1;
     const int m = s * (p.material[WHITE] - p.material[BLACK]);
-    if (m < alpha - 600 || m >= beta + 600) return m;
+    if (m < alpha - LAZY_MARGIN || m >= beta + LAZY_MARGIN) return m;
 
     // A hand-made board may lack a king; its square is then stale but
     // must still index the tables.
@@ -219,19 +256,19 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
     int spanB = bp.count ? black.maxFile - black.minFile : 0;
     const int wkFile = fileOf(wk), bkFile = fileOf(bk);
     if (spanW > spanB + 2 && spanW > 3) {
-        E = 240;
+        E = WIDER_SPAN;
     } else if (spanB > spanW + 2 && spanB > 3) {
-        E = -240;
+        E = -WIDER_SPAN;
     } else if (std::abs(wkFile - bkFile) > 1) {
         const Bitboard allPawns = whitePawns | blackPawns;
         const Bitboard queenSide = fileMask[0] | fileMask[1] | fileMask[2];
         const Bitboard kingSide = fileMask[5] | fileMask[6] | fileMask[7];
         if (!(allPawns & ~queenSide)) {
-            if (wkFile > 3) E -= 10 * (wkFile - 3);
-            if (bkFile > 3) E += 10 * (bkFile - 3);
+            if (wkFile > 3) E -= QUEEN_WING_KING_FILE * (wkFile - 3);
+            if (bkFile > 3) E += QUEEN_WING_KING_FILE * (bkFile - 3);
         } else if (!(allPawns & ~kingSide)) {
-            if (wkFile < 4) E -= 5 * (4 - wkFile);
-            if (bkFile < 4) E += 5 * (4 - bkFile);
+            if (wkFile < 4) E -= KING_WING_KING_FILE * (4 - wkFile);
+            if (bkFile < 4) E += KING_WING_KING_FILE * (4 - bkFile);
         }
     }
 
@@ -240,19 +277,20 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
 
     int race = 0;
     if (lineW || lineB) {
-        if (w > b + 1) race = 400;
-        else if (b > w + 1) race = -400;
-        else if (w == b) race = (whiteToMove && lineW) ? 400 : (!whiteToMove && lineB) ? -400 : 0;
-        else if (w == b + 1) race = (whiteToMove || lineW) ? 400 : 0;
-        else race = (!whiteToMove || lineB) ? -400 : 0;
+        if (w > b + 1) race = RACE_WON;
+        else if (b > w + 1) race = -RACE_WON;
+        else if (w == b) race = (whiteToMove && lineW) ? RACE_WON : (!whiteToMove && lineB) ? -RACE_WON : 0;
+        else if (w == b + 1) race = (whiteToMove || lineW) ? RACE_WON : 0;
+        else race = (!whiteToMove || lineB) ? -RACE_WON : 0;
     } else if (w > b) {
-        race = (whiteToMove || w > b + 1) ? 400 : 0;
+        race = (whiteToMove || w > b + 1) ? RACE_WON : 0;
     } else if (b > w) {
-        race = (!whiteToMove || b > w + 1) ? -400 : 0;
+        race = (!whiteToMove || b > w + 1) ? -RACE_WON : 0;
     }
 
     const int n = p.pieceCount[WHITE] + p.pieceCount[BLACK];
-    E += (endgameKingTable[wk] * 10) / (n + 5) - (endgameKingTable[bk] * 10) / (n + 5) + race;
+    E += (endgameKingTable[wk] * KING_TABLE_SCALE) / (n + 5) - (endgameKingTable[bk] * KING_TABLE_SCALE) / (n + 5) +
+         race;
     const int opposition = oppositionValue(std::abs(wk - bk));
     E += whiteToMove ? -opposition : opposition;
 

@@ -5,6 +5,26 @@
 
 #include "eval/evaltables.h"
 
+namespace {
+
+// The front pawn of a doubled pair; an isolated pawn on a half-open file
+// (none of the enemy's ahead) pays more, one facing an enemy pawn less; a
+// backward pawn.
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_FILE_STEP = 4;
+constexpr int BACKWARD_PAWN = 4;
+// A passed pawn: the base and, per rank, more when no pawn stands behind it
+// and a pawn of its own stands beside.
+constexpr int PASSED_BASE = 5;
+constexpr int PASSED_PER_RANK_SUPPORTED = 4;
+constexpr int PASSED_PER_RANK = 2;
+// Two passed pawns side by side, per rank of each.
+constexpr int CONNECTED_PER_RANK = 3;
+// The side to move's pawn on its seventh rank with the way free.
+constexpr int FREE_SEVENTH_PAWN = 300;
+
+}  // namespace
+
 PawnHashEntry pawnHash[PAWN_HASH_SIZE];
 
 int pawnHashIndex(Bitboard white, Bitboard black) {
@@ -29,18 +49,18 @@ int sidePawnStructure(Bitboard own, Bitboard enemy, int passed[8]) {
         int r = US == WHITE ? rankOf(q) : 7 - rankOf(q);
         int s = pawnSquareTable[US][q];
         Bitboard neighbours = adjacentFiles[f] & own;
-        if (behind[q] & own) s -= 12;
+        if (behind[q] & own) s -= DOUBLED_PAWN;
         if (!neighbours) {
             s -= isolatedPawnPenalty[f];
-            s += (ahead[q] & enemy) ? 4 : -4;
+            s += (ahead[q] & enemy) ? ISOLATED_FILE_STEP : -ISOLATED_FILE_STEP;
         } else if (neighbours == (adjacentAhead[q] & own)) {
-            s -= 4;
+            s -= BACKWARD_PAWN;
         }
         if (!((ahead[q] | adjacentAhead[q]) & enemy)) {
             if (!(behind[q] & all) && neighbours)
-                s += 5 + 4 * r;
+                s += PASSED_BASE + PASSED_PER_RANK_SUPPORTED * r;
             else
-                s += 5 + 2 * r;
+                s += PASSED_BASE + PASSED_PER_RANK * r;
             passed[f] = std::max(passed[f], r);
         }
         total += s;
@@ -53,7 +73,7 @@ int connectedPassers(const int passed[8]) {
     int total = 0;
     for (int f = 0; f < 7; f++) {
         if (passed[f] != 0 && passed[f + 1] != 0 && std::abs(passed[f] - passed[f + 1]) < 2)
-            total += 3 * (passed[f] + passed[f + 1]);
+            total += CONNECTED_PER_RANK * (passed[f] + passed[f + 1]);
     }
     return total;
 }
@@ -92,12 +112,12 @@ int freeSeventhPawnTerm(const Position& p, const EvalState& es, bool sideToMoveI
         Bitboard seventh = p.pawns[WHITE] & (Bitboard(0xFF) << 48);
         if (!seventh) return 0;
         int front = bitScan(seventh) + 8;
-        if (p.board[front] == 0 && !(es.allAttackMap[BLACK] & squareBit(front))) return 300;
+        if (p.board[front] == 0 && !(es.allAttackMap[BLACK] & squareBit(front))) return FREE_SEVENTH_PAWN;
     } else {
         Bitboard second = p.pawns[BLACK] & (Bitboard(0xFF) << 8);
         if (!second) return 0;
         int front = bitScan(second) - 8;
-        if (p.board[front] == 0 && !(es.allAttackMap[WHITE] & squareBit(front))) return -300;
+        if (p.board[front] == 0 && !(es.allAttackMap[WHITE] & squareBit(front))) return -FREE_SEVENTH_PAWN;
     }
     return 0;
 }
