@@ -353,7 +353,8 @@ TEST_F(EndgameTest, PieceTerms) {
         buildEndgameAttackMaps(p, evalState);
         EXPECT_EQ(endgamePieceTerms(p, evalState, c.blocked, leadingPassedPawn(p, evalState)), c.expected) << c.fen;
         buildEndgameAttackMaps(mirrored, evalState);
-        EXPECT_EQ(endgamePieceTerms(mirrored, evalState, c.blocked, leadingPassedPawn(mirrored, evalState)), -c.expected)
+        EXPECT_EQ(endgamePieceTerms(mirrored, evalState, c.blocked, leadingPassedPawn(mirrored, evalState)),
+                  -c.expected)
             << "mirror of " << c.fen;
     }
 }

@@ -87,7 +87,8 @@ TEST_P(KingSafetyTest, ItemsWorkedOutByHand) {
     buildAttackMaps(p, evalState);
     PieceTerms pieces;
     computePieceTerms(p, evalState, 0, pieces);
-    KingSafetyItems got = kingSafetyItems(p, evalState, c.side, c.side == WHITE ? pieces.blackRooks : pieces.whiteRooks);
+    int enemyRooks = c.side == WHITE ? pieces.blackRooks : pieces.whiteRooks;
+    KingSafetyItems got = kingSafetyItems(p, evalState, c.side, enemyRooks);
     EXPECT_TRUE(sameKingSafetyItems(got, c.items));
     EXPECT_EQ(kingSafetyTerm(p, evalState, pieces.whiteRooks, pieces.blackRooks), c.term);
 }
