@@ -1,5 +1,9 @@
 #include "engine/makemove.h"
 
+#include <cassert>
+
+#include "engine/positioncheck.h"
+
 int searchPly = 0;
 
 namespace {
@@ -312,11 +316,7 @@ inline bool attackedBy(const Position& p, int sq) {
     return false;
 }
 
-}  // namespace
-
-uint32_t makeMove(Position& p, Move m) { return makeAny<MAKE_FULL>(p, m); }
-
-void unmakeMove(Position& p, Move m, uint32_t undo) {
+void unmakeAny(Position& p, Move m, uint32_t undo) {
     searchPly--;
     if (m == NULL_MOVE) {
         p.sideToMove ^= 1;
@@ -371,6 +371,57 @@ void unmakeMove(Position& p, Move m, uint32_t undo) {
     if (p.epSquare != madeEp) key ^= epKeys[p.epSquare] ^ epKeys[madeEp];
     p.hashKey = key;
     p.plyCount--;
+}
+
+// After a make or unmake the whole check runs for one position in
+// FULL_CHECK_SHARE, picked by the low bits of the key: at every node it
+// would make perft in the checking builds about ten times slower, and a
+// faulty path of make or unmake is met again and again.
+constexpr uint64_t FULL_CHECK_SHARE = 32;
+
+const char* madeMoveFault(const Position& p) {
+    return (p.hashKey & (FULL_CHECK_SHARE - 1)) == 0 ? positionFault(p) : nullptr;
+}
+
+// Make and unmake must keep a consistent position consistent. A position
+// that was stale before is not their fault (the display make leaves key and
+// material behind, and the generator still makes moves there): when the
+// check fails, the move is replayed backwards or forwards on a copy to see
+// which it was. Only checking builds come here.
+void checkMadeMove(const Position& p, Move m, uint32_t undo) {
+    const char* fault = madeMoveFault(p);
+    if (!fault) return;
+    Position before = p;
+    int ply = searchPly;
+    unmakeAny(before, m, undo);
+    searchPly = ply;
+    if (positionIsConsistent(before)) positionCheckFailed(fault);
+}
+
+void checkUnmadeMove(const Position& p, Move m) {
+    const char* fault = madeMoveFault(p);
+    if (!fault) return;
+    Position before = p;
+    int ply = searchPly;
+    makeAny<MAKE_FULL>(before, m);
+    searchPly = ply;
+    if (positionIsConsistent(before)) positionCheckFailed(fault);
+}
+
+}  // namespace
+
+uint32_t makeMove(Position& p, Move m) {
+    assert(p.plyCount >= 0 && p.plyCount < HISTORY_SIZE);
+    uint32_t undo = makeAny<MAKE_FULL>(p, m);
+    assert(p.keyHistory[p.plyCount - 1] == p.hashKey);
+    if (positionChecks) checkMadeMove(p, m, undo);
+    return undo;
+}
+
+void unmakeMove(Position& p, Move m, uint32_t undo) {
+    assert(p.plyCount > 0);
+    unmakeAny(p, m, undo);
+    if (positionChecks) checkUnmadeMove(p, m);
 }
 
 bool isAttackedByWhite(const Position& p, int sq) { return attackedBy<WHITE>(p, sq); }

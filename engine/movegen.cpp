@@ -1,5 +1,7 @@
 #include "engine/movegen.h"
 
+#include <cassert>
+
 #include "engine/makemove.h"
 
 namespace {
@@ -10,7 +12,11 @@ constexpr Move promotionBits(int code) { return (Move)code << 20; }
 struct Appender {
     MoveListEntry* entries;
     int count;
-    void add(Move m) { entries[count++].move = m; }
+    void add(Move m) {
+        // A call starts below MOVE_LIST_SIZE and appends at most MAX_MOVES_PER_CALL.
+        assert(count < MOVE_LIST_SIZE + MAX_MOVES_PER_CALL);
+        entries[count++].move = m;
+    }
     template <int Us>
     void addPromotions(Move base) {
         constexpr int colour = Us == WHITE ? 0 : BLACK_BIT;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/makemove.h"
+#include "engine/positioncheck.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
@@ -425,7 +426,12 @@ int leadingPassedPawn(const Position& p, const EvalState& es) {
     return square;
 }
 
-int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
+namespace {
+
+// The evaluator's body. Its recursive call evaluates a position whose board
+// array and material still hold the piece taken off the bitboards, which
+// the position check would refuse; only the outer call is checked.
+int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     es.attackMapsValid = false;
     Lists l;
     buildLists(p, l);
@@ -578,8 +584,15 @@ int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
                 removeWhitePiece(reduced, sq, code);
             // Its own record: the maps of p in es stay for our caller.
             EvalState reducedState;
-            if (evaluateEndgame(reduced, alpha, beta, reducedState) == 0) return 0;
+            if (scoreEndgame(reduced, alpha, beta, reducedState) == 0) return 0;
         }
     }
     return x;
+}
+
+}  // namespace
+
+int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
+    assertConsistent(p);
+    return scoreEndgame(p, alpha, beta, es);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/mode.h"
+#include "engine/positioncheck.h"
 #include "eval/attackmaps.h"
 #include "eval/endgame.h"
 #include "eval/evaltables.h"
@@ -201,6 +202,7 @@ int scaleOppositeBishops(const Position& p, int score) {
 }
 
 int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
+    assertConsistent(p);
     const int us = p.sideToMove;
     const int s = us == WHITE ? 1 : -1;
 

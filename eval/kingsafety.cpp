@@ -1,6 +1,7 @@
 #include "eval/kingsafety.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "eval/evaltables.h"
@@ -93,6 +94,8 @@ KingSafetyItems kingSafetyItems(const Position& p, const EvalState& es, int side
     const Bitboard enemyPieces = side == WHITE ? p.blackPieces : p.whitePieces;
     int c = popCount(enemyPieces & box);
     int q = 0;
+    // Queen attacks mean a queen and so a queen square.
+    assert(!es.queenAttackMap[enemy] || es.queenSquare[enemy] >= 0);
     if (es.queenAttackMap[enemy] & box) q = (QUEEN_REACH_FILES - std::abs(fileOf(es.queenSquare[enemy]) - f)) / 2;
     const int v = BOX_PIECE * (c + q);
     t.box = -v;

@@ -1,6 +1,7 @@
 #include "eval/pawnending.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/makemove.h"
@@ -167,6 +168,8 @@ int connectedPassers(const int passed[8]) {
 }  // namespace
 
 int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove) {
+    assert(attackingKing >= 0 && attackingKing < 64 && defendingKing >= 0 && defendingKing < 64);
+    assert(pawn >= 0 && pawn < 64);
     const int a = attackingKing, d = defendingKing, q = pawn;
     const int f = fileOf(q), r = rankOf(q);
     // A pawn on the last rank is no position of this ending.

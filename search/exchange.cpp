@@ -1,6 +1,7 @@
 #include "search/exchange.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/makemove.h"
 
@@ -42,6 +43,7 @@ void collect(const Position& p, int t, Bitboard set, Bitboard& seen, ExchangeLis
         int code = p.board[a];
         int type = code & 63;
         ExchangeList& list = lists[(code & BLACK_BIT) ? BLACK : WHITE];
+        assert(list.count < 64);  // each square is taken once
         list.entry[list.count++] = ExchangeEntry{a, pieceValue[type]};
         int kind = lineKind[t][a];
         if ((onDiagonal(kind) && (type == PAWN || type == BISHOP || type == QUEEN)) ||

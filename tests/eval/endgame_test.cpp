@@ -146,7 +146,7 @@ TEST_F(EndgameTest, MinorPiecesWithoutPawnsScoreThePly) {
     searchPly = 3;
     EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 3);
     EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), 3);
-    p.sideToMove = BLACK;
+    giveMove(p, BLACK);
     EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), -3);
 
     // Knight against bishop, equal material: m is not above 0, so -ply for
@@ -170,7 +170,7 @@ TEST_F(EndgameTest, WhiteKnightDrivesTheBareKing) {
     // Kings: n = 3, w = 2: 2 * 20 - 2 * (-30) = 100. E = 107, m = 335.
     load("7k/8/8/8/3K4/2N5/8/8 w - - 0 1");
     EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 442);
-    p.sideToMove = BLACK;
+    giveMove(p, BLACK);
     EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), -442);
     // The mirror is Black's knight against the bare white king: -ply.
     EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), 0);
@@ -455,7 +455,7 @@ TEST_F(EndgameTest, LazyExits) {
     EXPECT_FALSE(evalState.attackMapsValid);
     evaluateEndgame(p, 420, 421, evalState);
     EXPECT_TRUE(evalState.attackMapsValid);
-    p.sideToMove = BLACK;
+    giveMove(p, BLACK);
     evaluateEndgame(p, -420, -419, evalState);
     EXPECT_TRUE(evalState.attackMapsValid);
     EXPECT_EQ(evaluateEndgame(p, -419, -418, evalState), -1020);
@@ -468,7 +468,7 @@ TEST_F(EndgameTest, LazyExits) {
     EXPECT_EQ(evaluateEndgame(p, 213, 214, evalState), 305);
     EXPECT_EQ(evaluateEndgame(p, 214, 215, evalState), 442);
     EXPECT_TRUE(evalState.attackMapsValid);
-    p.sideToMove = BLACK;
+    giveMove(p, BLACK);
     EXPECT_EQ(evaluateEndgame(p, -100, 0, evalState), -305);
 }
 
@@ -539,7 +539,7 @@ TEST_F(EndgameTest, EditedBoardsStayInBounds) {
         load(fen);
         for (int side = WHITE; side <= BLACK; side++) {
             for (Position* q : {&p, &mirrored}) {
-                q->sideToMove = (uint8_t)side;
+                giveMove(*q, side);
                 for (int ply : {0, 5}) {
                     searchPly = ply;
                     int full = evaluateEndgame(*q, -FULL, FULL, evalState);

@@ -46,6 +46,12 @@ void setUpEvalPosition(Position& p, const char* fen, int plyCount) {
     finish(p);
 }
 
+void giveMove(Position& p, int side) {
+    if (p.sideToMove == side) return;
+    p.sideToMove = (uint8_t)side;
+    p.hashKey = ~p.hashKey;
+}
+
 Bitboard mirrorBitboard(Bitboard b) {
     Bitboard r = 0;
     for (int rank = 0; rank < 8; rank++) r |= ((b >> (8 * rank)) & 255) << (8 * (7 - rank));

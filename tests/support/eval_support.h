@@ -19,6 +19,10 @@ void prepareEvaluation();
 // outOfOpening for it.
 void setUpEvalPosition(Position& p, const char* fen, int plyCount = 30);
 
+// Gives the move to side, keeping the key in step (the evaluators check the
+// whole position in debug builds).
+void giveMove(Position& p, int side);
+
 // Ranks mirrored, colours swapped, side to move, castling rights and the
 // en-passant square mirrored; plyCount kept.
 void mirrorPosition(const Position& in, Position& out);
