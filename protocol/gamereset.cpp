@@ -52,7 +52,9 @@ bool takeBackGameMove(Position& p) {
         replay = p;
         setUpPosition(replay, true);
     }
-    for (int i = replay.plyCount; i < p.plyCount - 1; i++) playGameMove(replay, p.moveHistory[i], 4);
+    // A move the replay refuses leaves the game as it was.
+    for (int i = replay.plyCount; i < p.plyCount - 1; i++)
+        if (!playGameMove(replay, p.moveHistory[i], CALLER_CONSOLE)) return false;
     p = replay;
     return true;
 }

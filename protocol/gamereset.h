@@ -17,5 +17,6 @@ void setSideToMove(Position& p, int side);
 // Forgets the en-passant square; the key follows.
 void clearEnPassant(Position& p);
 // Takes back the last move of the game record by replaying the game from its
-// start without it. False when the record is empty.
+// start without it. False, with the game unchanged, when the record is empty
+// or the replay refuses a move.
 bool takeBackGameMove(Position& p);
