@@ -8,7 +8,7 @@
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/benchcommand.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/startup.h"
 
 int main(int argc, char** argv) {

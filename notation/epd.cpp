@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "notation/fen.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 const char* const epdNumberFileName = "epdNr.txt";
 int epdNumber = 1;

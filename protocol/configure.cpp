@@ -7,7 +7,7 @@
 #include "engine/bitboard.h"
 #include "eval/evaltables.h"
 #include "notation/config.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "search/driver.h"
 #include "search/transposition.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"

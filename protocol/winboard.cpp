@@ -369,7 +369,7 @@ static void userMove(const char* line) {
         }
         m |= (Move)(promotion | colour) << 20;
     }
-    if (!playGameMove(p, m, promoting ? 3 : 4)) {
+    if (!playGameMove(p, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE)) {
         say("Illegal move: %s\n", line);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/makemove.h"
 #include "engine/movegen.h"
-#include "eval/attackmaps.h"
+#include "eval/evalstate.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "search/exchange.h"
@@ -32,7 +32,7 @@ bool moverInCheck(const Position& p) {
 
 }  // namespace
 
-int quiescenceCaptureScore(Position& p, Move m) {
+int quiescenceCaptureScore(Position& p, Move m, const EvalState& es) {
     int from = moveFrom(m), to = moveTo(m);
     int mover = p.board[from];
     int moverType = mover & 63;
@@ -49,7 +49,7 @@ int quiescenceCaptureScore(Position& p, Move m) {
     if (pieceValue[moverType] + CLEAR_GAIN_MARGIN < pieceValue[capturedType])
         return pieceValue[capturedType] - CLEAR_GAIN_DISCOUNT;
     int them = (mover & BLACK_BIT) ? WHITE : BLACK;
-    if (attackMapsValid && !(allAttackMap[them] & bitMask[to])) return pieceValue[capturedType];
+    if (es.attackMapsValid && !(es.allAttackMap[them] & bitMask[to])) return pieceValue[capturedType];
     return staticExchange(p, from, to);
 }
 
@@ -59,6 +59,11 @@ int quiesce(Position& p, int depth, int alpha, int beta) {
     if (moveNow) return 0;
 
     endgamePhase = inEndgamePhase(p);
+    // The capture scores and the shortcut below read the maps as the
+    // evaluator left them: after a lazy exit those of the last evaluation
+    // that built them. One record kept across nodes gives exactly that, and
+    // every read happens before the children evaluate again.
+    static EvalState es;
     int e;
     if (endgamePhase) {
         if (tablebaseProbeAllowed(p)) {
@@ -71,9 +76,9 @@ int quiesce(Position& p, int depth, int alpha, int beta) {
                 return score;
             }
         }
-        e = evaluateEndgame(p, alpha, beta);
+        e = evaluateEndgame(p, alpha, beta, es);
     } else {
-        e = evaluate(p, alpha, beta);
+        e = evaluate(p, alpha, beta, es);
     }
     if (e >= beta) return beta;
     if (e > alpha) alpha = e;
@@ -81,10 +86,7 @@ int quiesce(Position& p, int depth, int alpha, int beta) {
     if (depth < QUIESCE_DEPTH_FLOOR) return e;
 
     const int us = p.sideToMove == BLACK ? BLACK : WHITE;
-    // What the evaluator left of this position's attacks, read before the
-    // scoring and the children overwrite the maps.
-    const bool opponentAttacked =
-        (allAttackMap[us] & (us == WHITE ? p.blackPieces : p.whitePieces)) != 0;
+    const bool opponentAttacked = (es.allAttackMap[us] & (us == WHITE ? p.blackPieces : p.whitePieces)) != 0;
 
     const int listStart = moveList.count;
     generateCaptures(p, moveList);
@@ -92,7 +94,7 @@ int quiesce(Position& p, int depth, int alpha, int beta) {
     if (end == listStart) return e;
     int best = EXCLUDED_MOVE_SCORE;
     for (int i = listStart; i < end; i++) {
-        int s = quiescenceCaptureScore(p, moveList.entries[i].move);
+        int s = quiescenceCaptureScore(p, moveList.entries[i].move, es);
         moveList.entries[i].score = s;
         if (s > best) best = s;
     }

@@ -3,6 +3,7 @@
 // until the position is quiet.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 // Captures scored at or below this are never searched.
 constexpr int HOPELESS_CAPTURE = -150;
@@ -14,5 +15,6 @@ constexpr int QUIESCE_DEPTH_FLOOR = -160;
 int quiesce(Position& p, int depth, int alpha, int beta);
 
 // The static score of one capture or promotion of the side to move, by
-// which the quiescence search orders and prunes its moves.
-int quiescenceCaptureScore(Position& p, Move m);
+// which the quiescence search orders and prunes its moves; es holds what
+// the evaluator left for p.
+int quiescenceCaptureScore(Position& p, Move m, const EvalState& es);

@@ -7,7 +7,7 @@
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "eval/evaluate.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/ordertables.h"

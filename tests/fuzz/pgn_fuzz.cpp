@@ -11,7 +11,7 @@
 #include "engine/bitboard.h"
 #include "engine/game.h"
 #include "notation/pgn.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "notation/sanreader.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -430,7 +430,8 @@ TEST_F(SearchTest, EveryVariationIsALegalLineAndThePositionIsKept) {
 
 // The evaluator the quiescence search stands on.
 int staticEvaluation(const Position& p) {
-    return inEndgamePhase(p) ? evaluateEndgame(p, -32000, 32000) : evaluate(p, -32000, 32000);
+    EvalState es;
+    return inEndgamePhase(p) ? evaluateEndgame(p, -32000, 32000, es) : evaluate(p, -32000, 32000, es);
 }
 
 TEST_F(SearchTest, QuiescenceStandsPatOrCaptures) {
@@ -461,8 +462,9 @@ TEST_F(SearchTest, QuiescenceCaptureScores) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         setUpTestPosition(p, c.fen);
-        evaluate(p, -32000, 32000);
-        EXPECT_EQ(quiescenceCaptureScore(p, testMove(p, c.move)), c.score);
+        EvalState es;
+        evaluate(p, -32000, 32000, es);
+        EXPECT_EQ(quiescenceCaptureScore(p, testMove(p, c.move), es), c.score);
     }
 }
 
