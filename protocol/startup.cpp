@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+<<<<<<< HEAD
 #include "engine/mode.h"
+=======
+#include "engine/perft.h"
+#include "platform/mode.h"
+>>>>>>> main
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"
@@ -42,6 +47,8 @@ static bool inputStops() { return inputAvailable() && stopCheck(); }
 void runEngineMode() {
     ignoreInterrupts();
     inputStopsSearch = inputStops;
+    // Any line stops a count: perft has no use for the GUI's commands.
+    perftStopRequested = lineArrived;
     printf("%s by Varnhold.\n", productName);
     checkRandomMarker();
     printf("To be used with WinBoard or an UCI based GUI.\n");
