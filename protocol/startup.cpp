@@ -3,12 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-<<<<<<< HEAD
 #include "engine/mode.h"
-=======
 #include "engine/perft.h"
-#include "platform/mode.h"
->>>>>>> main
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"
