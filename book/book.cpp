@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/move.h"
+#include "engine/movegen.h"
 
 std::string bookFileName = "wbbbook.bin";
 bool useInternalBook = true;
@@ -198,6 +199,18 @@ bool externalBookLookup(uint64_t key, Move& move) {
     const uint32_t run = end - low;
     move = bookMoves[run > 1 ? low + (uint32_t)rand() % run : low];
     return true;
+}
+
+bool externalBookMove(Position& p, Move& move) {
+    Move found;
+    if (!externalBookLookup(p.hashKey, found)) return false;
+    const int start = moveList.count;
+    generateMoves(p, moveList, false);
+    bool legal = false;
+    for (int k = start; k < moveList.count && !legal; k++) legal = moveList.entries[k].move == found;
+    moveList.count = start;
+    if (legal) move = found;
+    return legal;
 }
 
 void releaseExternalBook() {
