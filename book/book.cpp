@@ -88,7 +88,8 @@ void enterLine(Position& p, const uint8_t* line) {
 
 void loadInternalBook() {
     static BookLoad load;
-    const int count = internalBookReferenceCount;
+    const int count =
+        internalBookReferenceCount < MAX_BOOK_REFERENCES ? internalBookReferenceCount : MAX_BOOK_REFERENCES;
     setUpStart(load.start);
     for (int i = 0; i < count; i++) load.order[i] = internalBookReferences[i];
     for (int i = 0; i < count; i++) {
