@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -277,9 +278,13 @@ TEST_F(InternalBook, EntryMovesAreLegalMoveWords) {
 // Known positions have a book move after a new game; a line's last move to
 // a1 is entered although its to-byte is the terminator.
 TEST_F(InternalBook, NewGameEntersTheBookEvenWhenTheWindowSwitchIsOff) {
+    // A new game may give the pieces random offsets; the tests after this
+    // one count on the plain values.
+    const std::array<int, 64> values = pieceValue;
     useInternalBook = false;
     newGame();
     useInternalBook = true;
+    pieceValue = values;
     const char* const lines[] = {"", "e2e4", "d2d4 d7d5 c2c4", "e2e4 c7c5", "d2d4 g8f6 c2c4"};
     for (const char* line : lines) {
         Position p;
