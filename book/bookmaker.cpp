@@ -1,7 +1,9 @@
 #include "book/bookmaker.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -37,12 +39,17 @@ namespace {
 
 bool startsGame(const std::string& row) { return row.compare(0, 7, "[Event ") == 0; }
 
-// Replays one game's text with the game loader, through a scratch file
-// because the loader reads a stream.
+// Replays one game's text with the game loader, which reads a stream: the
+// text goes through a scratch file in the temporary folder.
 void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vector<std::string>& messages) {
-    FILE* scratch = tmpfile();
+    std::error_code error;
+    // The clock keeps two book makers at work at once apart.
+    const long long stamp = (long long)std::chrono::system_clock::now().time_since_epoch().count();
+    const std::filesystem::path name =
+        std::filesystem::temp_directory_path(error) / ("brixa_makebook_" + std::to_string(stamp) + ".pgn");
+    FILE* scratch = error ? nullptr : fopen(name.string().c_str(), "w+");
     if (!scratch) {
-        messages.push_back("game " + std::to_string(number) + ": no scratch file");
+        messages.push_back("game " + std::to_string(number) + ": no scratch file, passed over");
         maker.gamesSkipped++;
         return;
     }
@@ -58,6 +65,7 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     setUpPosition(p, true);
     const char* message = loadGameFromStream(p, scratch);
     fclose(scratch);
+    std::filesystem::remove(name, error);
     const bool setUp = gameStartPosition != nullptr;
     clearGameStartPosition();
     gameStartPosition = start;
