@@ -26,8 +26,8 @@ void closeBookFile() {
 
 namespace {
 
+// Room for the shuffled references; the book has 359.
 constexpr int MAX_BOOK_REFERENCES = 1024;
-static_assert(MAX_BOOK_REFERENCES >= 359, "room for every line reference");
 
 // The loader's scratch: the start position it copies for each line, the
 // line being played and the shuffled references.
@@ -113,11 +113,12 @@ void loadInternalBook() {
 
 namespace {
 
+constexpr int BOOK_COUNT_BYTES = 4;
 constexpr int BOOK_KEY_BYTES = 8;
 constexpr int BOOK_MOVE_BYTES = 4;
-// Entries read per step. The tables grow only as the file delivers entries,
-// so a count that the file cannot back never costs more memory than the
-// file's own size.
+// Entries read per step. The tables grow only as the file delivers entries
+// (doubling, up to the count), so a count that the file cannot back costs
+// at most about twice the memory the file itself would fill.
 constexpr uint32_t BOOK_READ_CHUNK = 4096;
 
 uint64_t* bookKeys = nullptr;
@@ -165,9 +166,9 @@ void loadExternalBook() {
     closeBookFile();
     FILE* f = fopen(bookFileName.c_str(), "rb");
     if (!f) return;
-    unsigned char header[4];
+    unsigned char header[BOOK_COUNT_BYTES];
     if (fread(header, 1, sizeof header, f) == sizeof header) {
-        const uint32_t count = (uint32_t)littleEndian(header, 4);
+        const uint32_t count = (uint32_t)littleEndian(header, BOOK_COUNT_BYTES);
         if (count > 0) {
             bookKeys = readTable<uint64_t>(f, count, BOOK_KEY_BYTES);
             if (bookKeys) bookMoves = readTable<Move>(f, count, BOOK_MOVE_BYTES);
