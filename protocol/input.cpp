@@ -13,7 +13,6 @@
 
 char pendingLine[COMMAND_BUFFER_SIZE];
 bool linePending = false;
-bool uciMode = false;
 bool xboardSeen = false;
 
 static char commandBuffer[COMMAND_BUFFER_SIZE];

@@ -1,6 +1,7 @@
 // Engine-mode input: the two line readers, the probe for waiting input and
 // the decision whether input that arrived during a search stops it.
 #pragma once
+#include "engine/mode.h"
 
 // A WinBoard line holds at most 199 characters besides its line end, a UCI
 // line at most 3997 with its newline. A longer line is reported and dropped
@@ -13,7 +14,6 @@ constexpr int UCI_LINE_MAX = 3997;
 // before reading anything new.
 extern char pendingLine[COMMAND_BUFFER_SIZE];
 extern bool linePending;
-extern bool uciMode;
 extern bool xboardSeen;
 
 // Next non-empty command line, without its newline. Ends the program when

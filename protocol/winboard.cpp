@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "protocol/input.h"
+#include "protocol/ponder.h"
 #include "protocol/startup.h"
 #include "protocol/timecontrol.h"
 #include "protocol/uci.h"
@@ -432,6 +433,13 @@ static void userMove(const char* line) {
 }
 
 // The engine is to move: search (or take the book move), play, answer.
+// An analysis whose search ended by itself (a mate found, the deepest
+// iteration done) goes on showing its result until the GUI's next line.
+static void waitForAnalysisInput() {
+    constexpr int ANALYSIS_IDLE_MS = 10;
+    while (!linePending && !(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
+}
+
 static void engineMoves() {
     if (winboardGameOverTest()) {
         endGame();
@@ -444,18 +452,21 @@ static void engineMoves() {
     }
     int pliesBefore = gamePosition.plyCount;
     computerMove(gamePosition);
+    if (analyzeMode) {
+        waitForAnalysisInput();
+        return;
+    }
     if (!gameOver) {
-        if (!analyzeMode) {
-            // Only a move that entered the record is announced; the record
-            // is the one thing that refuses one.
-            if (gamePosition.plyCount == pliesBefore) {
-                endGameTooLong();
-                return;
-            }
-            char text[MOVE_TEXT_SIZE];
-            moveToText(text, rootBestMove);
-            say("move %s\n", text);
+        // Only a move that entered the record is announced; the record is
+        // the one thing that refuses one.
+        if (gamePosition.plyCount == pliesBefore) {
+            endGameTooLong();
+            return;
         }
+        const Move played = rootBestMove;
+        char text[MOVE_TEXT_SIZE];
+        moveToText(text, played);
+        say("move %s\n", text);
         // A mate ends the game before the fifty-move rule is asked.
         if (checkmateTest(gamePosition)) {
             endGame();
@@ -467,7 +478,13 @@ static void engineMoves() {
             endGame();
             return;
         }
-        if (winboardGameOverTest()) endGame();
+        // The result goes out before any pondering: a ponder search waits
+        // for the GUI's next line, which a finished game never brings.
+        if (winboardGameOverTest()) {
+            endGame();
+            return;
+        }
+        ponderAfterMove(gamePosition, played);
         return;
     }
     endGame();

@@ -5,17 +5,11 @@
 #include "engine/makemove.h"
 #include "eval/evaluate.h"
 #include "platform/platform.h"
-#include "search/ordertables.h"
+#include "search/root.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
-#include "search/transposition.h"
-
-namespace {
-constexpr int ONE_PLY = 8;
-}
 
 DepthSearchResult searchToDepth(Position& p, int plies) {
-    DepthSearchResult result{};
     searchStart = tickCount();
     iterationDepth = 0;
     nodeCount = 0;
@@ -26,36 +20,13 @@ DepthSearchResult searchToDepth(Position& p, int plies) {
     searchPly = 0;
     computeMaterial(p);
     endgamePhase = inEndgamePhase(p);
-    pvLength[0] = 0;
 
-    const bool inCheck = sideToMoveInCheck(p);
-    int savedLength = 0;
-    Move saved[PV_PLIES + 1];
-    int last = 0;
-    for (int depth = 1; depth <= plies; depth++) {
-        iterationDepth = depth * ONE_PLY;
-        moveNow = false;
-        bookMoveAtRoot = false;
-        savedLength = pvLength[0];
-        if (savedLength > 0) memcpy(saved, pv[0], sizeof(Move) * savedLength);
-        clearKillers();
-        Move mark = ROOT_MARK;
-        int r = search(p, iterationDepth, ROOT_ALPHA, ROOT_BETA, true, mark, inCheck);
-        if (moveNow) {
-            result.stopped = true;
-            if (pvLength[0] == 0) {
-                pvLength[0] = savedLength;
-                memcpy(pv[0], saved, sizeof(Move) * savedLength);
-            } else {
-                result.depth = depth;
-            }
-            break;
-        }
-        last = r;
-        result.depth = depth;
-        if (noMoveAtRoot || r == MATE_VALUE || r == -MATE_VALUE) break;
-    }
-    result.score = last;
+    iterate(p, plies, false);
+
+    DepthSearchResult result{};
+    result.stopped = moveNow;
+    result.depth = iterationDepth / 8;
+    result.score = iterationScore;
     result.pvLength = pvLength[0];
     memcpy(result.pv, pv[0], sizeof(Move) * result.pvLength);
     result.nodes = nodeCount;

@@ -5,16 +5,15 @@
 #include "search/search.h"
 
 struct DepthSearchResult {
-    int score;            // side to move's view
-    int depth;            // plies of the last iteration that completed or kept its move
+    int score;            // side to move's view, of the last iteration not stopped
+    int depth;            // plies of the last iteration begun
     int pvLength;
     Move pv[PV_PLIES + 1];
     long long nodes;      // main-search nodes of all iterations
     bool stopped;         // moveNow ended the search early
 };
 
-// Searches p (left as it was) iteration by iteration up to plies plies,
-// under the clock and the input poll as they are set (timeLimit,
-// timeFactor, extraTime, inputStopsSearch). An iteration stopped before its
-// first root move completes keeps the previous iteration's line and score.
+// Searches p (left as it was) with the deepening loop up to plies plies,
+// books left out, under the clock and the input poll as they are set
+// (timeLimit, timeFactor, extraTime, inputStopsSearch).
 DepthSearchResult searchToDepth(Position& p, int plies);

@@ -515,8 +515,13 @@ TEST_F(SearchTest, StopAtTheFirstLookStoresNothing) {
     clockCheckInterval = 0;
     DepthSearchResult r = searchToDepth(p, 5);
     EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.pvLength, 0);
     EXPECT_EQ(memcmp(table.data(), hashTable.entries, sizeof(HashEntry) * hashTable.count), 0);
+    // No root move completed: the first legal move stands in.
+    ASSERT_EQ(r.pvLength, 1);
+    int first = moveList.count;
+    generateMoves(p, moveList, false);
+    EXPECT_EQ(r.pv[0], moveList.entries[first].move);
+    moveList.count = first;
 }
 
 TEST_F(SearchTest, ClockStopKeepsTheLastCompletedIteration) {
