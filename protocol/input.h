@@ -14,6 +14,12 @@ constexpr int UCI_LINE_MAX = 3997;
 // before reading anything new.
 extern char pendingLine[COMMAND_BUFFER_SIZE];
 extern bool linePending;
+
+// Lines that arrived while the engine thought on its own move and that wait,
+// in order, until it has moved: "ping" (answered after the move, as GUIs
+// expect) and a declined "draw". The command reader takes them first.
+bool takeHeldLine(char* line, int size);
+bool linesWaiting();
 extern bool xboardSeen;
 
 // Next non-empty command line, without its newline. Ends the program when

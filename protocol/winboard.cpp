@@ -42,6 +42,7 @@ static void say(const char* format, const char* text) {
 }
 
 static const char* nextLine() {
+    if (takeHeldLine(command, sizeof command)) return command;
     if (linePending) {
         linePending = false;
         snprintf(command, sizeof command, "%s", pendingLine);
@@ -437,7 +438,7 @@ static void userMove(const char* line) {
 // iteration done) goes on showing its result until the GUI's next line.
 static void waitForAnalysisInput() {
     constexpr int ANALYSIS_IDLE_MS = 10;
-    while (!linePending && !(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
+    while (!linesWaiting() && !(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
 }
 
 static void engineMoves() {
@@ -456,6 +457,8 @@ static void engineMoves() {
         waitForAnalysisInput();
         return;
     }
+    // The GUI's line took the turn away: nothing was played.
+    if (discardMove) return;
     if (!gameOver) {
         // Only a move that entered the record is announced; the record is
         // the one thing that refuses one.
@@ -492,7 +495,7 @@ static void engineMoves() {
 
 void runWinboardLoop() {
     for (;;) {
-        if (!linePending && !forceMode && gamePosition.sideToMove == engineColour) {
+        if (!linesWaiting() && !forceMode && gamePosition.sideToMove == engineColour) {
             engineMoves();
             continue;
         }

@@ -35,6 +35,7 @@ void computerMove(Position& p) {
     externalBookMove = false;
     computeMaterial(p);
     moveNow = false;
+    discardMove = false;
     endgamePhase = inEndgamePhase(p);
     ageHistory();
     searchPly = 0;
@@ -55,6 +56,8 @@ void computerMove(Position& p) {
     lastScore = iterationScore;
     rootBestMove = pvLength[0] > 0 ? pv[0][0] : NULL_MOVE;
     hashAge = (p.plyCount / 2 + 1) % HASH_AGES;
+
+    if (discardMove) return;
 
     if (!analyzeMode && !pondering) {
         printf("Movenr: %d %s %s %s\n", p.plyCount / 2 + 1, p.plyCount % 2 ? "(black)" : "(white)",

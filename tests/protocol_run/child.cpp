@@ -213,6 +213,24 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
             i += 2;
             continue;
         }
+        if (expected.compare(i, 3, "<*>") == 0) {
+            pattern += "[^\n]*";
+            i += 2;
+            continue;
+        }
+        // A coordinate move: squares, then a blank or a promotion letter.
+        if (expected.compare(i, 6, "<MOVE>") == 0) {
+            pattern += "[a-h][1-8][a-h][1-8][ QRBN]";
+            i += 5;
+            continue;
+        }
+        // Any number of thinking lines (depth, score, time, nodes and the
+        // variation), each possibly followed by the variation check's note.
+        if (expected.compare(i, 10, "<THINKING>") == 0) {
+            pattern += "([ 0-9][0-9] +-?[0-9]+ +[0-9]+ +[0-9]+ [^\n]*\n(Probably invalid pv move: [^\n]*\n)?)*";
+            i += 9;
+            continue;
+        }
         char c = expected[i];
         if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
         pattern += c;

@@ -45,5 +45,7 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
                          const std::vector<std::pair<std::string, std::string>>& files = {});
 
 // Compares output with an expected text in which "<T>" stands for a time
-// printed as seconds with three decimals and "<N>" for an integer.
+// printed as seconds with three decimals, "<N>" for an integer, "<*>" for
+// the rest of a line, "<MOVE>" for a coordinate move and "<THINKING>" for
+// any number of thinking lines.
 bool matchesWithTimes(const std::string& output, const std::string& expected);
