@@ -110,9 +110,9 @@ static bool readSome(Child& child, int waitMs) {
     return true;
 }
 
-bool readChildUntil(Child& child, const std::string& text, int timeoutMs) {
+bool readChildUntil(Child& child, const std::string& text, int timeoutMs, size_t offset) {
     long long deadline = nowMs() + timeoutMs;
-    while (child.received.find(text) == std::string::npos) {
+    while (child.received.find(text, offset) == std::string::npos) {
         long long left = deadline - nowMs();
         if (left <= 0 || !readSome(child, (int)(left < 100 ? left : 100))) return false;
     }
