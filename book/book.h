@@ -1,8 +1,21 @@
 // The opening books: the internal book entered into the transposition table
 // and the optional external book file.
+//
+// How the root search uses them, while the game is in its opening phase:
+// - externalBookLookup(position key, move) first; a move it gives is played
+//   only when it equals, as a whole 32-bit word, one of the generated legal
+//   root moves (externalBookMove does both for a position). The root search counts its own misses (bookMisses) and calls
+//   releaseExternalBook when it stops asking.
+// - then the root's transposition-table slot: an entry that holds the root
+//   key with depth HASH_BOOK_DEPTH is an internal-book entry, and its move
+//   (hashEntryMove) is played when it is one of the legal root moves.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "engine/position.h"
+#include "search/transposition.h"
 
 // Name of the external book file; the configuration file may replace it.
 extern std::string bookFileName;
@@ -20,3 +33,29 @@ constexpr int BOOK_ENTRY_BYTES = 12;
 // (and no file open) unless it holds at least one entry in full.
 bool openBookFile();
 void closeBookFile();
+
+// Word 3 of an internal-book entry: score 20, depth -100, bound exact.
+constexpr uint32_t BOOK_ENTRY_WORD3 =
+    ((uint32_t)(HASH_BOOK_DEPTH & 0x7FF) | (uint32_t)HASH_EXACT << 11) << 16 | (uint32_t)(HASH_BOOK_SCORE & 0xFFFF);
+static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and bound");
+
+// Plays every internal line through from the start position (in an order
+// shuffled with rand()) and writes each book move into the table slot of
+// the position before it; later lines overwrite earlier ones. Leaves the
+// game position, the move list, the result flags and searchPly as they were.
+void loadInternalBook();
+
+// The external book's move for a position key. The first call after a
+// release reads the whole file bookFileName into memory (a file that cannot
+// be opened or read leaves no book, and the next call tries again). Among
+// several entries with the key, one is chosen with rand().
+bool externalBookLookup(uint64_t key, Move& move);
+// The external book's move for p when it is, as a whole word, one of p's
+// legal moves: a word that differs in any bit (a missing captured piece, a
+// lost en-passant flag) is no move of this position. False otherwise, so
+// that the caller counts a miss.
+bool externalBookMove(Position& p, Move& move);
+// Frees the external book's tables; the next lookup reads the file again.
+void releaseExternalBook();
+// The number of entries the external book holds in memory (0 when none).
+uint32_t externalBookSize();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/book.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -50,12 +51,15 @@ static const char* nextLine() {
 }
 
 // The board set-up clears the move list, the result flags and the search's
-// per-game state and gives White the move with the engine on Black.
+// per-game state and gives White the move with the engine on Black. The
+// internal book goes into the emptied table every time, whatever the
+// configuration says: that switch is the window's.
 void newGame() {
     clearTimeStatistics();
     drawAccepted = false;
     clearGameStartPosition();
     hashClear();
+    loadInternalBook();
     // The new piece values must be in place before the material is summed.
     initEvaluation();
     setUpGamePosition(true);

@@ -1,0 +1,97 @@
+// Fuzz target for the book readers. An input whose first byte is even is an
+// external book file: every key it holds must be found, with a move of the
+// file when the keys ascend, and no lookup may read outside the tables. An odd first byte makes
+// the rest a row of the internal book's source, whose moves must all be
+// legal when it reads.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "book/booklines.h"
+#include "engine/bitboard.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "platform/mode.h"
+
+namespace {
+
+void ignoreReport(const char*) {}
+
+bool setUp() {
+    initTables();
+    windowMode = true;
+    windowErrorHandler = ignoreReport;
+    bookFileName = (std::filesystem::temp_directory_path() /
+                    ("brixa_fuzz_book_" + std::to_string(std::random_device{}()) + ".bin"))
+                       .string();
+    return true;
+}
+
+uint64_t littleEndian(const uint8_t* bytes, int size) {
+    uint64_t value = 0;
+    for (int i = size - 1; i >= 0; i--) value = value << 8 | bytes[i];
+    return value;
+}
+
+void externalFile(const uint8_t* data, size_t size) {
+    FILE* f = fopen(bookFileName.c_str(), "wb");
+    if (!f) return;
+    fwrite(data, 1, size, f);
+    fclose(f);
+    releaseExternalBook();
+    Move move;
+    const bool any = externalBookLookup(0, move);
+    // The tables are in memory now (or there is no book to read).
+    std::remove(bookFileName.c_str());
+    uint32_t entries = externalBookSize();
+    const uint64_t count = size >= 4 ? littleEndian(data, 4) : 0;
+    // Exactly the files that hold their count's entries give a book.
+    if ((entries != 0) != (count != 0 && size >= 4 + 12 * count)) __builtin_trap();
+    if (entries != 0 && entries != count) __builtin_trap();
+    if (any && entries == 0) __builtin_trap();
+    if (!any && entries == 0) return;
+    // Bisection finds every key only when the keys ascend.
+    for (uint32_t i = 1; i < entries; i++)
+        if (littleEndian(data + 4 + 8 * (size_t)i, 8) < littleEndian(data + 4 + 8 * (size_t)(i - 1), 8)) entries = 0;
+    for (uint32_t i = 0; i < entries; i++) {
+        const uint64_t key = littleEndian(data + 4 + 8 * (size_t)i, 8);
+        if (!externalBookLookup(key, move)) __builtin_trap();
+    }
+    externalBookLookup(~0ull, move);
+    releaseExternalBook();
+}
+
+void sourceRow(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    BookSourceLine line;
+    bool empty = false;
+    std::string message;
+    if (!readBookSourceLine(text, line, empty, message) || empty) return;
+    static Position p;
+    setUpPosition(p, true);
+    for (Move m : line.moves) {
+        const int start = moveList.count;
+        generateMoves(p, moveList, false);
+        bool legal = false;
+        for (int k = start; k < moveList.count; k++) legal = legal || moveList.entries[k].move == m;
+        moveList.count = start;
+        if (!legal) __builtin_trap();
+        makeMove(p, m);
+    }
+    searchPly = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    if (size == 0) return 0;
+    if (data[0] % 2 == 0) externalFile(data + 1, size - 1);
+    else sourceRow(data + 1, size - 1);
+    return 0;
+}

@@ -1,0 +1,82 @@
+// Makes an external opening book ("wbbbook.bin" format) from your games:
+//
+//   makebook [-plies N] [-min M] [-o book.bin] games.pgn lines.txt ...
+//
+// Files ending in ".pgn" are read as PGN games, other files as SAN lines,
+// one line per row. Each position of a game's first N plies (default 20)
+// with the move played in it goes into the book when at least M games
+// (default 2) played that move there.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "book/bookmaker.h"
+#include "engine/bitboard.h"
+
+namespace {
+
+constexpr int DEFAULT_PLIES = 20;
+constexpr int DEFAULT_MIN_GAMES = 2;
+
+bool endsWith(const std::string& s, const char* end) {
+    const size_t n = strlen(end);
+    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+int usage() {
+    fprintf(stderr, "usage: makebook [-plies N] [-min M] [-o book.bin] file.pgn|lines.txt ...\n");
+    return 2;
+}
+
+// A whole number from 1 up, or 0.
+int count(const char* text) {
+    char* end = nullptr;
+    const long value = strtol(text, &end, 10);
+    return *end == 0 && value >= 1 && value <= 100000 ? (int)value : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    initTables();
+    int plies = DEFAULT_PLIES, minGames = DEFAULT_MIN_GAMES;
+    std::string output = "wbbbook.bin";
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if ((arg == "-plies" || arg == "-min" || arg == "-o") && i + 1 < argc) {
+            const char* value = argv[++i];
+            int& number = arg == "-plies" ? plies : minGames;
+            if (arg == "-o") output = value;
+            else if ((number = count(value)) == 0) return usage();
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage();
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.empty()) return usage();
+    BookMaker maker;
+    startBookMaker(maker, plies);
+    for (const std::string& input : inputs) {
+        std::vector<std::string> messages;
+        const bool read = endsWith(input, ".pgn") || endsWith(input, ".PGN")
+                              ? addPgnFile(maker, input.c_str(), messages)
+                              : addLineFile(maker, input.c_str(), messages);
+        if (!read) {
+            fprintf(stderr, "makebook: cannot read %s\n", input.c_str());
+            return 1;
+        }
+        for (const std::string& message : messages) fprintf(stderr, "%s: %s\n", input.c_str(), message.c_str());
+    }
+    const long entries = writeBookFile(maker, (uint32_t)minGames, output.c_str());
+    if (entries < 0) {
+        fprintf(stderr, "makebook: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    printf("%d games (%d passed over), %ld entries written to %s\n", maker.gamesRead, maker.gamesSkipped, entries,
+           output.c_str());
+    return 0;
+}
