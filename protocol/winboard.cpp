@@ -97,9 +97,10 @@ static void refusePosition() { say("tellusererror %s\n", "Illegal position"); }
 
 // Makes a position built aside the game's new start.
 static void takeSetUpPosition(const Position& p) {
+    // The set-up on the empty board decided the opening flag (out of the
+    // opening); the root search looks at the real position.
     setUpGamePosition(false);
     gamePosition = p;
-    updateOutOfOpening(gamePosition);
     // Kept so that a take-back can replay the game from here.
     setGameStartPosition(gamePosition);
 }

@@ -26,6 +26,10 @@ namespace {
 constexpr int HASH_AGES = 8;
 }
 
+bool resignationDue(int score, int materialBalance) {
+    return score <= -resignValue && materialBalance <= -resignValue;
+}
+
 void computerMove(Position& p) {
     whiteMated = blackMated = false;
     if (randomMode) srand((unsigned)time(nullptr));
@@ -69,7 +73,7 @@ void computerMove(Position& p) {
     if (!uciMode && !pondering && !analyzeMode) {
         int us = p.sideToMove == BLACK ? BLACK : WHITE;
         int balance = p.material[us] - p.material[us ^ 1];
-        if (lastScore <= -resignValue && balance <= -resignValue) {
+        if (resignationDue(lastScore, balance)) {
             gameOver = true;
             if (windowMode) {
                 if (us == WHITE) whiteMated = true;

@@ -16,6 +16,10 @@ extern bool booksInPlay;
 extern bool computerResigned;
 extern void (*resignRepaint)();
 
+// The engine's score and its material balance (own minus the opponent's)
+// are both at least resignValue behind.
+bool resignationDue(int score, int materialBalance);
+
 // Finds the engine's move in p and, unless analysing or pondering, plays it
 // into the game record; the move is left in rootBestMove and pv[0]. Not
 // called for a position without a legal move.

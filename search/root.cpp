@@ -117,6 +117,7 @@ int searchRoot(Position& p, bool books) {
 
 void iterate(Position& p, int maxPlies, bool books) {
     pvLength[0] = 0;
+    bookEntriesAnswerRoot = books;
     int last = -MATE_VALUE;
     int savedLength = 0;
     static Move saved[PV_PLIES + 1];

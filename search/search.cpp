@@ -25,6 +25,7 @@ int pollCounter = 0;
 int sideSearchDepth = 0;
 int nullMovesOnPath = 0;
 bool bookMoveAtRoot = false;
+bool bookEntriesAnswerRoot = true;
 bool noMoveAtRoot = false;
 SearchStats searchStats;
 
@@ -187,7 +188,7 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
                 }
                 if (!root && hit.bound == HASH_LOWER_BOUND && hit.score >= beta) return beta;
                 if (!root && hit.bound == HASH_UPPER_BOUND && hit.score <= alpha) return alpha;
-            } else if (root && hit.depth == HASH_BOOK_DEPTH) {
+            } else if (root && hit.depth == HASH_BOOK_DEPTH && bookEntriesAnswerRoot) {
                 pvLength[0] = 1;
                 bestMoveOut = hit.move;
                 pv[ply][0] = hit.move;

@@ -26,6 +26,9 @@ extern int sideSearchDepth;
 extern int nullMovesOnPath;
 // An internal-book entry answered the root.
 extern bool bookMoveAtRoot;
+// Internal-book entries may answer the root (the deepening loop sets it
+// from its books switch).
+extern bool bookEntriesAnswerRoot;
 // The root has no legal move.
 extern bool noMoveAtRoot;
 
