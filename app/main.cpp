@@ -3,7 +3,7 @@
 // this build says how to reach it.
 #include <cstdio>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/startup.h"
 
 int main() {

@@ -8,12 +8,12 @@
 
 #include "engine/bitboard.h"
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/endgame.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
-#include "platform/mode.h"
 
 namespace {
 
@@ -56,8 +56,9 @@ std::vector<Position> setUp(const char* const* fens, size_t count) {
 
 void run(benchmark::State& state, const std::vector<Position>& list) {
     long sum = 0;
+    EvalState es;
     for (auto _ : state) {
-        for (const Position& p : list) sum += evaluateEndgame(p, -32767, 32767);
+        for (const Position& p : list) sum += evaluateEndgame(p, -32767, 32767, es);
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)list.size());

@@ -6,12 +6,12 @@
 
 #include "bench/bench_positions.h"
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
 
 namespace {
 
@@ -30,10 +30,11 @@ const std::vector<Position>& positions() {
 void BM_EvalFull(benchmark::State& state) {
     const std::vector<Position>& list = positions();
     long sum = 0;
+    EvalState es;
     for (auto _ : state) {
         for (const Position& p : list) {
             updateOutOfOpening(p);
-            sum += evaluate(p, -32767, 32767);
+            sum += evaluate(p, -32767, 32767, es);
         }
     }
     benchmark::DoNotOptimize(sum);
@@ -47,10 +48,11 @@ BENCHMARK(BM_EvalFull)->Unit(benchmark::kMillisecond);
 // The attack maps alone, built once per evaluation and shared by all terms.
 void BM_EvalAttackMaps(benchmark::State& state) {
     const std::vector<Position>& list = positions();
+    EvalState es;
     for (auto _ : state) {
         for (const Position& p : list) {
-            buildAttackMaps(p);
-            benchmark::DoNotOptimize(allAttackMap[WHITE]);
+            buildAttackMaps(p, es);
+            benchmark::DoNotOptimize(es.allAttackMap[WHITE]);
         }
     }
     state.counters["maps/s"] =
@@ -62,11 +64,12 @@ BENCHMARK(BM_EvalAttackMaps)->Unit(benchmark::kMillisecond);
 void BM_EvalMapsAndPieceTerms(benchmark::State& state) {
     const std::vector<Position>& list = positions();
     long sum = 0;
+    EvalState es;
     for (auto _ : state) {
         for (const Position& p : list) {
-            buildAttackMaps(p);
+            buildAttackMaps(p, es);
             PieceTerms t;
-            computePieceTerms(p, 0, t);
+            computePieceTerms(p, es, 0, t);
             sum += pieceTermsTotal(t);
         }
     }

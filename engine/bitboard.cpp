@@ -151,21 +151,21 @@ void buildSquarePairs() {
     for (int a = 0; a < 64; a++) {
         for (int b = 0; b < 64; b++) {
             int df = (b & 7) - (a & 7), dr = (b >> 3) - (a >> 3);
-            int kind = 0, step = 0;
+            int kind = LINE_NONE, step = 0;
             if (a == b) {
-                kind = 1;
+                kind = LINE_RANK;
                 step = -1;
             } else if (dr == 0) {
-                kind = 1;
+                kind = LINE_RANK;
                 step = df > 0 ? 1 : -1;
             } else if (df == 0) {
-                kind = 2;
+                kind = LINE_FILE;
                 step = dr > 0 ? 8 : -8;
             } else if (dr == df) {
-                kind = 3;
+                kind = LINE_DIAG_A1H8;
                 step = dr > 0 ? 9 : -9;
             } else if (dr == -df) {
-                kind = 4;
+                kind = LINE_DIAG_A8H1;
                 step = dr > 0 ? 7 : -7;
             }
             lineKind[a][b] = (uint8_t)kind;

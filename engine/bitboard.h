@@ -34,6 +34,9 @@ extern Bitboard fileLine[64], diagA1H8Line[64], diagA8H1Line[64];
 extern Bitboard bishopRays[64], rookRays[64];
 
 extern Bitboard between[64][64];
+// The line two squares share, by lineKind; a square with itself counts as
+// one rank.
+enum : uint8_t { LINE_NONE = 0, LINE_RANK = 1, LINE_FILE = 2, LINE_DIAG_A1H8 = 3, LINE_DIAG_A8H1 = 4 };
 extern uint8_t lineKind[64][64];
 extern int8_t lineStep[64][64];
 

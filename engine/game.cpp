@@ -1,6 +1,9 @@
 #include "engine/game.h"
 
+#include <cstdio>
+
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "engine/movegen.h"
 
 bool gameOver = false;
@@ -33,12 +36,21 @@ void clearResultFlags() {
 bool gameRecordFull(const Position& p) { return p.plyCount >= MAX_GAME_PLIES; }
 
 bool playGameMove(Position& p, Move m, int callerCode) {
-    // The caller code only names the site for diagnostics; moves reach us
-    // matched against the legal list, so there is nothing to report.
-    (void)callerCode;
     if (gameRecordFull(p)) return false;
     int mover = p.sideToMove;
     int piece = m == NULL_MOVE ? 0 : p.board[moveFrom(m)];
+    // Callers match their moves against the legal list; a move that still
+    // starts from an empty square or an enemy piece is a fault of the caller
+    // and is refused before it corrupts the game.
+    if (m != NULL_MOVE && (piece == EMPTY || ((piece & BLACK_BIT) != 0) != (mover == BLACK))) {
+        char text[96];
+        snprintf(text, sizeof text, "Impossible: ij0=%d piece=%d isBlack=%d errcode=%d", moveFrom(m), piece, mover,
+                 callerCode);
+        fprintf(stderr, "%s\n", text);
+        fflush(stderr);
+        unrecoverableError(text);
+        return false;
+    }
     lastGameUndo = makeMove(p, m);
     if ((piece & 63) != PAWN && moveCaptured(m) == 0) {
         p.halfmoveClock++;

@@ -23,10 +23,24 @@ void clearGameStartPosition();
 // is refused, which keeps room in the histories for the deepest search line.
 bool gameRecordFull(const Position& p);
 
+// The sites that play moves into the game; the code appears in the report
+// of an impossible move.
+enum : int {
+    CALLER_PGN = 1,
+    CALLER_FEN = 2,
+    CALLER_WINBOARD_PROMOTION = 3,
+    CALLER_CONSOLE = 4,
+    CALLER_WINDOW = 8,
+    CALLER_DRIVER = 20,
+    CALLER_UCI = 123
+};
+
 // Makes the move permanently in the game record and keeps the game counters.
-// Returns false, and changes nothing, when the record is full. The caller
-// code names the calling site (window 8, PGN 1, FEN 2, driver 20, UCI 123,
-// console 4).
+// Returns false, and changes nothing, when the record is full, or when the
+// move's from-square holds no piece of the side to move: that move would
+// corrupt the game, and "Impossible: ij0=%d piece=%d isBlack=%d errcode=%d"
+// (from-square, piece code, side to move, caller code) goes to standard
+// error and to the unrecoverable-error report.
 bool playGameMove(Position& p, Move m, int callerCode);
 int repetitionCount(const Position& p);
 bool insufficientMaterial(const Position& p);

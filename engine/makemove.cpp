@@ -1,5 +1,9 @@
 #include "engine/makemove.h"
 
+#include <cassert>
+
+#include "engine/positioncheck.h"
+
 int searchPly = 0;
 
 namespace {
@@ -29,18 +33,18 @@ struct CastlePlacement {
 
 // White king side, White queen side, Black king side, Black queen side.
 constexpr CastlePlacement castlePlacements[4] = {
-    {4, 6, 7, 5, WHITE_KINGSIDE, WHITE_CASTLED},
-    {4, 2, 0, 3, WHITE_QUEENSIDE, WHITE_CASTLED},
-    {60, 62, 63, 61, BLACK_KINGSIDE, BLACK_CASTLED},
-    {60, 58, 56, 59, BLACK_QUEENSIDE, BLACK_CASTLED},
+    {Sq::e1, Sq::g1, Sq::h1, Sq::f1, WHITE_KINGSIDE, WHITE_CASTLED},
+    {Sq::e1, Sq::c1, Sq::a1, Sq::d1, WHITE_QUEENSIDE, WHITE_CASTLED},
+    {Sq::e8, Sq::g8, Sq::h8, Sq::f8, BLACK_KINGSIDE, BLACK_CASTLED},
+    {Sq::e8, Sq::c8, Sq::a8, Sq::d8, BLACK_QUEENSIDE, BLACK_CASTLED},
 };
 
 // The castling right lost when a rook leaves or is taken on a corner.
 constexpr uint32_t keepRights(int sq) {
-    return sq == 0 ? ~(uint32_t)WHITE_QUEENSIDE
-         : sq == 7 ? ~(uint32_t)WHITE_KINGSIDE
-         : sq == 56 ? ~(uint32_t)BLACK_QUEENSIDE
-         : sq == 63 ? ~(uint32_t)BLACK_KINGSIDE
+    return sq == Sq::a1 ? ~(uint32_t)WHITE_QUEENSIDE
+         : sq == Sq::h1 ? ~(uint32_t)WHITE_KINGSIDE
+         : sq == Sq::a8 ? ~(uint32_t)BLACK_QUEENSIDE
+         : sq == Sq::h8 ? ~(uint32_t)BLACK_KINGSIDE
                     : ~0u;
 }
 
@@ -151,7 +155,7 @@ inline void makePawnMove(Position& p, Move m, int from, int to, int captured, ui
 template <int Us, int Mode>
 inline void makeKingMove(Position& p, int from, int to, int captured, uint64_t& key) {
     constexpr int Them = 1 - Us;
-    constexpr int home = Us == WHITE ? 4 : 60;
+    constexpr int home = Us == WHITE ? Sq::e1 : Sq::e8;
     using Parts = MakeParts<Mode>;
     if (from == home && (to == home + 2 || to == home - 2)) {
         const CastlePlacement& c = castlePlacements[(Us == WHITE ? 0 : 2) + (to < from ? 1 : 0)];
@@ -271,7 +275,7 @@ inline void unmakePawnMove(Position& p, Move m, int from, int to, int captured, 
 template <int Us>
 inline void unmakeKingMove(Position& p, int from, int to, int captured, uint64_t& key) {
     constexpr int Them = 1 - Us;
-    constexpr int home = Us == WHITE ? 4 : 60;
+    constexpr int home = Us == WHITE ? Sq::e1 : Sq::e8;
     if (from == home && (to == home + 2 || to == home - 2)) {
         const CastlePlacement& c = castlePlacements[(Us == WHITE ? 0 : 2) + (to < from ? 1 : 0)];
         key ^= squareKey(p, c.rookFrom) ^ squareKey(p, c.rookTo);
@@ -312,11 +316,7 @@ inline bool attackedBy(const Position& p, int sq) {
     return false;
 }
 
-}  // namespace
-
-uint32_t makeMove(Position& p, Move m) { return makeAny<MAKE_FULL>(p, m); }
-
-void unmakeMove(Position& p, Move m, uint32_t undo) {
+void unmakeAny(Position& p, Move m, uint32_t undo) {
     searchPly--;
     if (m == NULL_MOVE) {
         p.sideToMove ^= 1;
@@ -371,6 +371,57 @@ void unmakeMove(Position& p, Move m, uint32_t undo) {
     if (p.epSquare != madeEp) key ^= epKeys[p.epSquare] ^ epKeys[madeEp];
     p.hashKey = key;
     p.plyCount--;
+}
+
+// After a make or unmake the whole check runs for one position in
+// FULL_CHECK_SHARE, picked by the low bits of the key: at every node it
+// would make perft in the checking builds about ten times slower, and a
+// faulty path of make or unmake is met again and again.
+constexpr uint64_t FULL_CHECK_SHARE = 32;
+
+const char* madeMoveFault(const Position& p) {
+    return (p.hashKey & (FULL_CHECK_SHARE - 1)) == 0 ? positionFault(p) : nullptr;
+}
+
+// Make and unmake must keep a consistent position consistent. A position
+// that was stale before is not their fault (the display make leaves key and
+// material behind, and the generator still makes moves there): when the
+// check fails, the move is replayed backwards or forwards on a copy to see
+// which it was. Only checking builds come here.
+void checkMadeMove(const Position& p, Move m, uint32_t undo) {
+    const char* fault = madeMoveFault(p);
+    if (!fault) return;
+    Position before = p;
+    int ply = searchPly;
+    unmakeAny(before, m, undo);
+    searchPly = ply;
+    if (positionIsConsistent(before)) positionCheckFailed(fault);
+}
+
+void checkUnmadeMove(const Position& p, Move m) {
+    const char* fault = madeMoveFault(p);
+    if (!fault) return;
+    Position before = p;
+    int ply = searchPly;
+    makeAny<MAKE_FULL>(before, m);
+    searchPly = ply;
+    if (positionIsConsistent(before)) positionCheckFailed(fault);
+}
+
+}  // namespace
+
+uint32_t makeMove(Position& p, Move m) {
+    assert(p.plyCount >= 0 && p.plyCount < HISTORY_SIZE);
+    uint32_t undo = makeAny<MAKE_FULL>(p, m);
+    assert(p.keyHistory[p.plyCount - 1] == p.hashKey);
+    if (positionChecks) checkMadeMove(p, m, undo);
+    return undo;
+}
+
+void unmakeMove(Position& p, Move m, uint32_t undo) {
+    assert(p.plyCount > 0);
+    unmakeAny(p, m, undo);
+    if (positionChecks) checkUnmadeMove(p, m);
 }
 
 bool isAttackedByWhite(const Position& p, int sq) { return attackedBy<WHITE>(p, sq); }

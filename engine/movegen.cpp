@@ -1,5 +1,7 @@
 #include "engine/movegen.h"
 
+#include <cassert>
+
 #include "engine/makemove.h"
 
 namespace {
@@ -10,7 +12,11 @@ constexpr Move promotionBits(int code) { return (Move)code << 20; }
 struct Appender {
     MoveListEntry* entries;
     int count;
-    void add(Move m) { entries[count++].move = m; }
+    void add(Move m) {
+        // A call starts below MOVE_LIST_SIZE and appends at most MAX_MOVES_PER_CALL.
+        assert(count < MOVE_LIST_SIZE + MAX_MOVES_PER_CALL);
+        entries[count++].move = m;
+    }
     template <int Us>
     void addPromotions(Move base) {
         constexpr int colour = Us == WHITE ? 0 : BLACK_BIT;
@@ -114,7 +120,7 @@ void addCastling(Appender& out, const Position& p) {
     constexpr uint32_t castled = Us == WHITE ? WHITE_CASTLED : BLACK_CASTLED;
     constexpr uint32_t kingSide = Us == WHITE ? WHITE_KINGSIDE : BLACK_KINGSIDE;
     constexpr uint32_t queenSide = Us == WHITE ? WHITE_QUEENSIDE : BLACK_QUEENSIDE;
-    constexpr int e = Us == WHITE ? 4 : 60;
+    constexpr int e = Us == WHITE ? Sq::e1 : Sq::e8;
     constexpr uint8_t king = Us == WHITE ? KING : KING | BLACK_BIT;
     constexpr uint8_t rook = Us == WHITE ? ROOK : ROOK | BLACK_BIT;
     if (p.castling & castled) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include "engine/bitboard.h"
+#include "engine/squares.h"
 
 typedef uint32_t Move;
 

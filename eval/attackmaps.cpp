@@ -4,19 +4,6 @@
 
 #include "eval/evaltables.h"
 
-Bitboard attacks[64];
-Bitboard xrays[64];
-Bitboard pawnAttackMap[2];
-Bitboard minorAttackMap[2];
-Bitboard rookAttackMap[2];
-Bitboard queenAttackMap[2];
-Bitboard kingAttackMap[2];
-Bitboard allAttackMap[2];
-Bitboard xrayAttackMap[2];
-uint8_t pawnFiles[2];
-int queenSquare[2];
-bool attackMapsValid = false;
-
 namespace {
 
 inline Bitboard fileAttacksFrom(const Position& p, int s) {
@@ -39,25 +26,25 @@ inline uint8_t filesOf(Bitboard b) {
 // Pressure of the rook or queen on q along its file through each non-pawn
 // piece it hits; a line that ends on an enemy rook is left out (that rook
 // presses back).
-void fileXrays(const Position& p, int q, int side, Bitboard nonPawns) {
+void fileXrays(const Position& p, EvalState& es, int q, int side, Bitboard nonPawns) {
     Bitboard enemyRooks = p.rooks[side ^ 1];
-    Bitboard targets = attacks[q] & fileLine[q] & nonPawns;
+    Bitboard targets = es.attacks[q] & fileLine[q] & nonPawns;
     while (targets) {
         int t = bitScan(targets);
         targets &= targets - 1;
         Bitboard beyond = fileAttacksFrom(p, t) & (t > q ? rayNorth[t] : raySouth[t]);
         if (!(beyond & enemyRooks)) {
-            xrays[q] |= beyond;
-            xrayAttackMap[side] |= beyond;
+            es.xrays[q] |= beyond;
+            es.xrayAttackMap[side] |= beyond;
         }
     }
 }
 
 // The same along the diagonals for a bishop or queen; a line that ends on
 // an enemy bishop or on any pawn is left out.
-void diagonalXrays(const Position& p, int q, int side, Bitboard nonPawns) {
+void diagonalXrays(const Position& p, EvalState& es, int q, int side, Bitboard nonPawns) {
     Bitboard stoppers = p.bishops[side ^ 1] | p.pawns[WHITE] | p.pawns[BLACK];
-    Bitboard targets = attacks[q] & bishopRays[q] & nonPawns;
+    Bitboard targets = es.attacks[q] & bishopRays[q] & nonPawns;
     while (targets) {
         int t = bitScan(targets);
         targets &= targets - 1;
@@ -67,80 +54,80 @@ void diagonalXrays(const Position& p, int q, int side, Bitboard nonPawns) {
         else
             beyond = diagA8H1AttacksFrom(p, t) & (t > q ? rayNorthWest[t] : raySouthEast[t]);
         if (!(beyond & stoppers)) {
-            xrays[q] |= beyond;
-            xrayAttackMap[side] |= beyond;
+            es.xrays[q] |= beyond;
+            es.xrayAttackMap[side] |= beyond;
         }
     }
 }
 
-void buildSide(const Position& p, int side) {
+void buildSide(const Position& p, EvalState& es, int side) {
     Bitboard pawnSet = 0, minorSet = 0, rookSet = 0, queenSet = 0;
 
     const Bitboard* pawnTable = side == WHITE ? whitePawnAttacks : blackPawnAttacks;
     for (Bitboard b = p.pawns[side]; b; b &= b - 1) {
         int s = bitScan(b);
-        attacks[s] = pawnTable[s];
-        pawnSet |= attacks[s];
+        es.attacks[s] = pawnTable[s];
+        pawnSet |= es.attacks[s];
     }
     for (Bitboard b = p.knights[side]; b; b &= b - 1) {
         int s = bitScan(b);
-        attacks[s] = knightAttacks[s];
-        minorSet |= attacks[s];
+        es.attacks[s] = knightAttacks[s];
+        minorSet |= es.attacks[s];
     }
     for (Bitboard b = p.bishops[side]; b; b &= b - 1) {
         int s = bitScan(b);
-        attacks[s] = bishopAttacksFrom(s, p.occupiedDiagA1H8, p.occupiedDiagA8H1);
-        minorSet |= attacks[s];
+        es.attacks[s] = bishopAttacksFrom(s, p.occupiedDiagA1H8, p.occupiedDiagA8H1);
+        minorSet |= es.attacks[s];
     }
     for (Bitboard b = p.rooks[side]; b; b &= b - 1) {
         int s = bitScan(b);
-        attacks[s] = rookAttacksFrom(s, p.occupied, p.occupiedFiles);
-        rookSet |= attacks[s];
+        es.attacks[s] = rookAttacksFrom(s, p.occupied, p.occupiedFiles);
+        rookSet |= es.attacks[s];
     }
     for (Bitboard b = p.queens[side]; b; b &= b - 1) {
         int s = bitScan(b);
-        attacks[s] = rookAttacksFrom(s, p.occupied, p.occupiedFiles) |
+        es.attacks[s] = rookAttacksFrom(s, p.occupied, p.occupiedFiles) |
                      bishopAttacksFrom(s, p.occupiedDiagA1H8, p.occupiedDiagA8H1);
-        queenSet |= attacks[s];
+        queenSet |= es.attacks[s];
     }
     Bitboard kingSet = 0;
     if (p.kings[side]) {
         int k = bitScan(p.kings[side]);
-        attacks[k] = kingAttacks[k];
-        kingSet = attacks[k];
+        es.attacks[k] = kingAttacks[k];
+        kingSet = es.attacks[k];
     }
-    pawnAttackMap[side] = pawnSet;
-    minorAttackMap[side] = minorSet;
-    rookAttackMap[side] = rookSet;
-    queenAttackMap[side] = queenSet;
-    kingAttackMap[side] = kingSet;
-    allAttackMap[side] = pawnSet | minorSet | rookSet | queenSet | kingSet;
-    pawnFiles[side] = filesOf(p.pawns[side]);
-    queenSquare[side] = p.queens[side] ? 63 - std::countl_zero(p.queens[side]) : -1;
+    es.pawnAttackMap[side] = pawnSet;
+    es.minorAttackMap[side] = minorSet;
+    es.rookAttackMap[side] = rookSet;
+    es.queenAttackMap[side] = queenSet;
+    es.kingAttackMap[side] = kingSet;
+    es.allAttackMap[side] = pawnSet | minorSet | rookSet | queenSet | kingSet;
+    es.pawnFiles[side] = filesOf(p.pawns[side]);
+    es.queenSquare[side] = p.queens[side] ? 63 - std::countl_zero(p.queens[side]) : -1;
 }
 
 // X-rays come after all direct attacks: they read the attack sets of the
 // pieces they look through.
-void buildSideXrays(const Position& p, int side, Bitboard nonPawns) {
-    xrayAttackMap[side] = 0;
+void buildSideXrays(const Position& p, EvalState& es, int side, Bitboard nonPawns) {
+    es.xrayAttackMap[side] = 0;
     for (Bitboard b = p.rooks[side] | p.queens[side] | p.bishops[side]; b; b &= b - 1)
-        xrays[bitScan(b)] = 0;
+        es.xrays[bitScan(b)] = 0;
     for (Bitboard b = p.rooks[side] | p.queens[side]; b; b &= b - 1)
-        fileXrays(p, bitScan(b), side, nonPawns);
+        fileXrays(p, es, bitScan(b), side, nonPawns);
     for (Bitboard b = p.bishops[side] | p.queens[side]; b; b &= b - 1)
-        diagonalXrays(p, bitScan(b), side, nonPawns);
+        diagonalXrays(p, es, bitScan(b), side, nonPawns);
 }
 
 }  // namespace
 
-void buildDirectAttackMaps(const Position& p) {
-    buildSide(p, WHITE);
-    buildSide(p, BLACK);
+void buildDirectAttackMaps(const Position& p, EvalState& es) {
+    buildSide(p, es, WHITE);
+    buildSide(p, es, BLACK);
 }
 
-void buildAttackMaps(const Position& p) {
-    buildDirectAttackMaps(p);
+void buildAttackMaps(const Position& p, EvalState& es) {
+    buildDirectAttackMaps(p, es);
     Bitboard nonPawns = p.occupied & ~(p.pawns[WHITE] | p.pawns[BLACK]);
-    buildSideXrays(p, WHITE, nonPawns);
-    buildSideXrays(p, BLACK, nonPawns);
+    buildSideXrays(p, es, WHITE, nonPawns);
+    buildSideXrays(p, es, BLACK, nonPawns);
 }

@@ -4,11 +4,14 @@
 // single-rook endings go to their own evaluators.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
-int evaluateEndgame(const Position& p, int alpha, int beta);
+// Like evaluate: es holds the endgame attack maps of p afterwards, or
+// attackMapsValid is false.
+int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es);
 
 // Terms of evaluateEndgame in White's point of view, for the tests. Those
-// that read attacks need the endgame attack maps of p.
+// given es read the endgame attack maps of p there.
 // The bare king driven to its nearest corner (the side with one piece is
 // the bare one; Black when both have one).
 int matingDriveTerm(const Position& p);
@@ -17,8 +20,8 @@ int endgamePawnTerms(const Position& p);
 // Knights, bishops, rooks and queens of both sides; blockedPawnColour is the
 // count of blocked white pawns on light squares minus those on dark ones,
 // passedPawnSquare the leading passed pawn or -1.
-int endgamePieceTerms(const Position& p, int blockedPawnColour, int passedPawnSquare);
+int endgamePieceTerms(const Position& p, const EvalState& es, int blockedPawnColour, int passedPawnSquare);
 int endgameKingTerms(const Position& p);
 // The most advanced passed pawn of either side when rooks are on the board,
 // -1 when there is none or no rook is on the board.
-int leadingPassedPawn(const Position& p);
+int leadingPassedPawn(const Position& p, const EvalState& es);

@@ -2,17 +2,15 @@
 
 #include "eval/attackmaps.h"
 
-int mostAdvancedPawn[2][8];
-
-void buildEndgameAttackMaps(const Position& p) {
-    buildDirectAttackMaps(p);
+void buildEndgameAttackMaps(const Position& p, EvalState& es) {
+    buildDirectAttackMaps(p, es);
     for (int side = WHITE; side <= BLACK; side++) {
-        xrayAttackMap[side] = 0;
-        for (int f = 0; f < 8; f++) mostAdvancedPawn[side][f] = 0;
+        es.xrayAttackMap[side] = 0;
+        for (int f = 0; f < 8; f++) es.mostAdvancedPawn[side][f] = 0;
         // Visited upwards: White keeps the last pawn of a file, Black the first.
         for (Bitboard b = p.pawns[side]; b; b &= b - 1) {
             int s = bitScan(b);
-            int& front = mostAdvancedPawn[side][s & 7];
+            int& front = es.mostAdvancedPawn[side][s & 7];
             if (side == WHITE || front == 0) front = s;
         }
     }

@@ -2,11 +2,9 @@
 // and with the square of each side's most advanced pawn per file.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
-// Per file: White's highest pawn square, Black's lowest; 0 when none.
-extern int mostAdvancedPawn[2][8];
-
-// Fills attacks, the per-side unions, pawnFiles and queenSquare of
-// eval/attackmaps.h and mostAdvancedPawn. The x-ray sets are not built;
-// the x-ray side totals are cleared so that no reader sees stale pressure.
-void buildEndgameAttackMaps(const Position& p);
+// Fills attacks, the per-side unions, pawnFiles, queenSquare and
+// mostAdvancedPawn. The x-ray sets are not built; the x-ray side totals are
+// cleared so that no reader sees stale pressure.
+void buildEndgameAttackMaps(const Position& p, EvalState& es);

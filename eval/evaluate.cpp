@@ -4,20 +4,67 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/mode.h"
+#include "engine/positioncheck.h"
 #include "eval/attackmaps.h"
 #include "eval/endgame.h"
 #include "eval/evaltables.h"
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "eval/searchinfo.h"
+#include "eval/threats.h"
 
 bool endgamePhase = false;
 bool outOfOpening = false;
 bool minorsDeveloped = false;
 
 namespace {
+
+// Lazy exits: the material alone outside the window by this much, and the
+// partial score after the threat assessment by this much.
+constexpr int LAZY_MARGIN = 200;
+constexpr int PARTIAL_LAZY_MARGIN = 90;
+// Each of our hanging pieces; a multi-threat penalty above this (after
+// its quarter is taken) ends the evaluation.
+constexpr int HANGING_PIECE_PENALTY = 4;
+constexpr int MULTI_THREAT_CUTOFF = 200;
+
+// Material balance: more minor pieces with the heavy pieces equal, and the
+// bishop pair.
+constexpr int MINOR_IMBALANCE = 60;
+constexpr int BISHOP_PAIR = 20;
+
+// Development: refreshed only before the search is this deep (eighths of a
+// ply); a piece still on its home square, a minor piece out, the weight of
+// the castling penalty while the own queen stays, and per enemy piece
+// beyond two once it has gone; the castling penalties by the rights kept.
+constexpr int DEVELOPMENT_REFRESH_DEPTH = 4;
+constexpr int UNMOVED_PIECE = 100;
+constexpr int DEVELOPED_MINOR = 100;
+constexpr int QUEEN_EXPOSURE = 200;
+constexpr int EXPOSURE_PER_PIECE = 25;
+constexpr int KINGSIDE_RIGHT_ONLY = 33;
+constexpr int QUEENSIDE_RIGHT_ONLY = 67;
+constexpr int NO_CASTLING_RIGHT = 100;
+
+// A bishop shut in on a7/h7 (a2/h2) by a pawn.
+constexpr int TRAPPED_BISHOP = 175;
+// Centre pawns while a side may still castle, in the first plies only.
+constexpr int CENTRE_PAWN = 50;
+constexpr int CENTRE_PAWN_PLIES = 3;
+
+// Opposite-coloured bishops: the score moves towards zero by this share,
+// capped.
+constexpr int OPPOSITE_BISHOPS_PERCENT = 15;
+constexpr int OPPOSITE_BISHOPS_CAP = 65;
+
+// The opening lasts at most this many plies, while each side keeps more
+// than this many pieces on its first two ranks.
+constexpr int OPENING_PLIES = 20;
+constexpr int OPENING_HOME_PIECES = 9;
+constexpr Bitboard whiteHomeRanks = 0xFFFFull;
+constexpr Bitboard blackHomeRanks = 0xFFFFull << 48;
 
 constexpr Bitboard darkSquares = 0xAA55AA55AA55AA55ull;
 
@@ -30,30 +77,9 @@ int castlingPenalty(uint32_t castling, uint32_t castled, uint32_t kingSide, uint
     if (castling & castled) return 0;
     bool k = (castling & kingSide) != 0, q = (castling & queenSide) != 0;
     if (k && q) return 0;
-    if (k) return 33;
-    if (q) return 67;
-    return 100;
-}
-
-// Penalty for two or more of our pieces under threat at once.
-int multiThreatPenalty(const Position& p, int us, Bitboard hangingUs) {
-    int them = us ^ 1;
-    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
-    Bitboard nonPawns = own & ~p.pawns[us];
-    Bitboard heavy = p.rooks[us] | p.queens[us] | p.kings[us];
-    Bitboard royal = p.queens[us] | p.kings[us];
-    int penalty = 0;
-    if (popCount((hangingUs | pawnAttackMap[them]) & nonPawns) >= 2) penalty = 200;
-    Bitboard t2 = (hangingUs | minorAttackMap[them]) & heavy;
-    if (popCount(t2) >= 2) penalty = t2 == (hangingUs & heavy) ? 500 : 200;
-    Bitboard t3 = (hangingUs | rookAttackMap[them]) & royal;
-    if (popCount(t3) >= 2) {
-        penalty = t3 == (hangingUs & royal) ? 900 : 400;
-    } else if (penalty == 0) {
-        Bitboard t4 = hangingUs | (queenAttackMap[them] & p.kings[us]);
-        if (popCount(t4) >= 2) penalty = !(t4 & ~heavy) ? 500 : !(t4 & ~nonPawns) ? 300 : 100;
-    }
-    return penalty;
+    if (k) return KINGSIDE_RIGHT_ONLY;
+    if (q) return QUEENSIDE_RIGHT_ONLY;
+    return NO_CASTLING_RIGHT;
 }
 
 }  // namespace
@@ -66,15 +92,15 @@ void initEvaluation() {
         if (randomMode) offset = (int)((now + code) % 7) - 3;
         pieceValue[code] = defaultPieceValue[code] != 0 ? defaultPieceValue[code] + offset : 0;
     }
-    nodeCount = 0;
 }
 
 bool isOutOfOpening(const Position& p) {
     const uint8_t* b = p.board;
-    bool opening = p.plyCount <= 20 && (b[Sq::a1] || b[Sq::h1]) && (b[Sq::a8] || b[Sq::h8]) &&
+    bool opening = p.plyCount <= OPENING_PLIES && (b[Sq::a1] || b[Sq::h1]) && (b[Sq::a8] || b[Sq::h8]) &&
                    (b[Sq::b1] || b[Sq::c1] || b[Sq::f1] || b[Sq::g1]) &&
                    (b[Sq::b8] || b[Sq::c8] || b[Sq::f8] || b[Sq::g8]) &&
-                   popCount(p.whitePieces & 0xFFFFull) > 9 && popCount(p.blackPieces & (0xFFFFull << 48)) > 9;
+                   popCount(p.whitePieces & whiteHomeRanks) > OPENING_HOME_PIECES &&
+                   popCount(p.blackPieces & blackHomeRanks) > OPENING_HOME_PIECES;
     return !opening;
 }
 
@@ -87,10 +113,10 @@ BalanceTerms balanceTerms(const Position& p) {
     int blackMinors = blackBishops + popCount(p.knights[BLACK]);
     bool sameHeavy = popCount(p.rooks[WHITE]) == popCount(p.rooks[BLACK]) &&
                      (p.queens[WHITE] != 0) == (p.queens[BLACK] != 0);
-    if (sameHeavy && whiteMinors > blackMinors) t.minorImbalance = 60;
-    if (sameHeavy && blackMinors > whiteMinors) t.minorImbalance = -60;
-    if (whiteBishops == 2) t.bishopPair += 20;
-    if (blackBishops == 2) t.bishopPair -= 20;
+    if (sameHeavy && whiteMinors > blackMinors) t.minorImbalance = MINOR_IMBALANCE;
+    if (sameHeavy && blackMinors > whiteMinors) t.minorImbalance = -MINOR_IMBALANCE;
+    if (whiteBishops == 2) t.bishopPair += BISHOP_PAIR;
+    if (blackBishops == 2) t.bishopPair -= BISHOP_PAIR;
     if (whiteBishops == 1 || blackBishops == 1) {
         Bitboard blocked = p.pawns[WHITE] & (p.pawns[BLACK] >> 8);
         t.blockedPawnColour = popCount(blocked & ~darkSquares) - popCount(blocked & darkSquares);
@@ -100,7 +126,7 @@ BalanceTerms balanceTerms(const Position& p) {
 
 int developmentTerm(const Position& p) {
     const uint8_t* b = p.board;
-    if (iterationDepth < 4) {
+    if (iterationDepth < DEVELOPMENT_REFRESH_DEPTH) {
         bool home = has(p.knights[WHITE], Sq::b1) || has(p.knights[WHITE], Sq::g1) ||
                     has(p.bishops[WHITE], Sq::c1) || has(p.bishops[WHITE], Sq::f1) ||
                     has(p.knights[BLACK], Sq::b8) || has(p.knights[BLACK], Sq::g8) ||
@@ -116,26 +142,27 @@ int developmentTerm(const Position& p) {
 
     int whiteUnmoved = 0, blackUnmoved = 0;
     if (p.queens[WHITE]) {
-        whiteUnmoved = 100 * ((b[Sq::a1] == ROOK) + (b[Sq::b1] == KNIGHT) + (b[Sq::c1] == BISHOP) +
+        whiteUnmoved = UNMOVED_PIECE * ((b[Sq::a1] == ROOK) + (b[Sq::b1] == KNIGHT) + (b[Sq::c1] == BISHOP) +
                               (b[Sq::f1] == BISHOP) + (b[Sq::g1] == KNIGHT) + (b[Sq::h1] == ROOK));
     }
     if (p.queens[BLACK]) {
         const int r = ROOK | BLACK_BIT, n = KNIGHT | BLACK_BIT, bi = BISHOP | BLACK_BIT;
-        blackUnmoved = 100 * ((b[Sq::a8] == r) + (b[Sq::b8] == n) + (b[Sq::c8] == bi) +
+        blackUnmoved = UNMOVED_PIECE * ((b[Sq::a8] == r) + (b[Sq::b8] == n) + (b[Sq::c8] == bi) +
                               (b[Sq::f8] == bi) + (b[Sq::g8] == n) + (b[Sq::h8] == r));
     }
     int whitePieces = popCount(p.rooks[WHITE] | p.bishops[WHITE] | p.knights[WHITE]);
     int blackPieces = popCount(p.rooks[BLACK] | p.bishops[BLACK] | p.knights[BLACK]);
-    // The weight of a side's castling penalty: 200 while that side still has
-    // its own queen (the middlegame goes on), else it grows with the enemy's
-    // rooks and minor pieces and may turn negative.
-    int whiteExposure = p.queens[WHITE] ? 200 : 25 * (blackPieces - 2);
-    int blackExposure = p.queens[BLACK] ? 200 : 25 * (whitePieces - 2);
+    // The weight of a side's castling penalty: fixed while that side still
+    // has its own queen (the middlegame goes on), else it grows with the
+    // enemy's rooks and minor pieces and may turn negative.
+    int whiteExposure = p.queens[WHITE] ? QUEEN_EXPOSURE : EXPOSURE_PER_PIECE * (blackPieces - 2);
+    int blackExposure = p.queens[BLACK] ? QUEEN_EXPOSURE : EXPOSURE_PER_PIECE * (whitePieces - 2);
     int whiteCastling = castlingPenalty(p.castling, WHITE_CASTLED, WHITE_KINGSIDE, WHITE_QUEENSIDE);
     int blackCastling = castlingPenalty(p.castling, BLACK_CASTLED, BLACK_KINGSIDE, BLACK_QUEENSIDE);
 
-    int d = blackCastling * blackExposure / 100 - whiteCastling * whiteExposure / 100 +
-            blackUnmoved / 4 - whiteUnmoved / 4 - (100 * blackOut) / 3 + (100 * whiteOut) / 3;
+    // The castling penalties are percentages of the exposure.
+    int d = blackCastling * blackExposure / 100 - whiteCastling * whiteExposure / 100 + blackUnmoved / 4 -
+            whiteUnmoved / 4 - (DEVELOPED_MINOR * blackOut) / 3 + (DEVELOPED_MINOR * whiteOut) / 3;
     return d / 4;
 }
 
@@ -145,46 +172,47 @@ int trappedBishopTerm(const Position& p) {
     const int blackPawn = PAWN | BLACK_BIT;
     if ((has(p.bishops[WHITE], Sq::a7) && b[Sq::b6] == blackPawn) ||
         (has(p.bishops[WHITE], Sq::h7) && b[Sq::g6] == blackPawn))
-        s -= 175;
+        s -= TRAPPED_BISHOP;
     if ((has(p.bishops[BLACK], Sq::a2) && b[Sq::b3] == PAWN) ||
         (has(p.bishops[BLACK], Sq::h2) && b[Sq::g3] == PAWN))
-        s += 175;
+        s += TRAPPED_BISHOP;
     return s;
 }
 
 int centrePawnTerm(const Position& p) {
-    if (p.plyCount >= 3) return 0;
+    if (p.plyCount >= CENTRE_PAWN_PLIES) return 0;
     Bitboard pawns = p.pawns[WHITE] | p.pawns[BLACK];
     Bitboard whiteCentre = squareBit(Sq::d3) | squareBit(Sq::e3) | squareBit(Sq::d4) | squareBit(Sq::e4);
     Bitboard blackCentre = squareBit(Sq::d5) | squareBit(Sq::e5) | squareBit(Sq::d6) | squareBit(Sq::e6);
-    int w = (pawns & whiteCentre) && (p.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE)) ? 50 : 0;
-    int b = (pawns & blackCentre) && (p.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE)) ? 50 : 0;
+    int w = (pawns & whiteCentre) && (p.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE)) ? CENTRE_PAWN : 0;
+    int b = (pawns & blackCentre) && (p.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE)) ? CENTRE_PAWN : 0;
     int term = w - b;
     if (!outOfOpening && !endgamePhase) term *= 2;
     return term;
 }
 
 // With one bishop each on squares of different colour, the score moves
-// towards zero by 15 %, at most 65.
+// towards zero.
 int scaleOppositeBishops(const Position& p, int score) {
     if (popCount(p.bishops[WHITE]) != 1 || popCount(p.bishops[BLACK]) != 1 ||
         squareColourSign[bitScan(p.bishops[WHITE])] == squareColourSign[bitScan(p.bishops[BLACK])])
         return score;
-    int c = std::min(65, std::abs(score) * 15 / 100);
+    int c = std::min(OPPOSITE_BISHOPS_CAP, std::abs(score) * OPPOSITE_BISHOPS_PERCENT / 100);
     return score >= 0 ? score - c : score + c;
 }
 
-int evaluate(const Position& p, int alpha, int beta) {
-    const int us = p.sideToMove, them = us ^ 1;
+int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
+    assertConsistent(p);
+    const int us = p.sideToMove;
     const int s = us == WHITE ? 1 : -1;
 
     int m = p.material[WHITE] - p.material[BLACK];
     if (us == BLACK) m = -m;
-    attackMapsValid = false;
-    if (m < alpha - 200 || m >= beta + 200) return m;
+    es.attackMapsValid = false;
+    if (m < alpha - LAZY_MARGIN || m >= beta + LAZY_MARGIN) return m;
 
-    buildAttackMaps(p);
-    attackMapsValid = true;
+    buildAttackMaps(p, es);
+    es.attackMapsValid = true;
 
     BalanceTerms balance = balanceTerms(p);
     int development = developmentTerm(p);
@@ -197,49 +225,30 @@ int evaluate(const Position& p, int alpha, int beta) {
     int early = centre + proximity + kingBishop + structure + balance.bishopPair + balance.minorImbalance;
 
     // Threat assessment from the side to move's point of view.
-    Bitboard own = us == WHITE ? p.whitePieces : p.blackPieces;
-    Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
-    Bitboard hangingUs = own & allAttackMap[them] & ~allAttackMap[us];
-    Bitboard hangingThem = enemy & allAttackMap[us] & ~allAttackMap[them];
-    int hangingCount = popCount(hangingUs);
-    Bitboard ownKing = p.kings[us];
-    bool inCheck = (allAttackMap[them] & ownKing) != 0;
+    findThreats(p, es);
+    int hangingCount = popCount(es.hanging[us]);
+    int threatScore;
+    const int hangingTerm = -HANGING_PIECE_PENALTY * hangingCount;
+    if (threatsDecide(p, es, FULL_EVAL_THREATS, m, hangingTerm + s * early, threatScore)) return threatScore;
+    int penalty = multiThreatPenalty(p, es) / 4;
+    m -= penalty;
+    if (penalty > MULTI_THREAT_CUTOFF) return m;
 
-    int best = 0;
-    for (Bitboard h = hangingThem; h; h &= h - 1) {
-        int q = bitScan(h);
-        int v = pieceValue[p.board[q] & 63] / 4;
-        if (inCheck && (attacks[q] & ownKing)) return v + m - 4 * hangingCount + s * early;
-        best = std::max(best, v);
-    }
-    if (!inCheck) {
-        if (best > 0) return best + m - 4 * hangingCount + s * early;
-        Bitboard royal = p.queens[them] | p.kings[them];
-        Bitboard heavy = royal | p.rooks[them];
-        if (royal & pawnAttackMap[us]) return m + 800;
-        if (royal & minorAttackMap[us]) return m + 600;
-        if ((heavy & pawnAttackMap[us]) || (royal & rookAttackMap[us])) return m + 400;
-        if ((enemy & ~p.pawns[them] & pawnAttackMap[us]) || (heavy & minorAttackMap[us])) m += 200;
-    }
-    int penalty = multiThreatPenalty(p, us, hangingUs);
-    m -= penalty / 4;
-    if (penalty / 4 > 200) return m;
-
-    int partial = m - 4 * hangingCount + s * early;
-    if (partial < alpha - 90 || partial > beta + 90) return partial;
+    int partial = m + hangingTerm + s * early;
+    if (partial < alpha - PARTIAL_LAZY_MARGIN || partial > beta + PARTIAL_LAZY_MARGIN) return partial;
 
     PieceTerms pieces;
-    computePieceTerms(p, balance.blockedPawnColour, pieces);
+    computePieceTerms(p, es, balance.blockedPawnColour, pieces);
     // King safety comes after the rook terms, which count the rooks it uses.
-    int kingSafety = kingSafetyTerm(p, pieces.whiteRooks, pieces.blackRooks);
-    int latePawns = attackedPawnsTerm(p) + freeSeventhPawnTerm(p, inCheck);
+    int kingSafety = kingSafetyTerm(p, es, pieces.whiteRooks, pieces.blackRooks);
+    int latePawns = attackedPawnsTerm(p, es) + freeSeventhPawnTerm(p, es, es.inCheck);
 
-    int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns -
-                4 * hangingCount * s;
+    int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns + s * hangingTerm;
     return scaleOppositeBishops(p, s * white + m);
 }
 
 int staticScore(const Position& p) {
-    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767) : evaluate(p, -32767, 32767);
+    EvalState es;
+    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767, es) : evaluate(p, -32767, 32767, es);
     return p.sideToMove == BLACK ? -score : score;
 }

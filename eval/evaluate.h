@@ -3,6 +3,7 @@
 // early, and the positional terms.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 // Little material left: callers pick the endgame evaluator. Set by the
 // search and the driver (White's plus Black's material below 9900).
@@ -13,11 +14,12 @@ extern bool outOfOpening;
 extern bool minorsDeveloped;
 
 // Every new game, before the board is set up: colour copies of the square
-// tables, piece values (with a small random offset in random mode), and the
-// node counter reset.
+// tables and piece values (with a small random offset in random mode).
 void initEvaluation();
 
-int evaluate(const Position& p, int alpha, int beta);
+// Fills es with what the evaluation computed; its maps stay readable after
+// the call (attackMapsValid says whether they were built).
+int evaluate(const Position& p, int alpha, int beta, EvalState& es);
 // White's point of view, full window, for display and the "eval" command.
 int staticScore(const Position& p);
 

@@ -1,6 +1,7 @@
 // King terms of the full evaluation, White's point of view.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 // Pieces next to the enemy king: 5 per white piece on the black king's
 // zone, minus 5 per black piece on the white king's zone.
@@ -22,11 +23,11 @@ struct KingSafetyItems {
     int openFile;  // minus the box value per enemy rook, on a file without pawns
 };
 
-// Reads the attack maps, which must describe the position. enemyRooks is
-// the rook count of the other side, as the rook terms found it.
-KingSafetyItems kingSafetyItems(const Position& p, int side, int enemyRooks);
+// Reads the attack maps in es, which must describe the position. enemyRooks
+// is the rook count of the other side, as the rook terms found it.
+KingSafetyItems kingSafetyItems(const Position& p, const EvalState& es, int side, int enemyRooks);
 int kingSafetyTotal(const KingSafetyItems& items);
 
 // The whole block for both kings, White's point of view: the white king's
 // items minus the black king's.
-int kingSafetyTerm(const Position& p, int whiteRooks, int blackRooks);
+int kingSafetyTerm(const Position& p, const EvalState& es, int whiteRooks, int blackRooks);

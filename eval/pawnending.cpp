@@ -1,32 +1,175 @@
 #include "eval/pawnending.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/makemove.h"
-#include "eval/attackmaps.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
 
 namespace {
 
+// Material outside the window by this much ends the evaluation.
+constexpr int LAZY_MARGIN = 600;
+
+// King and pawn against king: the pawn queens (one less when the attacker
+// to move must first step aside), and the win by the plies the pawn still
+// needs, WIN_SCALE * (WIN_BASE - plies).
+constexpr int KPK_QUEENS = 800;
+constexpr int KPK_QUEENS_AFTER_STEP = 799;
+constexpr int KPK_WIN_BASE = 200;
+constexpr int KPK_WIN_SCALE = 4;
+
+// The wider pawn span (distant majority); kings kept from the centre when
+// all pawns stand on one wing, per file, on the queen side and on the king
+// side; a race won by a runner; the opposition.
+constexpr int WIDER_SPAN = 240;
+constexpr int QUEEN_WING_KING_FILE = 10;
+constexpr int KING_WING_KING_FILE = 5;
+constexpr int RACE_WON = 400;
+constexpr int OPPOSITION = 30;
+// The king table counts KING_TABLE_SCALE / (pieces + 5) times.
+constexpr int KING_TABLE_SCALE = 10;
+
+// Pawns: one the enemy to move can take, doubled, isolated (on the d- and
+// e-files, elsewhere, and more when also doubled); not blocked (base and
+// half of this per rank), passed (per rank), defended by a pawn when
+// passed; connected passers per rank of each.
+constexpr int HANGING_PAWN = 100;
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_CENTRE_PAWN = 22;
+constexpr int ISOLATED_PAWN = 25;
+constexpr int ISOLATED_DOUBLED_PAWN = 5;
+constexpr int FREE_FILE_BASE = 5;
+constexpr int PASSED_PER_RANK = 7;
+constexpr int DEFENDED_PASSER = 20;
+constexpr int CONNECTED_PER_RANK = 6;
+
 // The opposition bonus by the plain difference of the kings' square numbers.
 int oppositionValue(int difference) {
-    return difference == 2 || difference == 16 ? 30 : 0;
+    return difference == 2 || difference == 16 ? OPPOSITION : 0;
 }
 
 // Same file, rank or diagonal, and nothing standing between.
 bool openQueenLine(const Position& p, int a, int b) {
-    return a != b && lineKind[a][b] != 0 && !(between[a][b] & p.occupied);
+    return a != b && lineKind[a][b] != LINE_NONE && !(between[a][b] & p.occupied);
 }
 
 int kpkWin(int n) {
-    return (200 - n) * 4 - searchPly;
+    return (KPK_WIN_BASE - n) * KPK_WIN_SCALE - searchPly;
+}
+
+// Relative rank (advancement) of a square from a side's point of view.
+template <int US>
+constexpr int advancement(int sq) {
+    return US == WHITE ? rankOf(sq) : 7 - rankOf(sq);
+}
+
+// A side's runner: the passed pawn whose promotion square the enemy king
+// cannot reach in time (the rule of the square), and the files its pawns
+// span. Pawns are visited in list order, White's least advanced first and
+// Black's most advanced first: a line flag stays raised when a more advanced
+// runner replaces the one that raised it, which only White's order allows.
+struct Runner {
+    int advance = 0;   // the runner's advancement, 0 for none
+    int square = -1;
+    bool line = false;  // the enemy king and the promotion square share an open line
+    int minFile = 8, maxFile = -1;
+};
+
+template <int US>
+Runner findRunner(const Position& p, const SquareList& list, bool whiteToMove) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    const Bitboard allPawns = p.pawns[WHITE] | p.pawns[BLACK];
+    const int theirKing = p.kingSquare[THEM] & 63;
+    const int themToMove = (whiteToMove ? WHITE : BLACK) == THEM ? 1 : 0;
+    Runner run;
+    for (int i = 0; i < list.count; i++) {
+        int q = list.square[i], f = fileOf(q), a = advancement<US>(q);
+        run.minFile = std::min(run.minFile, f);
+        run.maxFile = std::max(run.maxFile, f);
+        bool passed = !(ahead[q] & allPawns) && !(adjacentAhead[q] & p.pawns[THEM]);
+        if (!passed || !(a > run.advance || (a == run.advance && !run.line))) continue;
+        int promotion = US == WHITE ? 56 + f : f;
+        if (7 - a < kingDistance(theirKing, promotion) - themToMove) {
+            run.advance = a;
+            run.square = q;
+            if (openQueenLine(p, theirKing, promotion)) run.line = true;
+        }
+    }
+    return run;
+}
+
+// A runner counts when it outruns the enemy king, or when its own king gets
+// to the square before the promotion square no later than the enemy king
+// gets to the promotion square.
+template <int US>
+bool runnerHolds(const Position& p, const Runner& run, bool whiteToMove) {
+    constexpr int THEM = US ^ 1;
+    const int promotion = US == WHITE ? 56 + fileOf(run.square) : fileOf(run.square);
+    const int beforePromotion = US == WHITE ? promotion - 8 : promotion + 8;
+    const int themToMove = (whiteToMove ? WHITE : BLACK) == THEM ? 1 : 0;
+    int reach = kingDistance(p.kingSquare[THEM] & 63, promotion) - themToMove;
+    return 7 - advancement<US>(run.square) < reach || reach >= kingDistance(p.kingSquare[US] & 63, beforePromotion);
+}
+
+// One side's pawns in its own favour, after the pawn-and-king maps; passed[f]
+// receives the advancement of its most advanced passed pawn on file f.
+template <int US>
+int sidePawns(const Position& p, const EvalState& es, const SquareList& list, bool whiteToMove, int passed[8]) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    const Bitboard own = p.pawns[US], enemy = p.pawns[THEM];
+    const bool themToMove = (whiteToMove ? WHITE : BLACK) == THEM;
+    int total = 0;
+    for (int i = 0; i < list.count; i++) {
+        int q = list.square[i], f = fileOf(q), a = advancement<US>(q);
+        Bitboard bit = squareBit(q);
+        if (themToMove && (es.allAttackMap[THEM] & bit) && !(es.allAttackMap[US] & bit)) {
+            total -= HANGING_PAWN;
+            continue;
+        }
+        int v = passedPawnBase[a];
+        if (ahead[q] & enemy) v /= 2;
+        bool doubled = (behind[q] & own) != 0;
+        if (doubled) v -= DOUBLED_PAWN;
+        if (!(adjacentFiles[f] & own)) {
+            v -= (f == 3 || f == 4) ? ISOLATED_CENTRE_PAWN : ISOLATED_PAWN;
+            if (doubled) v -= ISOLATED_DOUBLED_PAWN;
+        }
+        if (!(ahead[q] & enemy)) {
+            v += FREE_FILE_BASE + (PASSED_PER_RANK * a) / 2;
+            if (!(adjacentAhead[q] & enemy)) {
+                v += PASSED_PER_RANK * a;
+                passed[f] = std::max(passed[f], a);
+                if (es.pawnAttackMap[US] & bit) v += DEFENDED_PASSER;
+            }
+        }
+        total += v;
+    }
+    return total;
+}
+
+// Connected passed pawns: neighbouring files, at most one rank apart.
+int connectedPassers(const int passed[8]) {
+    int total = 0;
+    for (int f = 0; f < 7; f++)
+        if (passed[f] && passed[f + 1] && std::abs(passed[f] - passed[f + 1]) < 2)
+            total += CONNECTED_PER_RANK * (passed[f] + passed[f + 1]);
+    return total;
 }
 
 }  // namespace
 
 int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove) {
+    assert(attackingKing >= 0 && attackingKing < 64 && defendingKing >= 0 && defendingKing < 64);
+    assert(pawn >= 0 && pawn < 64);
     const int a = attackingKing, d = defendingKing, q = pawn;
     const int f = fileOf(q), r = rankOf(q);
     // A pawn on the last rank is no position of this ending.
@@ -43,12 +186,12 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
     if (dQ <= n + t && u < attackerToPawn - 1 + t) return u;
 
     if (r == 6) {
-        if (kingDistance(a, promotion) == 1) return 800;
+        if (kingDistance(a, promotion) == 1) return KPK_QUEENS;
         if (d == promotion) {
             if (promotion == Sq::a8 || promotion == Sq::h8) return 0;
             if (!defenderToMove)
-                return (kingAttacks[a] & blackPawnAttacks[q]) ? 799 - searchPly : 0;
-            return (whitePawnAttacks[a] & squareBit(q)) ? 800 - searchPly : 0;
+                return (kingAttacks[a] & blackPawnAttacks[q]) ? KPK_QUEENS_AFTER_STEP - searchPly : 0;
+            return (whitePawnAttacks[a] & squareBit(q)) ? KPK_QUEENS - searchPly : 0;
         }
         if (defenderToMove && (whitePawnAttacks[q] & squareBit(d))) return 0;
     }
@@ -76,8 +219,8 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
     return kpkWin(n);
 }
 
-int evaluatePawnEnding(const Position& p, int alpha, int beta) {
-    attackMapsValid = false;
+int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
+    es.attackMapsValid = false;
     const Bitboard whitePawns = p.pawns[WHITE], blackPawns = p.pawns[BLACK];
     if (!(whitePawns | blackPawns)) return 0;
 
@@ -89,7 +232,7 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
     const bool whiteToMove = p.sideToMove == WHITE;
     const int s = whiteToMove ? 1 : -1;
     const int m = s * (p.material[WHITE] - p.material[BLACK]);
-    if (m < alpha - 600 || m >= beta + 600) return m;
+    if (m < alpha - LAZY_MARGIN || m >= beta + LAZY_MARGIN) return m;
 
     // A hand-made board may lack a king; its square is then stale but
     // must still index the tables.
@@ -105,161 +248,62 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta) {
         }
     }
 
-    // Runners: passed pawns whose promotion square the enemy king cannot
-    // reach in time (the rule of the square).
-    int w = 0, runnerW = -1;
-    bool lineW = false;
-    int minFileW = 8, maxFileW = -1;
-    for (int i = 0; i < wp.count; i++) {
-        int q = wp.square[i], r = rankOf(q), f = fileOf(q);
-        if (f < minFileW) minFileW = f;
-        if (f > maxFileW) maxFileW = f;
-        bool passed = !(rayNorth[q] & (whitePawns | blackPawns)) &&
-                      !(adjacentFilesNorth[q] & blackPawns);
-        if (!passed || !(r > w || (r == w && !lineW))) continue;
-        int promotion = 56 + f;
-        if (7 - r < kingDistance(bk, promotion) - (whiteToMove ? 0 : 1)) {
-            w = r;
-            runnerW = q;
-            if (openQueenLine(p, bk, promotion)) lineW = true;
-        }
-    }
-    int b = 0, runnerB = -1;
-    bool lineB = false;
-    int minFileB = 8, maxFileB = -1;
-    for (int i = 0; i < bp.count; i++) {
-        int q = bp.square[i], r = rankOf(q), f = fileOf(q);
-        if (f < minFileB) minFileB = f;
-        if (f > maxFileB) maxFileB = f;
-        bool passed = !(raySouth[q] & (whitePawns | blackPawns)) &&
-                      !(adjacentFilesSouth[q] & whitePawns);
-        int advance = 7 - r;
-        if (!passed || !(advance > b || (advance == b && !lineB))) continue;
-        int promotion = f;
-        if (r < kingDistance(wk, promotion) - (whiteToMove ? 1 : 0)) {
-            b = advance;
-            runnerB = q;
-            if (openQueenLine(p, wk, promotion)) lineB = true;
-        }
-    }
+    Runner white = findRunner<WHITE>(p, wp, whiteToMove);
+    Runner black = findRunner<BLACK>(p, bp, whiteToMove);
+    int w = white.advance, b = black.advance;
+    const bool lineW = white.line, lineB = black.line;
 
     // Pawn span: the wider side has the distant majority.
     int E = 0;
-    int spanW = wp.count ? maxFileW - minFileW : 0;
-    int spanB = bp.count ? maxFileB - minFileB : 0;
+    int spanW = wp.count ? white.maxFile - white.minFile : 0;
+    int spanB = bp.count ? black.maxFile - black.minFile : 0;
     const int wkFile = fileOf(wk), bkFile = fileOf(bk);
     if (spanW > spanB + 2 && spanW > 3) {
-        E = 240;
+        E = WIDER_SPAN;
     } else if (spanB > spanW + 2 && spanB > 3) {
-        E = -240;
+        E = -WIDER_SPAN;
     } else if (std::abs(wkFile - bkFile) > 1) {
         const Bitboard allPawns = whitePawns | blackPawns;
         const Bitboard queenSide = fileMask[0] | fileMask[1] | fileMask[2];
         const Bitboard kingSide = fileMask[5] | fileMask[6] | fileMask[7];
         if (!(allPawns & ~queenSide)) {
-            if (wkFile > 3) E -= 10 * (wkFile - 3);
-            if (bkFile > 3) E += 10 * (bkFile - 3);
+            if (wkFile > 3) E -= QUEEN_WING_KING_FILE * (wkFile - 3);
+            if (bkFile > 3) E += QUEEN_WING_KING_FILE * (bkFile - 3);
         } else if (!(allPawns & ~kingSide)) {
-            if (wkFile < 4) E -= 5 * (4 - wkFile);
-            if (bkFile < 4) E += 5 * (4 - bkFile);
+            if (wkFile < 4) E -= KING_WING_KING_FILE * (4 - wkFile);
+            if (bkFile < 4) E += KING_WING_KING_FILE * (4 - bkFile);
         }
     }
 
-    // A runner counts when it outruns the enemy king, or when its own king
-    // gets to the square before the promotion square no later than the enemy
-    // king gets to the promotion square.
-    if (runnerW >= 0) {
-        int promotion = 56 + fileOf(runnerW);
-        int reach = kingDistance(bk, promotion) - (whiteToMove ? 0 : 1);
-        if (!(7 - rankOf(runnerW) < reach || reach >= kingDistance(wk, promotion - 8))) w = 0;
-    }
-    if (runnerB >= 0) {
-        int promotion = fileOf(runnerB);
-        int reach = kingDistance(wk, promotion) - (whiteToMove ? 1 : 0);
-        if (!(rankOf(runnerB) < reach || reach >= kingDistance(bk, promotion + 8))) b = 0;
-    }
+    if (white.square >= 0 && !runnerHolds<WHITE>(p, white, whiteToMove)) w = 0;
+    if (black.square >= 0 && !runnerHolds<BLACK>(p, black, whiteToMove)) b = 0;
 
     int race = 0;
     if (lineW || lineB) {
-        if (w > b + 1) race = 400;
-        else if (b > w + 1) race = -400;
-        else if (w == b) race = (whiteToMove && lineW) ? 400 : (!whiteToMove && lineB) ? -400 : 0;
-        else if (w == b + 1) race = (whiteToMove || lineW) ? 400 : 0;
-        else race = (!whiteToMove || lineB) ? -400 : 0;
+        if (w > b + 1) race = RACE_WON;
+        else if (b > w + 1) race = -RACE_WON;
+        else if (w == b) race = (whiteToMove && lineW) ? RACE_WON : (!whiteToMove && lineB) ? -RACE_WON : 0;
+        else if (w == b + 1) race = (whiteToMove || lineW) ? RACE_WON : 0;
+        else race = (!whiteToMove || lineB) ? -RACE_WON : 0;
     } else if (w > b) {
-        race = (whiteToMove || w > b + 1) ? 400 : 0;
+        race = (whiteToMove || w > b + 1) ? RACE_WON : 0;
     } else if (b > w) {
-        race = (!whiteToMove || b > w + 1) ? -400 : 0;
+        race = (!whiteToMove || b > w + 1) ? -RACE_WON : 0;
     }
 
     const int n = p.pieceCount[WHITE] + p.pieceCount[BLACK];
-    E += (endgameKingTable[wk] * 10) / (n + 5) - (endgameKingTable[bk] * 10) / (n + 5) + race;
+    E += (endgameKingTable[wk] * KING_TABLE_SCALE) / (n + 5) - (endgameKingTable[bk] * KING_TABLE_SCALE) / (n + 5) +
+         race;
     const int opposition = oppositionValue(std::abs(wk - bk));
     E += whiteToMove ? -opposition : opposition;
 
-    buildEndgameAttackMaps(p);
+    buildEndgameAttackMaps(p, es);
 
     int passedW[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int passedB[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-    for (int i = 0; i < wp.count; i++) {
-        int q = wp.square[i], r = rankOf(q), f = fileOf(q);
-        Bitboard bit = squareBit(q);
-        if (!whiteToMove && (allAttackMap[BLACK] & bit) && !(allAttackMap[WHITE] & bit)) {
-            E -= 100;
-            continue;
-        }
-        int v = passedPawnBase[r];
-        if (rayNorth[q] & blackPawns) v /= 2;
-        bool doubled = (raySouth[q] & whitePawns) != 0;
-        if (doubled) v -= 12;
-        if (!(adjacentFiles[f] & whitePawns)) {
-            v -= (f == 3 || f == 4) ? 22 : 25;
-            if (doubled) v -= 5;
-        }
-        if (!(rayNorth[q] & blackPawns)) {
-            v += 5 + (7 * r) / 2;
-            if (!(adjacentFilesNorth[q] & blackPawns)) {
-                v += 7 * r;
-                passedW[f] = r;
-                if (pawnAttackMap[WHITE] & bit) v += 20;
-            }
-        }
-        E += v;
-    }
-    for (int i = 0; i < bp.count; i++) {
-        int q = bp.square[i], r = rankOf(q), f = fileOf(q);
-        int advance = 7 - r;
-        Bitboard bit = squareBit(q);
-        if (whiteToMove && (allAttackMap[WHITE] & bit) && !(allAttackMap[BLACK] & bit)) {
-            E += 100;
-            continue;
-        }
-        int v = passedPawnBase[advance];
-        if (raySouth[q] & whitePawns) v /= 2;
-        bool doubled = (rayNorth[q] & blackPawns) != 0;
-        if (doubled) v -= 12;
-        if (!(adjacentFiles[f] & blackPawns)) {
-            v -= (f == 3 || f == 4) ? 22 : 25;
-            if (doubled) v -= 5;
-        }
-        if (!(raySouth[q] & whitePawns)) {
-            v += 5 + (7 * advance) / 2;
-            if (!(adjacentFilesSouth[q] & whitePawns)) {
-                v += 7 * advance;
-                if (r < passedB[f]) passedB[f] = r;
-                if (pawnAttackMap[BLACK] & bit) v += 20;
-            }
-        }
-        E -= v;
-    }
+    int passedB[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    E += sidePawns<WHITE>(p, es, wp, whiteToMove, passedW) - sidePawns<BLACK>(p, es, bp, whiteToMove, passedB);
+    E += connectedPassers(passedW) - connectedPassers(passedB);
 
-    for (int f = 0; f < 7; f++) {
-        if (passedW[f] && passedW[f + 1] && std::abs(passedW[f] - passedW[f + 1]) < 2)
-            E += 6 * (passedW[f] + passedW[f + 1]);
-        if (passedB[f] != 7 && passedB[f + 1] != 7 && std::abs(passedB[f] - passedB[f + 1]) < 2)
-            E += 6 * (passedB[f] + passedB[f + 1] - 14);
-    }
-
-    attackMapsValid = true;
+    es.attackMapsValid = true;
     return s * E + m;
 }

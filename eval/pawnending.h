@@ -3,12 +3,13 @@
 // drawn or "cannot tell"; otherwise races, pawn span, opposition and pawns.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 // Returned by kingPawnVersusKing when the rule cannot tell.
 constexpr int KPK_UNKNOWN = 123456789;
 
 // Score for the side to move, like evaluate.
-int evaluatePawnEnding(const Position& p, int alpha, int beta);
+int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es);
 
 // King and pawn against king, squares in White's orientation (the pawn
 // moves up; callers rotate a black pawn's case by 63 - square). Returns a

@@ -1,9 +1,29 @@
 #include "eval/pawns.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
+
+namespace {
+
+// The front pawn of a doubled pair; an isolated pawn on a half-open file
+// (none of the enemy's ahead) pays more, one facing an enemy pawn less; a
+// backward pawn.
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_FILE_STEP = 4;
+constexpr int BACKWARD_PAWN = 4;
+// A passed pawn: the base and, per rank, more when no pawn stands behind it
+// and a pawn of its own stands beside.
+constexpr int PASSED_BASE = 5;
+constexpr int PASSED_PER_RANK_SUPPORTED = 4;
+constexpr int PASSED_PER_RANK = 2;
+// Two passed pawns side by side, per rank of each.
+constexpr int CONNECTED_PER_RANK = 3;
+// The side to move's pawn on its seventh rank with the way free.
+constexpr int FREE_SEVENTH_PAWN = 300;
+
+}  // namespace
 
 PawnHashEntry pawnHash[PAWN_HASH_SIZE];
 
@@ -13,66 +33,59 @@ int pawnHashIndex(Bitboard white, Bitboard black) {
     return (int)(sum % PAWN_HASH_SIZE);
 }
 
-int computePawnStructure(Bitboard white, Bitboard black) {
-    Bitboard all = white | black;
-    int total = 0;
-    int whitePassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int blackPassed[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+namespace {
 
-    for (Bitboard b = white; b; b &= b - 1) {
-        int q = bitScan(b), f = fileOf(q), r = rankOf(q);
-        int s = pawnSquareTable[WHITE][q];
-        Bitboard neighbours = adjacentFiles[f] & white;
-        if (raySouth[q] & white) s -= 12;
+// One side's pawns in its own favour; passed[f] receives the relative rank
+// of the side's most advanced passed pawn on file f (0 for none).
+template <int US>
+int sidePawnStructure(Bitboard own, Bitboard enemy, int passed[8]) {
+    const Bitboard all = own | enemy;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    int total = 0;
+    for (Bitboard b = own; b; b &= b - 1) {
+        int q = bitScan(b), f = fileOf(q);
+        int r = US == WHITE ? rankOf(q) : 7 - rankOf(q);
+        int s = pawnSquareTable[US][q];
+        Bitboard neighbours = adjacentFiles[f] & own;
+        if (behind[q] & own) s -= DOUBLED_PAWN;
         if (!neighbours) {
             s -= isolatedPawnPenalty[f];
-            s += (rayNorth[q] & black) ? 4 : -4;
-        } else if (neighbours == (adjacentFilesNorth[q] & white)) {
-            s -= 4;
+            s += (ahead[q] & enemy) ? ISOLATED_FILE_STEP : -ISOLATED_FILE_STEP;
+        } else if (neighbours == (adjacentAhead[q] & own)) {
+            s -= BACKWARD_PAWN;
         }
-        if (!((rayNorth[q] | adjacentFilesNorth[q]) & black)) {
-            if (!(raySouth[q] & all) && neighbours)
-                s += 5 + 4 * r;
+        if (!((ahead[q] | adjacentAhead[q]) & enemy)) {
+            if (!(behind[q] & all) && neighbours)
+                s += PASSED_BASE + PASSED_PER_RANK_SUPPORTED * r;
             else
-                s += 5 + 2 * r;
-            whitePassed[f] = r;
+                s += PASSED_BASE + PASSED_PER_RANK * r;
+            passed[f] = std::max(passed[f], r);
         }
         total += s;
     }
+    return total;
+}
 
-    for (Bitboard b = black; b; b &= b - 1) {
-        int q = bitScan(b), f = fileOf(q), r = rankOf(q);
-        int s = pawnSquareTable[BLACK][q];
-        Bitboard neighbours = adjacentFiles[f] & black;
-        if (rayNorth[q] & black) s -= 12;
-        if (!neighbours) {
-            s -= isolatedPawnPenalty[f];
-            s += (raySouth[q] & white) ? 4 : -4;
-        } else if (neighbours == (adjacentFilesSouth[q] & black)) {
-            s -= 4;
-        }
-        if (!((raySouth[q] | adjacentFilesSouth[q]) & white)) {
-            if (!(rayNorth[q] & all) && neighbours)
-                s += 5 + 4 * (7 - r);
-            else
-                s += 5 + 2 * (7 - r);
-            if (r < blackPassed[f]) blackPassed[f] = r;
-        }
-        total -= s;
-    }
-
-    // Connected passed pawns: neighbouring files, at most one rank apart.
+// Connected passed pawns: neighbouring files, at most one rank apart.
+int connectedPassers(const int passed[8]) {
+    int total = 0;
     for (int f = 0; f < 7; f++) {
-        if (whitePassed[f] != 0 && whitePassed[f + 1] != 0 &&
-            std::abs(whitePassed[f] - whitePassed[f + 1]) < 2)
-            total += 3 * (whitePassed[f] + whitePassed[f + 1]);
-    }
-    for (int f = 0; f < 7; f++) {
-        if (blackPassed[f] != 7 && blackPassed[f + 1] != 7 &&
-            std::abs(blackPassed[f] - blackPassed[f + 1]) < 2)
-            total += 3 * (blackPassed[f] + blackPassed[f + 1] - 14);
+        if (passed[f] != 0 && passed[f + 1] != 0 && std::abs(passed[f] - passed[f + 1]) < 2)
+            total += CONNECTED_PER_RANK * (passed[f] + passed[f + 1]);
     }
     return total;
+}
+
+}  // namespace
+
+int computePawnStructure(Bitboard white, Bitboard black) {
+    int whitePassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int blackPassed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int total = sidePawnStructure<WHITE>(white, black, whitePassed) -
+                sidePawnStructure<BLACK>(black, white, blackPassed);
+    return total + connectedPassers(whitePassed) - connectedPassers(blackPassed);
 }
 
 int pawnStructureScore(const Position& p) {
@@ -86,25 +99,25 @@ int pawnStructureScore(const Position& p) {
     return score;
 }
 
-int attackedPawnsTerm(const Position& p) {
-    Bitboard weakWhite = p.pawns[WHITE] & allAttackMap[BLACK] & ~pawnAttackMap[WHITE];
-    Bitboard weakBlack = p.pawns[BLACK] & allAttackMap[WHITE] & ~pawnAttackMap[BLACK];
+int attackedPawnsTerm(const Position& p, const EvalState& es) {
+    Bitboard weakWhite = p.pawns[WHITE] & es.allAttackMap[BLACK] & ~es.pawnAttackMap[WHITE];
+    Bitboard weakBlack = p.pawns[BLACK] & es.allAttackMap[WHITE] & ~es.pawnAttackMap[BLACK];
     return popCount(weakBlack) - popCount(weakWhite);
 }
 
 // Only the side to move's lowest-numbered pawn on its seventh rank counts.
-int freeSeventhPawnTerm(const Position& p, bool sideToMoveInCheck) {
+int freeSeventhPawnTerm(const Position& p, const EvalState& es, bool sideToMoveInCheck) {
     if (sideToMoveInCheck) return 0;
     if (p.sideToMove == WHITE) {
         Bitboard seventh = p.pawns[WHITE] & (Bitboard(0xFF) << 48);
         if (!seventh) return 0;
         int front = bitScan(seventh) + 8;
-        if (p.board[front] == 0 && !(allAttackMap[BLACK] & squareBit(front))) return 300;
+        if (p.board[front] == 0 && !(es.allAttackMap[BLACK] & squareBit(front))) return FREE_SEVENTH_PAWN;
     } else {
         Bitboard second = p.pawns[BLACK] & (Bitboard(0xFF) << 8);
         if (!second) return 0;
         int front = bitScan(second) - 8;
-        if (p.board[front] == 0 && !(allAttackMap[WHITE] & squareBit(front))) return -300;
+        if (p.board[front] == 0 && !(es.allAttackMap[WHITE] & squareBit(front))) return -FREE_SEVENTH_PAWN;
     }
     return 0;
 }

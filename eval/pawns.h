@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 constexpr int PAWN_HASH_SIZE = 274567;
 
@@ -22,6 +23,6 @@ int computePawnStructure(Bitboard white, Bitboard black);
 // The same through the hash table.
 int pawnStructureScore(const Position& p);
 
-// Need the attack maps of p. White's point of view.
-int attackedPawnsTerm(const Position& p);
-int freeSeventhPawnTerm(const Position& p, bool sideToMoveInCheck);
+// Read the attack maps of p in es. White's point of view.
+int attackedPawnsTerm(const Position& p, const EvalState& es);
+int freeSeventhPawnTerm(const Position& p, const EvalState& es, bool sideToMoveInCheck);

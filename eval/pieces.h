@@ -1,8 +1,9 @@
 // Piece terms of the full evaluation: x-ray balance, bishops, knights,
-// queens and rooks, all in White's point of view. They read the attack maps,
-// which must describe the position.
+// queens and rooks, all in White's point of view. They read the attack maps
+// in the evaluation's record, which must describe the position.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalstate.h"
 
 struct PieceTerms {
     int xray;           // x-ray balance plus the bishops' x-ray points
@@ -17,17 +18,17 @@ struct PieceTerms {
 
 // blockedPawnColour is the count b of blocked white pawns on light squares
 // minus those on dark squares (0 unless a side has exactly one bishop).
-void computePieceTerms(const Position& p, int blockedPawnColour, PieceTerms& terms);
+void computePieceTerms(const Position& p, const EvalState& es, int blockedPawnColour, PieceTerms& terms);
 int pieceTermsTotal(const PieceTerms& terms);
 
 // One piece's whole term (White's point of view, the piece of either colour).
-int bishopTerm(const Position& p, int sq, int blockedPawnColour);
-int knightTerm(const Position& p, int sq);
-int queenTerm(const Position& p, int sq);
-int rookTerm(const Position& p, int sq);
+int bishopTerm(const Position& p, const EvalState& es, int sq, int blockedPawnColour);
+int knightTerm(const Position& p, const EvalState& es, int sq);
+int queenTerm(const Position& p, const EvalState& es, int sq);
+int rookTerm(const Position& p, const EvalState& es, int sq);
 
 // Single items, White's point of view, for the piece on sq.
 int bishopBlockadeItems(const Position& p, int sq);  // centre and own-pawn blockades
 int knightOutpostItem(const Position& p, int sq);
-int rookFileItem(const Position& p, int sq);
-int xrayBalance(const Position& p);
+int rookFileItem(const Position& p, const EvalState& es, int sq);
+int xrayBalance(const Position& p, const EvalState& es);

@@ -2,12 +2,45 @@
 
 #include <algorithm>
 
-#include "eval/attackmaps.h"
 #include "eval/endgamelists.h"
 #include "eval/endgamemaps.h"
 #include "eval/evaltables.h"
 
 namespace {
+
+// Lazy exits: material outside the window by this much, and the score
+// before the rook terms by this much.
+constexpr int LAZY_MARGIN = 600;
+constexpr int PARTIAL_LAZY_MARGIN = 90;
+
+// Pawns: per rank, doubled, isolated; per rank (halved) when no enemy pawn
+// stands ahead; passed (per rank and base); passed with its own rook ahead
+// of it; passed beside another passer.
+constexpr int PAWN_PER_RANK = 5;
+constexpr int DOUBLED_PAWN = 12;
+constexpr int ISOLATED_PAWN = 15;
+constexpr int PASSED_PER_RANK = 7;
+constexpr int PASSED_BASE = 5;
+constexpr int ROOK_AHEAD_OF_PASSER = 20;
+constexpr int CONNECTED_PASSER = 35;
+
+// The king race: distances below this count, per step of our king's and of
+// their king's distance.
+constexpr int RACE_DISTANCE = 4;
+constexpr int OUR_KING_STEP = 17;
+constexpr int THEIR_KING_STEP = 13;
+
+// Rooks: mobility weighs double; per enemy pawn attacked; behind its own
+// passed pawn with nothing between, and per rank of the pawn when its way
+// is free; on the last rank in front of its own pawn.
+constexpr int ROOK_MOBILITY_WEIGHT = 2;
+constexpr int PAWN_ATTACKED = 10;
+constexpr int ROOK_BEHIND_PASSER = 40;
+constexpr int FREE_PASSER_PER_RANK = 20;
+constexpr int ROOK_BLOCKING_PAWN = 25;
+
+// The king table counts KING_TABLE_SCALE / (pieces + 5) times.
+constexpr int KING_TABLE_SCALE = 10;
 
 // The pawns of a side visited by file, a-file first; pawns of one file keep
 // their ascending square order.
@@ -22,119 +55,114 @@ int kingRace(int ourKing, int theirKing, int low, int high) {
     int a = std::min(kingDistance(ourKing, low), kingDistance(ourKing, high));
     int b = std::max(kingDistance(theirKing, low), kingDistance(theirKing, high));
     int c = 0;
-    if (a < 4) c += 17 * (4 - a);
-    if (b < 4) c += 13 * (b - 4);
+    if (a < RACE_DISTANCE) c += OUR_KING_STEP * (RACE_DISTANCE - a);
+    if (b < RACE_DISTANCE) c += THEIR_KING_STEP * (b - RACE_DISTANCE);
     return c;
+}
+
+// Advancement of a square from a side's point of view.
+template <int US>
+constexpr int advancement(int sq) {
+    return US == WHITE ? rankOf(sq) : 7 - rankOf(sq);
+}
+
+// One side's pawns in its own favour, visited by file: passed[f] receives
+// the advancement of its most advanced passed pawn on file f (0 for none),
+// and the king race to the leading passers' promotion squares is added.
+template <int US>
+int sidePawns(const Position& p, const SquareList& list, int passed[8]) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard* ahead = US == WHITE ? rayNorth : raySouth;
+    const Bitboard* behind = US == WHITE ? raySouth : rayNorth;
+    const Bitboard* adjacentAhead = US == WHITE ? adjacentFilesNorth : adjacentFilesSouth;
+    const Bitboard own = p.pawns[US], enemy = p.pawns[THEM];
+    const int promotionRank = US == WHITE ? 56 : 0;
+    int total = 0;
+    int leading = -1, lowPromotion = 64, highPromotion = -1;
+    for (int i = 0; i < list.count; i++) {
+        int q = list.square[i], a = advancement<US>(q), f = fileOf(q);
+        int v = PAWN_PER_RANK * a;
+        if (behind[q] & own) v -= DOUBLED_PAWN;
+        if (!(adjacentFiles[f] & own)) v -= ISOLATED_PAWN;
+        if (!(ahead[q] & enemy)) v += (PASSED_PER_RANK * a) / 2;
+        if (!(ahead[q] & enemy) && !(adjacentAhead[q] & enemy)) {
+            v += PASSED_PER_RANK * a + PASSED_BASE;
+            passed[f] = std::max(passed[f], a);
+            leading = std::max(leading, a);
+            if (ahead[q] & p.rooks[US]) v -= ROOK_AHEAD_OF_PASSER;
+            if ((f > 0 && passed[f - 1]) || (f < 7 && passed[f + 1])) v += CONNECTED_PASSER;
+            if (a == leading) {
+                lowPromotion = std::min(lowPromotion, promotionRank + f);
+                highPromotion = std::max(highPromotion, promotionRank + f);
+            }
+        }
+        total += v;
+    }
+    if (highPromotion >= 0)
+        total += kingRace(p.kingSquare[US] & 63, p.kingSquare[THEM] & 63, lowPromotion, highPromotion);
+    return total;
+}
+
+// One side's rook in its own favour: mobility, attacks on pawns, the place
+// behind its own passed pawn, and a rook stuck in front of its own pawn.
+template <int US>
+int sideRook(const Position& p, const EvalState& es, int q, const int passed[8]) {
+    constexpr int THEM = US ^ 1;
+    const Bitboard own = US == WHITE ? p.whitePieces : p.blackPieces;
+    const int f = fileOf(q), forward = US == WHITE ? 8 : -8;
+    Bitboard mob = es.attacks[q] & ~own;
+    int v = ROOK_MOBILITY_WEIGHT * rookMobility[popCount(mob & ~es.pawnAttackMap[THEM])] +
+            PAWN_ATTACKED * popCount(mob & p.pawns[THEM]);
+    int pa = passed[f];
+    if (pa > advancement<US>(q)) {
+        int pawn = US == WHITE ? pa * 8 + f : (7 - pa) * 8 + f;
+        if (!(between[q][pawn] & p.occupied)) {
+            v += ROOK_BEHIND_PASSER;
+            if (pa < 7 && p.board[pawn + forward] == EMPTY) v += FREE_PASSER_PER_RANK * pa;
+        }
+    }
+    if (advancement<US>(q) == 7 && (p.pawns[US] & squareBit(q - forward))) v -= ROOK_BLOCKING_PAWN;
+    return v;
 }
 
 }  // namespace
 
-int evaluateRookEnding(const Position& p, int alpha, int beta) {
-    attackMapsValid = false;
+int evaluateRookEnding(const Position& p, int alpha, int beta, EvalState& es) {
+    es.attackMapsValid = false;
     EndgamePieceLists lists;
     buildEndgamePieceLists(p, lists);
 
     const bool whiteToMove = p.sideToMove == WHITE;
     const int s = whiteToMove ? 1 : -1;
     const int m = s * (p.material[WHITE] - p.material[BLACK]);
-    if (m < alpha - 600 || m >= beta + 600) return m;
+    if (m < alpha - LAZY_MARGIN || m >= beta + LAZY_MARGIN) return m;
 
-    buildEndgameAttackMaps(p);
-    attackMapsValid = true;
+    buildEndgameAttackMaps(p, es);
+    es.attackMapsValid = true;
     if (p.pieceCount[WHITE] == 2 && p.pieceCount[BLACK] == 2) return 0;
 
     SquareList& wp = lists.pawns[WHITE];
     SquareList& bp = lists.pawns[BLACK];
     sortByFile(wp);
     sortByFile(bp);
-    const Bitboard whitePawns = p.pawns[WHITE], blackPawns = p.pawns[BLACK];
     // A hand-made board may lack a king; its square is then stale but
     // must still index the tables.
     const int wk = p.kingSquare[WHITE] & 63, bk = p.kingSquare[BLACK] & 63;
     int E = 0;
 
     int passedW[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int highestPassed = -1, lowPromotion = 64, highPromotion = -1;
-    for (int i = 0; i < wp.count; i++) {
-        int q = wp.square[i], r = rankOf(q), f = fileOf(q);
-        int v = 5 * r;
-        if (raySouth[q] & whitePawns) v -= 12;
-        if (!(adjacentFiles[f] & whitePawns)) v -= 15;
-        if (!(rayNorth[q] & blackPawns)) v += (7 * r) / 2;
-        if (!(rayNorth[q] & blackPawns) && !(adjacentFilesNorth[q] & blackPawns)) {
-            v += 7 * r + 5;
-            passedW[f] = r;
-            if (r > highestPassed) highestPassed = r;
-            if (rayNorth[q] & p.rooks[WHITE]) v -= 20;
-            if ((f > 0 && passedW[f - 1]) || (f < 7 && passedW[f + 1])) v += 35;
-            if (r == highestPassed) {
-                lowPromotion = std::min(lowPromotion, 56 + f);
-                highPromotion = std::max(highPromotion, 56 + f);
-            }
-        }
-        E += v;
-    }
-    if (highPromotion >= 0) E += kingRace(wk, bk, lowPromotion, highPromotion);
-
-    int passedB[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-    int lowestPassed = 8;
-    lowPromotion = 64;
-    highPromotion = -1;
-    for (int i = 0; i < bp.count; i++) {
-        int q = bp.square[i], r = rankOf(q), f = fileOf(q);
-        int advance = 7 - r;
-        int v = 5 * advance;
-        if (rayNorth[q] & blackPawns) v -= 12;
-        if (!(adjacentFiles[f] & blackPawns)) v -= 15;
-        if (!(raySouth[q] & whitePawns)) v += (7 * advance) / 2;
-        if (!(raySouth[q] & whitePawns) && !(adjacentFilesSouth[q] & whitePawns)) {
-            v += 7 * advance + 5;
-            passedB[f] = std::min(passedB[f], r);
-            if (r < lowestPassed) lowestPassed = r;
-            if (raySouth[q] & p.rooks[BLACK]) v -= 20;
-            if ((f > 0 && passedB[f - 1] != 7) || (f < 7 && passedB[f + 1] != 7)) v += 35;
-            if (r == lowestPassed) {
-                lowPromotion = std::min(lowPromotion, f);
-                highPromotion = std::max(highPromotion, f);
-            }
-        }
-        E -= v;
-    }
-    if (highPromotion >= 0) E -= kingRace(bk, wk, lowPromotion, highPromotion);
+    int passedB[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    E += sidePawns<WHITE>(p, wp, passedW) - sidePawns<BLACK>(p, bp, passedB);
 
     const int x = s * E + m;
-    if (x < alpha - 90 || x > beta + 90) return x;
+    if (x < alpha - PARTIAL_LAZY_MARGIN || x > beta + PARTIAL_LAZY_MARGIN) return x;
 
-    for (int i = 0; i < lists.rooks[WHITE].count; i++) {
-        int q = lists.rooks[WHITE].square[i], f = fileOf(q);
-        Bitboard mob = attacks[q] & ~p.whitePieces;
-        E += 2 * rookMobility[popCount(mob & ~pawnAttackMap[BLACK])] + 10 * popCount(mob & blackPawns);
-        int pr = passedW[f];
-        if (pr > rankOf(q)) {
-            int pawn = pr * 8 + f;
-            if (!(between[q][pawn] & p.occupied)) {
-                E += 40;
-                if (pr < 7 && p.board[pawn + 8] == EMPTY) E += 20 * pr;
-            }
-        }
-        if (rankOf(q) == 7 && (whitePawns & squareBit(q - 8))) E -= 25;
-    }
-    for (int i = 0; i < lists.rooks[BLACK].count; i++) {
-        int q = lists.rooks[BLACK].square[i], f = fileOf(q);
-        Bitboard mob = attacks[q] & ~p.blackPieces;
-        E -= 2 * rookMobility[popCount(mob & ~pawnAttackMap[WHITE])] + 10 * popCount(mob & whitePawns);
-        int pr = passedB[f];
-        if (pr < rankOf(q)) {
-            int pawn = pr * 8 + f;
-            if (!(between[q][pawn] & p.occupied)) {
-                E -= 40;
-                if (pr > 0 && p.board[pawn - 8] == EMPTY) E -= 20 * (7 - pr);
-            }
-        }
-        if (rankOf(q) == 0 && (blackPawns & squareBit(q + 8))) E += 25;
-    }
+    for (int i = 0; i < lists.rooks[WHITE].count; i++)
+        E += sideRook<WHITE>(p, es, lists.rooks[WHITE].square[i], passedW);
+    for (int i = 0; i < lists.rooks[BLACK].count; i++)
+        E -= sideRook<BLACK>(p, es, lists.rooks[BLACK].square[i], passedB);
 
     const int n = p.pieceCount[WHITE] + p.pieceCount[BLACK];
-    E += (endgameKingTable[wk] * 10) / (n + 5) - (endgameKingTable[bk] * 10) / (n + 5);
+    E += (endgameKingTable[wk] * KING_TABLE_SCALE) / (n + 5) - (endgameKingTable[bk] * KING_TABLE_SCALE) / (n + 5);
     return s * E + m;
 }

@@ -146,7 +146,7 @@ void readFenFields(Position& p, const char* text, bool epd) {
         p.sideToMove = WHITE;
         if (text[i] == 'b') {
             p.hashKey = computeHashKey(p);
-            playGameMove(p, NULL_MOVE, 2);
+            playGameMove(p, NULL_MOVE, CALLER_FEN);
             p.sideToMove = BLACK;
             p.halfmoveClock = 0;
             p.fullmoveNumber = 1;

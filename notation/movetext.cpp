@@ -70,10 +70,10 @@ void moveToSan(const Position& p, int side, Move m, char* buffer) {
         printf("Output: strange situation %d %d", piece, side);
 
     int n = 0;
-    if (type == KING && ((from == 4 && to == 6) || (from == 60 && to == 62))) {
+    if (type == KING && ((from == Sq::e1 && to == Sq::g1) || (from == Sq::e8 && to == Sq::g8))) {
         strcpy(buffer, "O-O");
         n = 3;
-    } else if (type == KING && ((from == 4 && to == 2) || (from == 60 && to == 58))) {
+    } else if (type == KING && ((from == Sq::e1 && to == Sq::c1) || (from == Sq::e8 && to == Sq::c8))) {
         strcpy(buffer, "O-O-O");
         n = 5;
     } else if (type == PAWN) {

@@ -193,7 +193,7 @@ const char* playToken(Position& p, const char* text) {
         fflush(stdout);
         return NOT_READ_TO_END;
     }
-    if (!playGameMove(p, legal, 1)) return NOT_READ_TO_END;
+    if (!playGameMove(p, legal, CALLER_PGN)) return NOT_READ_TO_END;
     if ((p.board[moveTo(legal)] & 63) == KING) p.kingSquare[side] = moveTo(legal);
     return "";
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/mode.h"
 #include "engine/movegen.h"
-#include "platform/mode.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool sameDiagonal(int a, int b) {
 }
 
 Move castlingMove(const Position& p, int side, bool queenSide) {
-    const int king = side == BLACK ? 60 : 4;
+    const int king = side == BLACK ? Sq::e8 : Sq::e1;
     const int rook = king + (queenSide ? -4 : 3);
     const int to = king + (queenSide ? -2 : 2);
     if (p.board[king] != (KING | colourBit(side)) || p.board[rook] != (ROOK | colourBit(side))) {
@@ -148,7 +148,7 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, i
             const int king = p.kingSquare[side];
             if (onBoard(king) && p.board[king] == (KING | colourBit(side))) {
                 const int df = std::abs((king & 7) - (to & 7)), dr = std::abs((king >> 3) - (to >> 3));
-                const bool castling = (king == 4 || king == 60) && dr == 0 && df == 2;
+                const bool castling = (king == Sq::e1 || king == Sq::e8) && dr == 0 && df == 2;
                 if (df <= 1 && dr <= 1) from = king;
                 else if (castling) from = king;
             }

@@ -14,6 +14,7 @@ void setUpGamePosition(bool initial) {
     lastScore = 0;
     bookMisses = 0;
     iterationDepth = 0;
+    nodeCount = 0;
     clearOrderingTables();
     engineColour = BLACK;
     gameTooLong = false;
@@ -56,7 +57,9 @@ bool takeBackGameMove(Position& p) {
         replay = p;
         setUpPosition(replay, true);
     }
-    for (int i = replay.plyCount; i < p.plyCount - 1; i++) playGameMove(replay, p.moveHistory[i], 4);
+    // A move the replay refuses leaves the game as it was.
+    for (int i = replay.plyCount; i < p.plyCount - 1; i++)
+        if (!playGameMove(replay, p.moveHistory[i], CALLER_CONSOLE)) return false;
     p = replay;
     return true;
 }

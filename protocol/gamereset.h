@@ -5,8 +5,8 @@
 
 // Sets up the game position (the start position or an empty board) and
 // clears the per-game state of the search, the evaluation and the protocol:
-// stop flag, last score, book misses, iteration depth, history and killers,
-// result flags, the engine's colour.
+// stop flag, last score, book misses, iteration depth, node count, history
+// and killers, result flags, the engine's colour.
 void setUpGamePosition(bool initial);
 
 // Puts a piece (or nothing, for EMPTY) on a square, replacing whatever stood
@@ -17,5 +17,6 @@ void setSideToMove(Position& p, int side);
 // Forgets the en-passant square; the key follows.
 void clearEnPassant(Position& p);
 // Takes back the last move of the game record by replaying the game from its
-// start without it. False when the record is empty.
+// start without it. False, with the game unchanged, when the record is empty
+// or the replay refuses a move.
 bool takeBackGameMove(Position& p);

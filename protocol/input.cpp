@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 #include "protocol/startup.h"
-#include "protocol/winboard.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 #include "notation/movetext.h"

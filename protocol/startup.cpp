@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/mode.h"
 #include "engine/perft.h"
-#include "platform/mode.h"
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"

@@ -8,6 +8,16 @@
 
 #include "search/timecontrol.h"
 
+namespace {
+
+// The moves a period is taken to hold: sudden death and increment count down
+// from these; before any "level" the time is shared as over this many.
+constexpr int SUDDEN_DEATH_MOVES = 60;
+constexpr int INCREMENT_MOVES = 65;
+constexpr int UNSET_PERIOD_MOVES = 40;
+
+}  // namespace
+
 TimeControl timeControl = {};
 float timeLimitSum = 0.0f;
 int timeLimitCount = 0;
@@ -29,14 +39,14 @@ void levelCommand(const char* line) {
         sscanf(fields, "%d %d %d", &tc.movesPerPeriod, &tc.baseMinutes, &tc.increment);
     }
     if (tc.movesPerPeriod != 0) {
-        tc.mode = 0;
+        tc.mode = MOVES_PER_PERIOD;
     } else if (tc.increment == 0) {
-        tc.mode = 1;
-        tc.movesPerPeriod = 60;
+        tc.mode = SUDDEN_DEATH;
+        tc.movesPerPeriod = SUDDEN_DEATH_MOVES;
     } else {
-        tc.mode = 2;
+        tc.mode = INCREMENT;
         tc.incrementCentiseconds = tc.increment * 100LL;
-        tc.movesPerPeriod = 65;
+        tc.movesPerPeriod = INCREMENT_MOVES;
     }
 }
 
@@ -56,13 +66,13 @@ void timeCommand(const char* line, int plyCount) {
     int movesPlayed = (plyCount + 1) / 2;
     // Only sudden death and increment count the moves left, from their 60
     // or 65; a conventional period holds whatever number the GUI sent.
-    int movesLeft = tc.mode == 0 ? 0 : tc.movesPerPeriod - movesPlayed;
+    int movesLeft = tc.mode == MOVES_PER_PERIOD ? 0 : tc.movesPerPeriod - movesPlayed;
     int spare = t;
     switch (tc.mode) {
-    case 0: {
+    case MOVES_PER_PERIOD: {
         // Before any "level" there is no period: share the time as if
         // 40 moves remained.
-        int period = tc.movesPerPeriod > 0 ? tc.movesPerPeriod : 40;
+        int period = tc.movesPerPeriod > 0 ? tc.movesPerPeriod : UNSET_PERIOD_MOVES;
         int d = period - movesPlayed % period;
         if (d == 0) d = 1;
         timeLimit = (3.0f * t) / d;
@@ -77,7 +87,7 @@ void timeCommand(const char* line, int plyCount) {
         }
         break;
     }
-    case 1: {
+    case SUDDEN_DEATH: {
         int d = movesLeft < 25 ? 25 : movesLeft;
         spare = t - 300;
         timeLimit = 3.5f * spare / d;

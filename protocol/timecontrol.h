@@ -2,13 +2,17 @@
 // turns the engine's remaining time into the budget of the next search.
 #pragma once
 
+// How "level" set the clock: a number of moves per period, the whole game in
+// one period, or a period with an increment per move.
+enum : int { MOVES_PER_PERIOD = 0, SUDDEN_DEATH = 1, INCREMENT = 2 };
+
 struct TimeControl {
     int movesPerPeriod;
     int baseMinutes;
     int baseSeconds;
     int increment;             // seconds
     long long incrementCentiseconds; // only in increment mode; wide, for any increment a GUI sends
-    int mode;                  // 0 moves per period, 1 sudden death, 2 increment
+    int mode;                  // MOVES_PER_PERIOD, SUDDEN_DEATH or INCREMENT
 };
 
 extern TimeControl timeControl;

@@ -414,7 +414,8 @@ static void userMove(const char* line) {
         }
         m |= (Move)(promotion | colour) << 20;
     }
-    if (!playGameMove(p, m, promoting ? 3 : 4)) {
+    // The move is one of the legal moves: only a full record refuses it.
+    if (!playGameMove(p, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE)) {
         endGameTooLong();
         return;
     }

@@ -26,5 +26,5 @@ void computerMove(Position& p) {
     rootBestMove = moveList.count > start ? moveList.entries[start].move : NULL_MOVE;
     moveList.count = start;
     lastScore = 0;
-    if (rootBestMove != NULL_MOVE) playGameMove(p, rootBestMove, 20);
+    if (rootBestMove != NULL_MOVE) playGameMove(p, rootBestMove, CALLER_DRIVER);
 }

@@ -1,6 +1,7 @@
 #include "search/exchange.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/makemove.h"
 
@@ -12,8 +13,8 @@ struct ExchangeList {
     int count;
 };
 
-bool onDiagonal(int kind) { return kind == 3 || kind == 4; }
-bool onRankOrFile(int kind) { return kind == 1 || kind == 2; }
+bool onDiagonal(int kind) { return kind == LINE_DIAG_A1H8 || kind == LINE_DIAG_A8H1; }
+bool onRankOrFile(int kind) { return kind == LINE_RANK || kind == LINE_FILE; }
 
 // The slider standing behind the piece on a, seen from the target t: walk
 // from a away from t along their line to the first occupied square and add
@@ -42,6 +43,7 @@ void collect(const Position& p, int t, Bitboard set, Bitboard& seen, ExchangeLis
         int code = p.board[a];
         int type = code & 63;
         ExchangeList& list = lists[(code & BLACK_BIT) ? BLACK : WHITE];
+        assert(list.count < 64);  // each square is taken once
         list.entry[list.count++] = ExchangeEntry{a, pieceValue[type]};
         int kind = lineKind[t][a];
         if ((onDiagonal(kind) && (type == PAWN || type == BISHOP || type == QUEEN)) ||

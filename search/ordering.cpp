@@ -11,6 +11,31 @@
 
 namespace {
 
+// Ordering scores: the king steps last among equals; a rook or queen move
+// onto the enemy king's lines; captures, more for taking back on the square
+// of the last move; a capture that loses the piece for a cheap victim goes
+// behind every other move; exchange results and victim values scaled above
+// the killers.
+constexpr int KING_MOVE_SCORE = -100;
+constexpr int RANK_STEP_SCORE = 4;
+constexpr int CENTRE_FILE = 4;
+constexpr int KING_LINE_BONUS = 40000;
+constexpr int RECAPTURE_BONUS = 80000;
+constexpr int CAPTURE_BONUS = 10000;
+constexpr int ENDGAME_PAWN_CAPTURE_BONUS = 100;
+constexpr int LOSING_CAPTURE_PENALTY = 1000000;
+constexpr int CAPTURE_VALUE_OFFSET = 400;
+constexpr int CAPTURE_VALUE_SCALE = 1000;
+// From this ply on, captures are judged by the quick victim tests before
+// the static exchange.
+constexpr int QUICK_CAPTURE_PLY = 4;
+// The quick tests: a queen taking less than a rook or another piece taking
+// a pawn where an enemy pawn guards, and a victim worth clearly more than
+// its taker.
+constexpr int QUEEN_CHEAP_VICTIM = 400;
+constexpr int PIECE_CHEAP_VICTIM = 200;
+constexpr int CLEAR_GAIN_MARGIN = 200;
+
 constexpr int LIST_CAPACITY = (int)(sizeof moveList.entries / sizeof moveList.entries[0]);
 
 // Both ends of a range of the move list, kept inside the list.
@@ -23,7 +48,8 @@ void clampRange(int& first, int& end) {
 // piece for little.
 bool cheapVictimGuardedByPawn(const Position& p, int moverType, int capturedType, int to, bool blackMover) {
     int victim = pieceValue[capturedType];
-    if (!((moverType == QUEEN && victim < 400) || (moverType != PAWN && victim < 200))) return false;
+    if (!((moverType == QUEEN && victim < QUEEN_CHEAP_VICTIM) || (moverType != PAWN && victim < PIECE_CHEAP_VICTIM)))
+        return false;
     if (blackMover) return to >= 16 && (blackPawnAttacks[to] & p.pawns[WHITE]);
     return to < 48 && (whitePawnAttacks[to] & p.pawns[BLACK]);
 }
@@ -35,20 +61,21 @@ int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int 
     int capturedType = moveCaptured(m) & 63;
 
     // Wide enough for any history counter on top of the other terms.
-    int64_t s = moverType == KING ? -100 : 0;
-    s += (side == WHITE ? 4 : -4) * (to >> 3) - std::abs((to & 7) - 4);
+    int64_t s = moverType == KING ? KING_MOVE_SCORE : 0;
+    s += (side == WHITE ? RANK_STEP_SCORE : -RANK_STEP_SCORE) * (to >> 3) - std::abs((to & 7) - CENTRE_FILE);
     if ((moverType == ROOK || moverType == QUEEN) && enemyKingSquare >= 0 && enemyKingSquare < 64 &&
         (rookAttacksFrom(enemyKingSquare, p.occupied, p.occupiedFiles) & bitMask[to]))
-        s += 40000;
+        s += KING_LINE_BONUS;
     if (moveCaptured(m) != 0) {
-        s += to == lastTo ? 80000 : 10000;
-        if (endgamePhase && moverType == PAWN) s += 100;
-        if (ply >= 4 && cheapVictimGuardedByPawn(p, moverType, capturedType, to, (mover & BLACK_BIT) != 0))
-            s -= 1000000;
-        else if (ply >= 4 && pieceValue[moverType] + 200 < pieceValue[capturedType])
-            s += (int64_t)(pieceValue[capturedType] + 400) * 1000;
+        s += to == lastTo ? RECAPTURE_BONUS : CAPTURE_BONUS;
+        if (endgamePhase && moverType == PAWN) s += ENDGAME_PAWN_CAPTURE_BONUS;
+        bool quick = ply >= QUICK_CAPTURE_PLY;
+        if (quick && cheapVictimGuardedByPawn(p, moverType, capturedType, to, (mover & BLACK_BIT) != 0))
+            s -= LOSING_CAPTURE_PENALTY;
+        else if (quick && pieceValue[moverType] + CLEAR_GAIN_MARGIN < pieceValue[capturedType])
+            s += (int64_t)(pieceValue[capturedType] + CAPTURE_VALUE_OFFSET) * CAPTURE_VALUE_SCALE;
         else
-            s += (int64_t)(staticExchange(p, from, to) + 400) * 1000;
+            s += (int64_t)(staticExchange(p, from, to) + CAPTURE_VALUE_OFFSET) * CAPTURE_VALUE_SCALE;
     }
     s += history[side][m & 0xFFF];
     s += killerBonus(m, ply);

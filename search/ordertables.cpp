@@ -64,9 +64,9 @@ void clearOrderingTables() {
 
 int killerBonus(Move m, int ply) {
     if (!killerPly(ply) || m == 0) return 0;  // a zero word is an empty slot, never a move
-    if (m == killer1[ply]) return 401000;
-    if (m == killer2[ply]) return 400250;
-    if (m == killer3[ply]) return 400125;
-    if (m == killer4[ply]) return 400000;
+    if (m == killer1[ply]) return KILLER1_BONUS;
+    if (m == killer2[ply]) return KILLER2_BONUS;
+    if (m == killer3[ply]) return KILLER3_BONUS;
+    if (m == killer4[ply]) return KILLER4_BONUS;
     return 0;
 }

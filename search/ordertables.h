@@ -36,6 +36,13 @@ void ageHistory();
 // A new position: all history counters and killers zero, no high water.
 void clearOrderingTables();
 
-// The killer bonus of m at ply: 401000, 400250, 400125 or 400000 for the
-// first killer it matches, newest first; 0 when it is none.
+// Killer bonuses, newest first: above every quiet move's other terms and
+// below a capture with a good exchange.
+constexpr int KILLER1_BONUS = 401000;
+constexpr int KILLER2_BONUS = 400250;
+constexpr int KILLER3_BONUS = 400125;
+constexpr int KILLER4_BONUS = 400000;
+
+// The killer bonus of m at ply for the first killer it matches, newest
+// first; 0 when it is none.
 int killerBonus(Move m, int ply);

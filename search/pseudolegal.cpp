@@ -67,9 +67,14 @@ bool isMovePossible(const Position& p, Move m) {
     switch (type) {
     case PAWN: reachable = pawnMovePossible(p, m, side); break;
     case KNIGHT: reachable = (knightAttacks[from] & bitMask[to]) != 0; break;
-    case BISHOP: reachable = (lineKind[from][to] == 3 || lineKind[from][to] == 4) && slideIsClear(p, from, to); break;
-    case ROOK: reachable = (lineKind[from][to] == 1 || lineKind[from][to] == 2) && slideIsClear(p, from, to); break;
-    case QUEEN: reachable = lineKind[from][to] != 0 && slideIsClear(p, from, to); break;
+    case BISHOP:
+        reachable = (lineKind[from][to] == LINE_DIAG_A1H8 || lineKind[from][to] == LINE_DIAG_A8H1) &&
+                    slideIsClear(p, from, to);
+        break;
+    case ROOK:
+        reachable = (lineKind[from][to] == LINE_RANK || lineKind[from][to] == LINE_FILE) && slideIsClear(p, from, to);
+        break;
+    case QUEEN: reachable = lineKind[from][to] != LINE_NONE && slideIsClear(p, from, to); break;
     case KING:
         reachable = (kingAttacks[from] & bitMask[to]) != 0 || castlingPossible(p, from, to, side);
         break;

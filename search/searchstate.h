@@ -2,11 +2,11 @@
 // reset: counters, the result of the last search, and the poll of the input.
 #pragma once
 #include "engine/move.h"
+// The iteration depth, which the search writes and the evaluation reads.
+#include "eval/searchinfo.h"
 
-// Calls of the main search since the driver last reset it.
+// Calls of the main search since the driver or a new game last reset it.
 extern int nodeCount;
-// Depth of the current iteration in eighths of a ply; 0 outside a search.
-extern int iterationDepth;
 
 // Score of the last completed search, from the engine's point of view.
 extern int lastScore;

@@ -2,7 +2,7 @@
 // standard input through a pipe.
 #include <cstdio>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 #include "protocol/input.h"
 

@@ -1,6 +1,6 @@
 #include "ui/mainwindow.h"
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/configure.h"
 #include "protocol/startup.h"
 

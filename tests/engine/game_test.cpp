@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -210,6 +212,37 @@ TEST(GameRecord, FullRecordRefusesMoves) {
     EXPECT_EQ(repetitionCount(p), (HISTORY_SIZE - 4) / 4);
     for (int i = n - 1; i >= 0; i--) unmakeMove(p, line[i], undo[i]);
     EXPECT_TRUE(samePosition(p, before));
+}
+
+// A move whose from-square holds no piece of the side to move would corrupt
+// the game: it is refused and reported, whichever site passes it.
+TEST(GameRecord, ImpossibleMoveIsRefusedAndReported) {
+    struct Case {
+        const char* what;
+        const char* moves;
+        Move move;
+        int caller;
+        const char* text;
+    } cases[] = {
+        {"empty from-square, from the driver", "", makeMoveWord(Sq::e4, Sq::e5, 0), CALLER_DRIVER,
+         "Impossible: ij0=28 piece=0 isBlack=0 errcode=20"},
+        {"the other side's piece, from the window", "e2e4", makeMoveWord(Sq::d2, Sq::d4, 0), CALLER_WINDOW,
+         "Impossible: ij0=11 piece=1 isBlack=1 errcode=8"},
+    };
+    static Position p, before;
+    for (const Case& c : cases) {
+        setUpPosition(p, true);
+        playTestMoves(p, c.moves);
+        before = p;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(playGameMove(p, c.move, c.caller)) << c.what;
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(err, std::string(c.text) + "\n") << c.what;
+        EXPECT_EQ(out, std::string("tellusererror Unrecoverable error: ") + c.text + "\n") << c.what;
+        EXPECT_TRUE(samePosition(p, before)) << c.what;
+    }
 }
 
 TEST(GameRecord, StartPositionCopy) {

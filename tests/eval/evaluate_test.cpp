@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
@@ -12,8 +13,7 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "eval/searchinfo.h"
 #include "support/eval_support.h"
 
 namespace {
@@ -50,12 +50,12 @@ int partialScore(const Position& p, int expected) {
     int result;
     if (m >= expected - 292 && m < expected + 109) {
         int beta = expected - 91;
-        result = evaluate(p, beta - 1, beta);
+        result = evaluate(p, beta - 1, beta, evalState);
     } else {
         int alpha = expected + 91;
-        result = evaluate(p, alpha, alpha + 1);
+        result = evaluate(p, alpha, alpha + 1, evalState);
     }
-    EXPECT_TRUE(attackMapsValid) << "the first lazy exit fired";
+    EXPECT_TRUE(evalState.attackMapsValid) << "the first lazy exit fired";
     return result;
 }
 
@@ -72,27 +72,27 @@ TEST_F(EvaluateTest, FirstLazyExitReturnsMaterialOutsideTheWindowByTwoHundred) {
         {-FULL, FULL, false},
     };
     for (const Case& c : cases) {
-        int score = evaluate(p, c.alpha, c.beta);
-        EXPECT_EQ(!attackMapsValid, c.lazy) << c.alpha << " " << c.beta;
+        int score = evaluate(p, c.alpha, c.beta, evalState);
+        EXPECT_EQ(!evalState.attackMapsValid, c.lazy) << c.alpha << " " << c.beta;
         if (c.lazy) {
             EXPECT_EQ(score, 560) << c.alpha << " " << c.beta;
         }
     }
     // Black to move sees the material from its side.
     setUpEvalPosition(p, "6k1/8/8/8/8/8/8/R5K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -359, -358), -560);
-    EXPECT_FALSE(attackMapsValid);
+    EXPECT_EQ(evaluate(p, -359, -358, evalState), -560);
+    EXPECT_FALSE(evalState.attackMapsValid);
 }
 
 TEST_F(EvaluateTest, StartPositionIsLevelAndNeverLazyForAWindowHoldingZero) {
     setUpPosition(p, true);
     updateOutOfOpening(p);
     EXPECT_EQ(p.material[WHITE], 7280);
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 0);
-    EXPECT_EQ(evaluate(p, -1, 1), 0);
-    EXPECT_TRUE(attackMapsValid);
-    EXPECT_EQ(evaluate(p, -199, 0), 0);
-    EXPECT_TRUE(attackMapsValid);
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluate(p, -1, 1, evalState), 0);
+    EXPECT_TRUE(evalState.attackMapsValid);
+    EXPECT_EQ(evaluate(p, -199, 0, evalState), 0);
+    EXPECT_TRUE(evalState.attackMapsValid);
 }
 
 TEST_F(EvaluateTest, SecondLazyExitReturnsThePartialScore) {
@@ -101,13 +101,13 @@ TEST_F(EvaluateTest, SecondLazyExitReturnsThePartialScore) {
     int expected = materialForMover(p) + earlyTerms(p);
     EXPECT_EQ(partialScore(p, expected), expected);
     // The same position with the full window adds the piece terms.
-    int full = evaluate(p, -FULL, FULL);
+    int full = evaluate(p, -FULL, FULL, evalState);
     EXPECT_NE(full, expected);
     // Exactly 90 outside the window is not yet lazy, on either side.
-    EXPECT_EQ(evaluate(p, expected - 91, expected - 90), full);
-    EXPECT_EQ(evaluate(p, expected + 90, expected + 91), full);
-    EXPECT_EQ(evaluate(p, expected + 91, expected + 92), expected);
-    EXPECT_TRUE(attackMapsValid);
+    EXPECT_EQ(evaluate(p, expected - 91, expected - 90, evalState), full);
+    EXPECT_EQ(evaluate(p, expected + 90, expected + 91, evalState), full);
+    EXPECT_EQ(evaluate(p, expected + 91, expected + 92, evalState), expected);
+    EXPECT_TRUE(evalState.attackMapsValid);
 }
 
 // Early returns of the threat assessment carry material only.
@@ -131,7 +131,7 @@ TEST_F(EvaluateTest, ThreatAssessmentEarlyReturns) {
     };
     for (const Case& c : cases) {
         setUpEvalPosition(p, c.fen);
-        EXPECT_EQ(evaluate(p, -FULL, FULL), c.expected) << c.what;
+        EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), c.expected) << c.what;
     }
 }
 
@@ -139,15 +139,15 @@ TEST_F(EvaluateTest, HangingEnemyPieceEndsTheEvaluation) {
     // Rooks on d1 and d8 attack each other, both undefended: White's best
     // capture is worth 560 / 4 = 140, and White has one hanging piece.
     setUpEvalPosition(p, "3r2k1/8/8/8/8/8/8/3R2K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 140 + 0 - 4 * 1 + earlyTerms(p));
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 + earlyTerms(p));
     // Black to move: the same from Black's side.
     setUpEvalPosition(p, "3r2k1/8/8/8/8/8/8/3R2K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 140 + 0 - 4 * 1 - earlyTerms(p));
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 - earlyTerms(p));
 
     // In check by an undefended knight that the g2 pawn can take: 335 / 4 = 83;
     // the white king counts as hanging (attacked, not defended).
     setUpEvalPosition(p, "6k1/8/8/8/8/5n2/6P1/6K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 83 + (3100 - 3335) - 4 * 1 + earlyTerms(p));
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 83 + (3100 - 3335) - 4 * 1 + earlyTerms(p));
 }
 
 TEST_F(EvaluateTest, MinorPieceAttackedByPawnAddsTwoHundredAndGoesOn) {
@@ -236,12 +236,12 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     // h4 e5 g5), all safe: 7 + (12 + 12) / 2 + 7 = 26; table +5; distance
     // to g8 is 5: +2. Total W = 60 + 33 = 93, score 93 + 335 = 428.
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 428);
-    EXPECT_EQ(knightTerm(p, 21), 33) << "read from the attack maps evaluate built";
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 428);
+    EXPECT_EQ(knightTerm(p, evalState, 21), 33) << "read from the attack maps evaluate built";
     EXPECT_EQ(staticScore(p), 428);
 
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL), -428);
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), -428);
     EXPECT_EQ(staticScore(p), 428);
 }
 
@@ -258,26 +258,26 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
 TEST_F(EvaluateTest, AfterE4ScoredByHand) {
     setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1);
     EXPECT_FALSE(outOfOpening);
-    EXPECT_EQ(evaluate(p, -FULL, FULL), -188);
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), -188);
     EXPECT_EQ(staticScore(p), 188);
     EXPECT_EQ(centrePawnTerm(p), 100);
     EXPECT_EQ(computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]), 25);
     EXPECT_EQ(developmentTerm(p), 0);
     PieceTerms t;
-    computePieceTerms(p, 0, t);
+    computePieceTerms(p, evalState, 0, t);
     EXPECT_EQ(t.bishops, 34);
     EXPECT_EQ(t.queens, 45);
     EXPECT_EQ(t.knights, 5 + 3);
     EXPECT_EQ(t.rooks, 0);
     EXPECT_EQ(t.xray, 0);
     EXPECT_EQ(t.bishopPawnBlock, 0);
-    KingSafetyItems white = kingSafetyItems(p, WHITE, t.blackRooks);
-    KingSafetyItems black = kingSafetyItems(p, BLACK, t.whiteRooks);
+    KingSafetyItems white = kingSafetyItems(p, evalState, WHITE, t.blackRooks);
+    KingSafetyItems black = kingSafetyItems(p, evalState, BLACK, t.whiteRooks);
     EXPECT_EQ(white.castling, 20);
     EXPECT_EQ(white.shelter, 24);
     EXPECT_EQ(black.castling, 20);
     EXPECT_EQ(black.shelter, 48);
-    EXPECT_EQ(kingSafetyTerm(p, t.whiteRooks, t.blackRooks), 44 - 68);
+    EXPECT_EQ(kingSafetyTerm(p, evalState, t.whiteRooks, t.blackRooks), 44 - 68);
 }
 
 TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {
@@ -289,7 +289,7 @@ TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {
         setUpEvalPosition(p, fen);
         p.kingSquare[WHITE] = 100000;
         p.kingSquare[BLACK] = -7;
-        int score = evaluate(p, -FULL, FULL);
+        int score = evaluate(p, -FULL, FULL, evalState);
         EXPECT_GT(score, -FULL) << fen;
         EXPECT_LT(score, FULL) << fen;
     }
@@ -300,16 +300,16 @@ TEST_F(EvaluateTest, BishopAndRookPositionsScoredByHand) {
     // covered): 11 + (21 + 19) / 2 + 2 (centre) + 10 = 43; table +2;
     // distance 7: +0. Minor imbalance +60. 335 + 60 + 45 = 440.
     setUpEvalPosition(p, "7k/8/8/8/8/3B4/8/7K w - - 0 1");
-    buildAttackMaps(p);
-    EXPECT_EQ(bishopTerm(p, Sq::d3, 0), 45);
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 440);
+    buildAttackMaps(p, evalState);
+    EXPECT_EQ(bishopTerm(p, evalState, Sq::d3, 0), 45);
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 440);
 
     // Rook e1: 13 squares, all safe: (5 + 5) / 2 = 5; distance 8 gives
     // (7 - 8) / 4 = 0 truncated toward zero; open file +24. 560 + 29 = 589.
     setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K w - - 0 1");
-    buildAttackMaps(p);
-    EXPECT_EQ(rookTerm(p, Sq::e1), 29);
-    EXPECT_EQ(evaluate(p, -FULL, FULL), 589);
+    buildAttackMaps(p, evalState);
+    EXPECT_EQ(rookTerm(p, evalState, Sq::e1), 29);
+    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 589);
     setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K b - - 0 1");
     EXPECT_EQ(staticScore(p), 589);
 }
@@ -443,11 +443,9 @@ TEST_F(EvaluateTest, OpeningPhaseTest) {
     }
 }
 
-TEST_F(EvaluateTest, InitEvaluationSetsPieceValuesAndClearsTheNodeCount) {
-    nodeCount = 1234;
+TEST_F(EvaluateTest, InitEvaluationSetsPieceValues) {
     randomMode = false;
     initEvaluation();
-    EXPECT_EQ(nodeCount, 0);
     const int codes[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
     const int values[] = {100, 335, 335, 560, 1020, 3000};
     for (int i = 0; i < 6; i++) EXPECT_EQ(pieceValue[codes[i]], values[i]);

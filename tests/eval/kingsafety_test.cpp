@@ -84,12 +84,13 @@ TEST_P(KingSafetyTest, ItemsWorkedOutByHand) {
     const KingCase& c = GetParam();
     setUpEvalPosition(p, c.fen);
     p.castling |= c.castled;
-    buildAttackMaps(p);
+    buildAttackMaps(p, evalState);
     PieceTerms pieces;
-    computePieceTerms(p, 0, pieces);
-    KingSafetyItems got = kingSafetyItems(p, c.side, c.side == WHITE ? pieces.blackRooks : pieces.whiteRooks);
+    computePieceTerms(p, evalState, 0, pieces);
+    int enemyRooks = c.side == WHITE ? pieces.blackRooks : pieces.whiteRooks;
+    KingSafetyItems got = kingSafetyItems(p, evalState, c.side, enemyRooks);
     EXPECT_TRUE(sameKingSafetyItems(got, c.items));
-    EXPECT_EQ(kingSafetyTerm(p, pieces.whiteRooks, pieces.blackRooks), c.term);
+    EXPECT_EQ(kingSafetyTerm(p, evalState, pieces.whiteRooks, pieces.blackRooks), c.term);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kings, KingSafetyTest, testing::ValuesIn(kingCases),

@@ -5,7 +5,6 @@
 
 #include "engine/makemove.h"
 #include "engine/position.h"
-#include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 #include "eval/pawnending.h"
 #include "support/eval_support.h"
@@ -24,7 +23,7 @@ protected:
     void TearDown() override { searchPly = 0; }
     int scoreOf(const char* fen, int alpha = -WIDE, int beta = WIDE) {
         setUpEvalPosition(p, fen);
-        return evaluatePawnEnding(p, alpha, beta);
+        return evaluatePawnEnding(p, alpha, beta, evalState);
     }
     Position p, mirrored;
 };
@@ -135,7 +134,7 @@ TEST_F(PawnEndingTest, ScoresByHand) {
     for (const Case& c : cases) {
         EXPECT_EQ(scoreOf(c.fen), c.expected) << c.why;
         mirrorPosition(p, mirrored);
-        EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE), c.expected) << c.why << " (mirrored)";
+        EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState), c.expected) << c.why << " (mirrored)";
     }
 }
 
@@ -146,16 +145,16 @@ TEST_F(PawnEndingTest, OppositionByPlainSquareDifference) {
     // kings -33 + 11; opposition +30 with Black to move; h3 and a6 2 each.
     EXPECT_EQ(scoreOf("8/8/p7/8/8/7P/1k6/7K b - - 0 1"), -(-33 + 11 - 400 + 30 + 2 - 2));
     mirrorPosition(p, mirrored);
-    EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE), 392 + 30);
+    EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState), 392 + 30);
 }
 
 TEST_F(PawnEndingTest, LazyExitReturnsTheMaterial) {
     const char* fen = "7k/p7/8/3PP3/8/8/8/K7 w - - 0 1";
     EXPECT_EQ(scoreOf(fen, 701, 800), 100);
-    EXPECT_FALSE(attackMapsValid);
+    EXPECT_FALSE(evalState.attackMapsValid);
     EXPECT_EQ(scoreOf(fen, -800, -500), 100);
     EXPECT_EQ(scoreOf(fen, 700, 800), 674);
-    EXPECT_TRUE(attackMapsValid);
+    EXPECT_TRUE(evalState.attackMapsValid);
     EXPECT_EQ(scoreOf(fen, -800, -499), 674);
 }
 
@@ -179,7 +178,7 @@ TEST_F(PawnEndingTest, BoardsNoGameReaches) {
         EXPECT_GT(score, -5000) << fen;
         EXPECT_LT(score, 5000) << fen;
         mirrorPosition(p, mirrored);
-        evaluatePawnEnding(mirrored, -WIDE, WIDE);
+        evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState);
     }
     // White a1, kings e1 and e8: the rule sees a pawn on its first rank with
     // seven moves to go and the defender in the square: the sentinel, then the

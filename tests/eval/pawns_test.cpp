@@ -86,8 +86,8 @@ TEST_F(PawnTest, AttackedUndefendedPawns) {
     };
     for (const Case& c : cases) {
         setUpEvalPosition(p, c.fen);
-        buildAttackMaps(p);
-        EXPECT_EQ(attackedPawnsTerm(p), c.expected) << c.fen;
+        buildAttackMaps(p, evalState);
+        EXPECT_EQ(attackedPawnsTerm(p, evalState), c.expected) << c.fen;
     }
 }
 
@@ -107,9 +107,9 @@ TEST_F(PawnTest, FreePawnOnTheSeventhRank) {
     };
     for (const Case& c : cases) {
         setUpEvalPosition(p, c.fen);
-        buildAttackMaps(p);
+        buildAttackMaps(p, evalState);
         bool inCheck = p.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
-        EXPECT_EQ(freeSeventhPawnTerm(p, inCheck), c.expected) << c.why;
+        EXPECT_EQ(freeSeventhPawnTerm(p, evalState, inCheck), c.expected) << c.why;
     }
 }
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override { prepareEvaluation(); }
     void setUp(const char* fen, int plies = 30) {
         setUpEvalPosition(p, fen, plies);
-        buildAttackMaps(p);
+        buildAttackMaps(p, evalState);
     }
     Position p;
 };
@@ -30,17 +30,17 @@ Bitboard squares(std::initializer_list<int> list) {
 
 TEST_F(PieceTest, StartPositionMaps) {
     setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0);
-    EXPECT_EQ(allAttackMap[WHITE], 0xFFFF7Eull);
-    EXPECT_EQ(allAttackMap[BLACK], mirrorBitboard(0xFFFF7Eull));
-    EXPECT_EQ(pawnAttackMap[WHITE], 0xFF0000ull);
-    EXPECT_EQ(pawnFiles[WHITE], 0xFF);
-    EXPECT_EQ(pawnFiles[BLACK], 0xFF);
-    EXPECT_EQ(queenSquare[WHITE], Sq::d1);
-    EXPECT_EQ(queenSquare[BLACK], Sq::d8);
-    EXPECT_EQ(attacks[Sq::g1], squares({Sq::e2, Sq::f3, Sq::h3}));
-    EXPECT_EQ(attacks[Sq::c1], squares({Sq::b2, Sq::d2}));
+    EXPECT_EQ(evalState.allAttackMap[WHITE], 0xFFFF7Eull);
+    EXPECT_EQ(evalState.allAttackMap[BLACK], mirrorBitboard(0xFFFF7Eull));
+    EXPECT_EQ(evalState.pawnAttackMap[WHITE], 0xFF0000ull);
+    EXPECT_EQ(evalState.pawnFiles[WHITE], 0xFF);
+    EXPECT_EQ(evalState.pawnFiles[BLACK], 0xFF);
+    EXPECT_EQ(evalState.queenSquare[WHITE], Sq::d1);
+    EXPECT_EQ(evalState.queenSquare[BLACK], Sq::d8);
+    EXPECT_EQ(evalState.attacks[Sq::g1], squares({Sq::e2, Sq::f3, Sq::h3}));
+    EXPECT_EQ(evalState.attacks[Sq::c1], squares({Sq::b2, Sq::d2}));
     PieceTerms t;
-    computePieceTerms(p, 0, t);
+    computePieceTerms(p, evalState, 0, t);
     EXPECT_EQ(t.xray, 0);
     EXPECT_EQ(t.bishops, 0);
     EXPECT_EQ(t.knights, 0);
@@ -52,8 +52,8 @@ TEST_F(PieceTest, StartPositionMaps) {
 
 TEST_F(PieceTest, QueenSquareIsTheHighestOfSeveral) {
     setUp("4k3/8/8/8/8/8/8/Q3K2Q w - - 0 1");
-    EXPECT_EQ(queenSquare[WHITE], Sq::h1);
-    EXPECT_EQ(queenSquare[BLACK], -1);
+    EXPECT_EQ(evalState.queenSquare[WHITE], Sq::h1);
+    EXPECT_EQ(evalState.queenSquare[BLACK], -1);
 }
 
 TEST_F(PieceTest, XraysThroughOnePiece) {
@@ -83,16 +83,16 @@ TEST_F(PieceTest, XraysThroughOnePiece) {
     };
     for (const Case& c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(xrays[c.from], c.expected) << c.why;
+        EXPECT_EQ(evalState.xrays[c.from], c.expected) << c.why;
     }
     // x-ray balance: 2 per square off the back rank, 4 per pressed target.
     setUp("7k/8/8/8/Q7/8/8/R6K w - - 0 1");
-    EXPECT_EQ(xrayAttackMap[WHITE], squares({Sq::a5, Sq::a6, Sq::a7, Sq::a8}));
-    EXPECT_EQ(xrayBalance(p), 8);
+    EXPECT_EQ(evalState.xrayAttackMap[WHITE], squares({Sq::a5, Sq::a6, Sq::a7, Sq::a8}));
+    EXPECT_EQ(xrayBalance(p, evalState), 8);
     // The queen also looks through the knight to a8.
     setUp("7k/n7/8/8/Q7/8/8/R6K w - - 0 1");
-    EXPECT_EQ(xrays[Sq::a4], squares({Sq::a8}));
-    EXPECT_EQ(xrayBalance(p), 4 * 1 + 2 * 4);
+    EXPECT_EQ(evalState.xrays[Sq::a4], squares({Sq::a8}));
+    EXPECT_EQ(xrayBalance(p, evalState), 4 * 1 + 2 * 4);
 }
 
 TEST_F(PieceTest, KnightOutpost) {
@@ -139,7 +139,7 @@ TEST_F(PieceTest, BishopBlockades) {
     // The unequal own-pawn blockade is kept apart in the piece terms.
     setUp("4k3/4p3/4b3/8/8/4B3/4P3/4K3 w - - 0 1");
     PieceTerms t;
-    computePieceTerms(p, 0, t);
+    computePieceTerms(p, evalState, 0, t);
     EXPECT_EQ(t.bishopPawnBlock, 60 - 12);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PieceTest, RookFiles) {
     };
     for (const Case& c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(rookFileItem(p, c.sq), c.expected) << c.why;
+        EXPECT_EQ(rookFileItem(p, evalState, c.sq), c.expected) << c.why;
     }
 }
 
@@ -176,11 +176,11 @@ TEST_F(PieceTest, RookLineAimsAtTheQueenOnItsOwnFile) {
     // covered: (Mr[6] + Mr[4]) / 2 = 3, distance 10 gives (7 - 10) / 4 = 0;
     // open file +24; x-ray through a2 to a3: +2. Total 3 + 3 + 24 + 2.
     setUp("6qk/8/8/q7/8/N7/N7/R6K w - - 0 1");
-    EXPECT_EQ(queenSquare[BLACK], Sq::g8);
-    EXPECT_EQ(rookTerm(p, Sq::a1), 32);
+    EXPECT_EQ(evalState.queenSquare[BLACK], Sq::g8);
+    EXPECT_EQ(rookTerm(p, evalState, Sq::a1), 32);
     // The same with the line clear up to a5 but one knight: +12.
     setUp("6qk/8/8/q7/8/8/N7/R6K w - - 0 1");
-    EXPECT_EQ(rookTerm(p, Sq::a1), 12 + 3 + 24 + 2 * 3);
+    EXPECT_EQ(rookTerm(p, evalState, Sq::a1), 12 + 3 + 24 + 2 * 3);
 }
 
 // Whole terms of single pieces, every item added up by hand (b is the
@@ -248,10 +248,10 @@ TEST_F(PieceTest, PieceTermsScoredByHand) {
         setUp(c.fen);
         int got = 0;
         switch (p.board[c.sq] & 63) {
-        case BISHOP: got = bishopTerm(p, c.sq, c.b); break;
-        case ROOK: got = rookTerm(p, c.sq); break;
-        case QUEEN: got = queenTerm(p, c.sq); break;
-        case KNIGHT: got = knightTerm(p, c.sq); break;
+        case BISHOP: got = bishopTerm(p, evalState, c.sq, c.b); break;
+        case ROOK: got = rookTerm(p, evalState, c.sq); break;
+        case QUEEN: got = queenTerm(p, evalState, c.sq); break;
+        case KNIGHT: got = knightTerm(p, evalState, c.sq); break;
         default: ADD_FAILURE() << c.why;
         }
         EXPECT_EQ(got, c.expected) << c.why;
@@ -281,22 +281,22 @@ TEST_F(PieceTest, KnightSortieBeforeCastling) {
     for (const Case& c : cases) {
         std::string placement = c.placement;
         setUp((placement + " w - - 0 1").c_str());
-        int base = knightTerm(p, c.sq);
+        int base = knightTerm(p, evalState, c.sq);
         setUp((placement + " w " + c.rights + " - 0 1").c_str());
         if (c.castled) p.castling |= WHITE_CASTLED | BLACK_CASTLED;
-        EXPECT_EQ(knightTerm(p, c.sq) - base, c.expected) << c.why;
+        EXPECT_EQ(knightTerm(p, evalState, c.sq) - base, c.expected) << c.why;
     }
 }
 
 TEST_F(PieceTest, QueenAtHomeEarlyInTheGame) {
     const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     setUp(start, 4);
-    int early = queenTerm(p, Sq::d1);
+    int early = queenTerm(p, evalState, Sq::d1);
     setUp(start, 11);
-    EXPECT_EQ(early - queenTerm(p, Sq::d1), 10 * (12 - 4) - 10 * (12 - 11));
+    EXPECT_EQ(early - queenTerm(p, evalState, Sq::d1), 10 * (12 - 4) - 10 * (12 - 11));
     setUp(start, 12);
-    EXPECT_EQ(early - queenTerm(p, Sq::d1), 10 * (12 - 4));
-    EXPECT_EQ(queenTerm(p, Sq::d8), -queenTerm(p, Sq::d1));
+    EXPECT_EQ(early - queenTerm(p, evalState, Sq::d1), 10 * (12 - 4));
+    EXPECT_EQ(queenTerm(p, evalState, Sq::d8), -queenTerm(p, evalState, Sq::d1));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/position.h"
-#include "eval/attackmaps.h"
 #include "eval/rookending.h"
 #include "support/eval_support.h"
 
@@ -16,7 +15,7 @@ protected:
     void SetUp() override { prepareEvaluation(); }
     int scoreOf(const char* fen, int alpha = -WIDE, int beta = WIDE) {
         setUpEvalPosition(p, fen);
-        return evaluateRookEnding(p, alpha, beta);
+        return evaluateRookEnding(p, alpha, beta, evalState);
     }
     Position p, mirrored;
 };
@@ -57,7 +56,7 @@ TEST_F(RookEndingTest, ScoresByHand) {
     for (const Case& c : cases) {
         EXPECT_EQ(scoreOf(c.fen), c.expected) << c.why;
         mirrorPosition(p, mirrored);
-        EXPECT_EQ(evaluateRookEnding(mirrored, -WIDE, WIDE), c.expected) << c.why << " (mirrored)";
+        EXPECT_EQ(evaluateRookEnding(mirrored, -WIDE, WIDE, evalState), c.expected) << c.why << " (mirrored)";
     }
 }
 
@@ -65,11 +64,11 @@ TEST_F(RookEndingTest, LazyExits) {
     const char* fen = "1r6/k7/4P3/8/8/8/7K/4R3 w - - 0 1";
     // Material alone, outside the window by 600.
     EXPECT_EQ(scoreOf(fen, 701, 800), 100);
-    EXPECT_FALSE(attackMapsValid);
+    EXPECT_FALSE(evalState.attackMapsValid);
     EXPECT_EQ(scoreOf(fen, -800, -500), 100);
     // Material and pawn terms (167), outside the window by 90.
     EXPECT_EQ(scoreOf(fen, -100, 76), 167);
-    EXPECT_TRUE(attackMapsValid);
+    EXPECT_TRUE(evalState.attackMapsValid);
     EXPECT_EQ(scoreOf(fen, -100, 77), 307);
     EXPECT_EQ(scoreOf(fen, 258, 400), 167);
     EXPECT_EQ(scoreOf(fen, 257, 400), 307);
@@ -91,7 +90,7 @@ TEST_F(RookEndingTest, BoardsNoGameReaches) {
         EXPECT_GT(score, -5000) << fen;
         EXPECT_LT(score, 5000) << fen;
         mirrorPosition(p, mirrored);
-        EXPECT_EQ(evaluateRookEnding(mirrored, -WIDE, WIDE), score) << fen << " (mirrored)";
+        EXPECT_EQ(evaluateRookEnding(mirrored, -WIDE, WIDE, evalState), score) << fen << " (mirrored)";
     }
     // Without kings the king squares are whatever they were before.
     int score = scoreOf("r7/8/8/8/8/8/P7/R7 w - - 0 1");

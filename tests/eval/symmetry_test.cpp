@@ -44,7 +44,7 @@ struct Terms {
 Terms termsOf(const Position& p) {
     Terms t;
     updateOutOfOpening(p);
-    buildAttackMaps(p);
+    buildAttackMaps(p, evalState);
     BalanceTerms b = balanceTerms(p);
     t.structure = computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]);
     t.imbalance = b.minorImbalance;
@@ -56,37 +56,38 @@ Terms termsOf(const Position& p) {
     t.proximity = kingProximityTerm(p);
     t.kingBishop = castledKingBishopTerm(p);
     PieceTerms pt;
-    computePieceTerms(p, b.blockedPawnColour, pt);
+    computePieceTerms(p, evalState, b.blockedPawnColour, pt);
     t.xray = pt.xray;
     t.bishops = pt.bishops;
     t.pawnBlock = pt.bishopPawnBlock;
     t.knights = pt.knights;
     t.queens = pt.queens;
     t.rooks = pt.rooks;
-    t.kingSafety = kingSafetyTerm(p, pt.whiteRooks, pt.blackRooks);
-    t.kings[WHITE] = kingSafetyItems(p, WHITE, pt.blackRooks);
-    t.kings[BLACK] = kingSafetyItems(p, BLACK, pt.whiteRooks);
-    t.attackedPawns = attackedPawnsTerm(p);
+    t.kingSafety = kingSafetyTerm(p, evalState, pt.whiteRooks, pt.blackRooks);
+    t.kings[WHITE] = kingSafetyItems(p, evalState, WHITE, pt.blackRooks);
+    t.kings[BLACK] = kingSafetyItems(p, evalState, BLACK, pt.whiteRooks);
+    t.attackedPawns = attackedPawnsTerm(p, evalState);
     bool inCheck = p.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
-    t.freePawn = freeSeventhPawnTerm(p, inCheck);
-    const Bitboard* maps[7] = {pawnAttackMap, minorAttackMap, rookAttackMap, queenAttackMap,
-                               kingAttackMap, allAttackMap, xrayAttackMap};
+    t.freePawn = freeSeventhPawnTerm(p, evalState, inCheck);
+    const EvalState& es = evalState;
+    const Bitboard* maps[7] = {es.pawnAttackMap, es.minorAttackMap, es.rookAttackMap, es.queenAttackMap,
+                               es.kingAttackMap, es.allAttackMap, es.xrayAttackMap};
     for (int i = 0; i < 7; i++)
         for (int c = 0; c < 2; c++) t.maps[i][c] = maps[i][c];
     for (int c = 0; c < 2; c++) {
-        t.files[c] = pawnFiles[c];
-        t.queen[c] = queenSquare[c];
+        t.files[c] = evalState.pawnFiles[c];
+        t.queen[c] = evalState.queenSquare[c];
     }
     return t;
 }
 
 // Pieces giving check to the side to move.
 int checkers(const Position& p) {
-    buildAttackMaps(p);
+    buildAttackMaps(p, evalState);
     int us = p.sideToMove, count = 0;
     Bitboard enemy = us == WHITE ? p.blackPieces : p.whitePieces;
     for (Bitboard b = enemy; b; b &= b - 1)
-        if (attacks[bitScan(b)] & p.kings[us]) count++;
+        if (evalState.attacks[bitScan(b)] & p.kings[us]) count++;
     return count;
 }
 
@@ -142,11 +143,11 @@ TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
         if (a.pawnBlock == 0 && b.pawnBlock == 0 && checkers(p) < 2) {
             wholeScores++;
             updateOutOfOpening(p);
-            int full = evaluate(p, -32767, 32767);
-            int narrow = evaluate(p, -50, 50);
+            int full = evaluate(p, -32767, 32767, evalState);
+            int narrow = evaluate(p, -50, 50, evalState);
             updateOutOfOpening(mirrored);
-            EXPECT_EQ(full, evaluate(mirrored, -32767, 32767));
-            EXPECT_EQ(narrow, evaluate(mirrored, -50, 50));
+            EXPECT_EQ(full, evaluate(mirrored, -32767, 32767, evalState));
+            EXPECT_EQ(narrow, evaluate(mirrored, -50, 50, evalState));
         }
     });
     EXPECT_GT(compared, 3000);

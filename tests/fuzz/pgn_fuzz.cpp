@@ -10,8 +10,8 @@
 
 #include "engine/bitboard.h"
 #include "engine/game.h"
+#include "engine/mode.h"
 #include "notation/pgn.h"
-#include "platform/mode.h"
 
 namespace {
 

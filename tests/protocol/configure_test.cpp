@@ -4,7 +4,7 @@
 
 #include "book/book.h"
 #include "egtb/tablebase.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/configure.h"
 #include "search/driver.h"
 #include "search/transposition.h"

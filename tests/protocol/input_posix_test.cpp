@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/input.h"
 #include "protocol/stdin_pipe.h"
 #include "protocol/winboard.h"

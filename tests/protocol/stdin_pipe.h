@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 #include "protocol/input.h"
 #include "protocol/winboard.h"
 #include "search/timecontrol.h"

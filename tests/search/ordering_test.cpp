@@ -10,6 +10,7 @@
 #include "protocol/gamereset.h"
 #include "search/ordering.h"
 #include "search/ordertables.h"
+#include "search/searchstate.h"
 #include "support/test_position.h"
 
 namespace {
@@ -264,6 +265,14 @@ TEST_F(Ordering, ANewGamePositionForgetsKillersAndHistory) {
     EXPECT_EQ(history[WHITE][300], 0);
     EXPECT_EQ(killer1[12], 0u);
     EXPECT_EQ(killerHighWater, 0);
+}
+
+// The node counter belongs to the search: a new game resets it, the
+// evaluation's set-up does not.
+TEST_F(Ordering, ANewGamePositionClearsTheNodeCount) {
+    nodeCount = 1234;
+    setUpGamePosition(true);
+    EXPECT_EQ(nodeCount, 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "support/eval_support.h"
 
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
-#include "platform/mode.h"
-#include "search/searchstate.h"
+#include "eval/searchinfo.h"
 #include "support/test_position.h"
+
+EvalState evalState;
 
 void prepareEvaluation() {
     static bool tablesBuilt = false;
@@ -42,6 +44,12 @@ void setUpEvalPosition(Position& p, const char* fen, int plyCount) {
     setUpTestPosition(p, fen);
     p.plyCount = plyCount;
     finish(p);
+}
+
+void giveMove(Position& p, int side) {
+    if (p.sideToMove == side) return;
+    p.sideToMove = (uint8_t)side;
+    p.hashKey = ~p.hashKey;
 }
 
 Bitboard mirrorBitboard(Bitboard b) {

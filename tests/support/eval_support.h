@@ -5,7 +5,11 @@
 
 #include <functional>
 #include "engine/position.h"
+#include "eval/evalstate.h"
 #include "eval/kingsafety.h"
+
+// The record the tests' evaluator calls fill and their assertions read.
+extern EvalState evalState;
 
 // Builds the engine and evaluation tables once, turns random mode off and
 // starts a new game's evaluation state (default piece values).
@@ -14,6 +18,10 @@ void prepareEvaluation();
 // Sets up p from FEN text with the given plyCount and refreshes
 // outOfOpening for it.
 void setUpEvalPosition(Position& p, const char* fen, int plyCount = 30);
+
+// Gives the move to side, keeping the key in step (the evaluators check the
+// whole position in debug builds).
+void giveMove(Position& p, int side);
 
 // Ranks mirrored, colours swapped, side to move, castling rights and the
 // en-passant square mirrored; plyCount kept.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// How this process was started, and the reports every layer may need.
+// How this process was started (window or engine mode, random mode, the
+// share of the time budget), and the error report every layer may need.
 #pragma once
 
 extern const char* const productName;

@@ -1,4 +1,4 @@
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 #include <cstdio>
 

@@ -1,0 +1,3 @@
+#include "eval/searchinfo.h"
+
+int iterationDepth = 0;
