@@ -8,12 +8,12 @@
 
 #include "engine/bitboard.h"
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/endgame.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
-#include "engine/mode.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "bench/bench_positions.h"
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
-#include "engine/mode.h"
 
 namespace {
 

@@ -141,7 +141,7 @@ int minors(const EndgamePieceLists& l, int colour) { return l.knights[colour].co
 
 // Two advanced connected passed pawns of `side` against the lone rook of the
 // other side, whose king is too far from their promotion squares.
-bool pawnsOutrunRook(const Position& p, const Lists& l, int side) {
+inline bool pawnsOutrunRook(const Position& p, const Lists& l, int side) {
     int other = side ^ 1;
     if (l.rooks[other].count != 1 || l.queens[other].count || minors(l, other)) return false;
     if (l.queens[side].count || l.rooks[side].count || minors(l, side)) return false;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "notation/fen.h"
 #include "engine/mode.h"
+#include "notation/fen.h"
 
 const char* const epdNumberFileName = "epdNr.txt";
 int epdNumber = 1;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/movegen.h"
 #include "engine/mode.h"
+#include "engine/movegen.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "book/book.h"
 #include "egtb/tablebase.h"
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "eval/evaltables.h"
 #include "notation/config.h"
-#include "engine/mode.h"
 #include "search/driver.h"
 #include "search/transposition.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evaltables.h"
@@ -12,7 +13,6 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "engine/mode.h"
 #include "eval/searchinfo.h"
 #include "support/eval_support.h"
 

@@ -15,7 +15,7 @@
 #include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
-#include "platform/mode.h"
+#include "engine/mode.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "notation/sanreader.h"
-#include "engine/mode.h"
 
 namespace {
 

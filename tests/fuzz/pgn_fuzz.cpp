@@ -10,8 +10,8 @@
 
 #include "engine/bitboard.h"
 #include "engine/game.h"
-#include "notation/pgn.h"
 #include "engine/mode.h"
+#include "notation/pgn.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "support/eval_support.h"
 
 #include "engine/bitboard.h"
+#include "engine/mode.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
-#include "engine/mode.h"
 #include "eval/searchinfo.h"
 #include "support/test_position.h"
 
