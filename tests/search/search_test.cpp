@@ -48,6 +48,7 @@ protected:
         nodeCount = 0;
         iterationDepth = 0;
         stalemate = false;
+        bookEntriesAnswerRoot = true;
         clearSearchStats();
     }
     void TearDown() override {
