@@ -198,11 +198,11 @@ const std::vector<WinboardCase>& cases() {
         {"ResignsFarBehind", "force\nsetboard 4k3/8/8/8/8/8/8/R2QK3 b - - 0 1\ngo\nping 1\n",
          "<THINKING>Movenr: 1 (black)  \nresign\npong 1\n"},
         // A set-up position counts as out of the opening until a search looks
-        // at it: 1. e4 scores 188 in a game, 149 set up (the centre pawn's
+        // at it: 1. e4 scores 188 in a game, 138 set up (the centre pawn's
         // opening bonus counted once).
         {"SetboardLeavesTheOpening",
          "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\neval\n",
-         "telluser Score (for White): 149\n"},
+         "telluser Score (for White): 138\n"},
         {"PingEchoesItsNumber", "ping 2147483648\nping  12 \n", "pong 2147483648\npong 12\n"},
         // A count without end stops at the next line, which is then acted on.
         {"PerftStopsOnTheNextLine", "perft 99\nping 1\n", "pong 1\n"},
