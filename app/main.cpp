@@ -3,10 +3,13 @@
 // this build says how to reach it.
 #include <cstdio>
 
+#include "app/commands.h"
 #include "engine/mode.h"
 #include "protocol/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    if (runCommandLine(argc, argv, exitCode)) return exitCode;
     if (engineModeChosen()) runEngineMode();
     printf("%s is a chess engine here: a GUI starts it and sends \"xboard\" or \"uci\" first. "
            "To play in Brixa's own window, run the Windows build: wine brixa.exe\n",

@@ -2,8 +2,15 @@
 // engine for a chess GUI; the first character on standard input decides.
 #include <windows.h>
 
+#include <cstdlib>
+
+#include "app/commands.h"
 #include "ui/mainwindow.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    // "brixa.exe bench" and the other commands write to the standard output
+    // they were given.
+    int exitCode = 0;
+    if (runCommandLine(__argc, __argv, exitCode)) return exitCode;
     return runMainWindow(instance, showCommand);
 }

@@ -221,7 +221,7 @@ bool externalBookLookup(uint64_t key, Move& move) {
     return true;
 }
 
-bool externalBookMove(Position& p, Move& move) {
+bool externalBookRootMove(Position& p, Move& move) {
     Move found;
     if (!externalBookLookup(p.hashKey, found)) return false;
     const int start = moveList.count;

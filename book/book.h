@@ -4,7 +4,7 @@
 // How the root search uses them, while the game is in its opening phase:
 // - externalBookLookup(position key, move) first; a move it gives is played
 //   only when it equals, as a whole 32-bit word, one of the generated legal
-//   root moves (externalBookMove does both for a position). The root search counts its own misses (bookMisses) and calls
+//   root moves (externalBookRootMove does both for a position). The root search counts its own misses (bookMisses) and calls
 //   releaseExternalBook when it stops asking.
 // - then the root's transposition-table slot: an entry that holds the root
 //   key with depth HASH_BOOK_DEPTH is an internal-book entry, and its move
@@ -54,7 +54,7 @@ bool externalBookLookup(uint64_t key, Move& move);
 // legal moves: a word that differs in any bit (a missing captured piece, a
 // lost en-passant flag) is no move of this position. False otherwise, so
 // that the caller counts a miss.
-bool externalBookMove(Position& p, Move& move);
+bool externalBookRootMove(Position& p, Move& move);
 // Frees the external book's tables; the next lookup reads the file again.
 void releaseExternalBook();
 // The number of entries the external book holds in memory (0 when none).

@@ -8,6 +8,10 @@
 // Little material left: callers pick the endgame evaluator. Set by the
 // search and the driver (White's plus Black's material below 9900).
 extern bool endgamePhase;
+constexpr int ENDGAME_MATERIAL = 9900;
+inline bool inEndgamePhase(const Position& p) {
+    return p.material[WHITE] + p.material[BLACK] < ENDGAME_MATERIAL;
+}
 // False while the game is still in its opening phase.
 extern bool outOfOpening;
 // Every minor piece had left its home square when last refreshed.

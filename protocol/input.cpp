@@ -13,7 +13,6 @@
 
 char pendingLine[COMMAND_BUFFER_SIZE];
 bool linePending = false;
-bool uciMode = false;
 bool xboardSeen = false;
 
 static char commandBuffer[COMMAND_BUFFER_SIZE];
@@ -121,6 +120,48 @@ bool lineArrived() {
     return true;
 }
 
+namespace {
+
+// Room for the lines held during one search; a GUI sends a handful at most,
+// and a line that finds no room stops the search instead.
+constexpr int HELD_LINES = 16;
+char heldLines[HELD_LINES][COMMAND_BUFFER_SIZE];
+int heldFirst = 0;
+int heldCount = 0;
+
+bool holdLine(const char* line) {
+    if (heldCount == HELD_LINES) return false;
+    snprintf(heldLines[(heldFirst + heldCount) % HELD_LINES], COMMAND_BUFFER_SIZE, "%s", line);
+    heldCount++;
+    return true;
+}
+
+bool startsWord(const char* line, const char* word) {
+    size_t n = strlen(word);
+    return strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ');
+}
+
+// Lines after which the engine must not play the move it is thinking about:
+// the GUI has taken the turn away or changed the game.
+bool takesTheTurnAway(const char* line) {
+    static const char* const words[] = {"force", "new", "edit", "setboard", "undo", "remove", "white", "black"};
+    for (const char* word : words)
+        if (startsWord(line, word)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool takeHeldLine(char* line, int size) {
+    if (heldCount == 0) return false;
+    snprintf(line, size, "%s", heldLines[heldFirst]);
+    heldFirst = (heldFirst + 1) % HELD_LINES;
+    heldCount--;
+    return true;
+}
+
+bool linesWaiting() { return linePending || heldCount > 0; }
+
 bool stopCheck() {
     if (uciMode) {
         takePendingLine();
@@ -140,6 +181,18 @@ bool stopCheck() {
         fflush(stdout);
         linePending = false;
         return false;
+    }
+    if (!pondering) {
+        // Thinking on its own move the engine answers a ping after the move,
+        // and a draw offer it declines waits for the move too.
+        bool declinedDraw = strcmp(pendingLine, "draw") == 0 && lastScore >= 0;
+        if ((startsWord(pendingLine, "ping") || declinedDraw) && holdLine(pendingLine)) {
+            linePending = false;
+            return false;
+        }
+        if (declinedDraw) return false;
+        if (takesTheTurnAway(pendingLine)) discardMove = true;
+        return true;
     }
     return !(strcmp(pendingLine, "draw") == 0 && lastScore >= 0);
 }

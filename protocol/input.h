@@ -1,6 +1,7 @@
 // Engine-mode input: the two line readers, the probe for waiting input and
 // the decision whether input that arrived during a search stops it.
 #pragma once
+#include "engine/mode.h"
 
 // A WinBoard line holds at most 199 characters besides its line end, a UCI
 // line at most 3997 with its newline. A longer line is reported and dropped
@@ -13,7 +14,12 @@ constexpr int UCI_LINE_MAX = 3997;
 // before reading anything new.
 extern char pendingLine[COMMAND_BUFFER_SIZE];
 extern bool linePending;
-extern bool uciMode;
+
+// Lines that arrived while the engine thought on its own move and that wait,
+// in order, until it has moved: "ping" (answered after the move, as GUIs
+// expect) and a declined "draw". The command reader takes them first.
+bool takeHeldLine(char* line, int size);
+bool linesWaiting();
 extern bool xboardSeen;
 
 // Next non-empty command line, without its newline. Ends the program when

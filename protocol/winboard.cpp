@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "protocol/input.h"
+#include "protocol/ponder.h"
 #include "protocol/startup.h"
 #include "protocol/timecontrol.h"
 #include "protocol/uci.h"
@@ -41,6 +42,7 @@ static void say(const char* format, const char* text) {
 }
 
 static const char* nextLine() {
+    if (takeHeldLine(command, sizeof command)) return command;
     if (linePending) {
         linePending = false;
         snprintf(command, sizeof command, "%s", pendingLine);
@@ -95,9 +97,10 @@ static void refusePosition() { say("tellusererror %s\n", "Illegal position"); }
 
 // Makes a position built aside the game's new start.
 static void takeSetUpPosition(const Position& p) {
+    // The set-up on the empty board decided the opening flag (out of the
+    // opening); the root search looks at the real position.
     setUpGamePosition(false);
     gamePosition = p;
-    updateOutOfOpening(gamePosition);
     // Kept so that a take-back can replay the game from here.
     setGameStartPosition(gamePosition);
 }
@@ -432,6 +435,13 @@ static void userMove(const char* line) {
 }
 
 // The engine is to move: search (or take the book move), play, answer.
+// An analysis whose search ended by itself (a mate found, the deepest
+// iteration done) goes on showing its result until the GUI's next line.
+static void waitForAnalysisInput() {
+    constexpr int ANALYSIS_IDLE_MS = 10;
+    while (!linesWaiting() && !(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
+}
+
 static void engineMoves() {
     if (winboardGameOverTest()) {
         endGame();
@@ -444,18 +454,23 @@ static void engineMoves() {
     }
     int pliesBefore = gamePosition.plyCount;
     computerMove(gamePosition);
+    if (analyzeMode) {
+        waitForAnalysisInput();
+        return;
+    }
+    // The GUI's line took the turn away: nothing was played.
+    if (discardMove) return;
     if (!gameOver) {
-        if (!analyzeMode) {
-            // Only a move that entered the record is announced; the record
-            // is the one thing that refuses one.
-            if (gamePosition.plyCount == pliesBefore) {
-                endGameTooLong();
-                return;
-            }
-            char text[MOVE_TEXT_SIZE];
-            moveToText(text, rootBestMove);
-            say("move %s\n", text);
+        // Only a move that entered the record is announced; the record is
+        // the one thing that refuses one.
+        if (gamePosition.plyCount == pliesBefore) {
+            endGameTooLong();
+            return;
         }
+        const Move played = rootBestMove;
+        char text[MOVE_TEXT_SIZE];
+        moveToText(text, played);
+        say("move %s\n", text);
         // A mate ends the game before the fifty-move rule is asked.
         if (checkmateTest(gamePosition)) {
             endGame();
@@ -467,7 +482,13 @@ static void engineMoves() {
             endGame();
             return;
         }
-        if (winboardGameOverTest()) endGame();
+        // The result goes out before any pondering: a ponder search waits
+        // for the GUI's next line, which a finished game never brings.
+        if (winboardGameOverTest()) {
+            endGame();
+            return;
+        }
+        ponderAfterMove(gamePosition, played);
         return;
     }
     endGame();
@@ -475,7 +496,7 @@ static void engineMoves() {
 
 void runWinboardLoop() {
     for (;;) {
-        if (!linePending && !forceMode && gamePosition.sideToMove == engineColour) {
+        if (!linesWaiting() && !forceMode && gamePosition.sideToMove == engineColour) {
             engineMoves();
             continue;
         }

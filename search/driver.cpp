@@ -1,30 +1,92 @@
 #include "search/driver.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/game.h"
 #include "engine/makemove.h"
-#include "engine/movegen.h"
+#include "eval/evaluate.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
+#include "search/ordertables.h"
+#include "search/root.h"
+#include "search/search.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
+#include "search/transposition.h"
 
 int resignValue = DEFAULT_RESIGN_VALUE;
+bool booksInPlay = true;
+bool computerResigned = false;
+void (*resignRepaint)() = nullptr;
 
-// Until the search exists the engine plays the first legal move; while
-// analysing it waits for the input that ends the analysis.
+namespace {
+// The table's age follows the move number, in eight steps.
+constexpr int HASH_AGES = 8;
+}
+
+bool resignationDue(int score, int materialBalance) {
+    return score <= -resignValue && materialBalance <= -resignValue;
+}
+
 void computerMove(Position& p) {
     whiteMated = blackMated = false;
+    if (randomMode) srand((unsigned)time(nullptr));
     searchStart = tickCount();
     iterationDepth = 0;
     nodeCount = 0;
+    externalBookMove = false;
+    computeMaterial(p);
+    moveNow = false;
+    discardMove = false;
+    endgamePhase = inEndgamePhase(p);
+    ageHistory();
     searchPly = 0;
-    if (analyzeMode) {
-        while (!(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(10);
+    pollCounter = 0;
+    sideSearchDepth = 0;
+    nullMovesOnPath = 0;
+
+    if (!uciMode && insufficientMaterial(p)) {
+        printf("eog(1)\n");
+        fflush(stdout);
+        gameOver = true;
+        materialDraw = true;
         return;
     }
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    rootBestMove = moveList.count > start ? moveList.entries[start].move : NULL_MOVE;
-    moveList.count = start;
-    lastScore = 0;
-    if (rootBestMove != NULL_MOVE) playGameMove(p, rootBestMove, CALLER_DRIVER);
+
+    pvLength[0] = 0;
+    iterate(p, MAX_ITERATION_PLIES, booksInPlay);
+    lastScore = iterationScore;
+    rootBestMove = pvLength[0] > 0 ? pv[0][0] : NULL_MOVE;
+    hashAge = (p.plyCount / 2 + 1) % HASH_AGES;
+
+    if (discardMove) return;
+
+    if (!analyzeMode && !pondering) {
+        printf("Movenr: %d %s %s %s\n", p.plyCount / 2 + 1, p.plyCount % 2 ? "(black)" : "(white)",
+               externalBookMove ? " from external book" : "", "");
+        fflush(stdout);
+    }
+
+    // Neither a guess at the opponent's reply nor an analysis resigns.
+    if (!uciMode && !pondering && !analyzeMode) {
+        int us = p.sideToMove == BLACK ? BLACK : WHITE;
+        int balance = p.material[us] - p.material[us ^ 1];
+        if (resignationDue(lastScore, balance)) {
+            gameOver = true;
+            if (windowMode) {
+                if (us == WHITE) whiteMated = true;
+                else blackMated = true;
+                computerResigned = true;
+                if (resignRepaint) resignRepaint();
+            } else {
+                printf("resign\n");
+                fflush(stdout);
+            }
+            return;
+        }
+    }
+
+    if (!gameOver && !pondering && !analyzeMode && rootBestMove != NULL_MOVE) playGameMove(p, rootBestMove, CALLER_DRIVER);
 }

@@ -44,16 +44,6 @@ void clampRange(int& first, int& end) {
     if (end > LIST_CAPACITY) end = LIST_CAPACITY;
 }
 
-// A cheap victim on a square that an enemy pawn guards loses the capturing
-// piece for little.
-bool cheapVictimGuardedByPawn(const Position& p, int moverType, int capturedType, int to, bool blackMover) {
-    int victim = pieceValue[capturedType];
-    if (!((moverType == QUEEN && victim < QUEEN_CHEAP_VICTIM) || (moverType != PAWN && victim < PIECE_CHEAP_VICTIM)))
-        return false;
-    if (blackMover) return to >= 16 && (blackPawnAttacks[to] & p.pawns[WHITE]);
-    return to < 48 && (whitePawnAttacks[to] & p.pawns[BLACK]);
-}
-
 int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int enemyKingSquare) {
     int from = moveFrom(m), to = moveTo(m);
     int mover = p.board[from];
@@ -86,13 +76,21 @@ int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int 
 
 }  // namespace
 
+bool cheapVictimGuardedByPawn(const Position& p, int moverType, int capturedType, int to, bool blackMover) {
+    int victim = pieceValue[capturedType];
+    if (!((moverType == QUEEN && victim < QUEEN_CHEAP_VICTIM) || (moverType != PAWN && victim < PIECE_CHEAP_VICTIM)))
+        return false;
+    if (blackMover) return to >= 16 && (blackPawnAttacks[to] & p.pawns[WHITE]);
+    return to < 48 && (whitePawnAttacks[to] & p.pawns[BLACK]);
+}
+
 void scoreMoves(int first, int end, const Position& p, int lastTo, int enemyKingSquare, Move excludedMove) {
     clampRange(first, end);
     int side = p.sideToMove == BLACK ? BLACK : WHITE;
     int ply = searchPly;
     for (int i = first; i < end; i++) {
         MoveListEntry& e = moveList.entries[i];
-        e.score = e.move == excludedMove ? -32767 : scoreMove(p, e.move, side, ply, lastTo, enemyKingSquare);
+        e.score = e.move == excludedMove ? EXCLUDED_MOVE_SCORE : scoreMove(p, e.move, side, ply, lastTo, enemyKingSquare);
     }
 }
 

@@ -2,6 +2,7 @@
 // of the best remaining move, one at a time, so that a node that cuts off
 // early never sorts the rest of its list.
 #pragma once
+#include <cstdint>
 #include "engine/move.h"
 
 // Scores the entries first .. end - 1 of the global move list for the side
@@ -9,8 +10,14 @@
 // null move or none), enemyKingSquare the opponent's king square; the
 // excludedMove (already searched before generation) gets -32767, every
 // other move at least -32766.
+constexpr int32_t EXCLUDED_MOVE_SCORE = -32767;
 void scoreMoves(int first, int end, const Position& p, int lastTo, int enemyKingSquare, Move excludedMove);
 
 // Moves the best-scored entry of index .. end - 1 (the earliest of equal
 // scores) to position index.
 void pickNextMove(int index, int end);
+
+// A cheap victim on a square that an enemy pawn guards: the capture loses
+// the capturing piece for little (moverType and capturedType are piece
+// types, code & 63).
+bool cheapVictimGuardedByPawn(const Position& p, int moverType, int capturedType, int to, bool blackMover);

@@ -5,6 +5,7 @@ int extraTime = 0;
 int clockCheckInterval = 1000;
 uint32_t searchStart = 0;
 bool moveNow = false;
+bool discardMove = false;
 bool analyzeMode = false;
 bool pondering = false;
 bool ponderHit = false;

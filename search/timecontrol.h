@@ -13,6 +13,9 @@ extern int clockCheckInterval;
 extern uint32_t searchStart;
 // Set to make the search stop and play its best move now.
 extern bool moveNow;
+// The GUI took the turn away during the search (force, new, edit...): the
+// driver plays nothing. Cleared by the driver before each search.
+extern bool discardMove;
 // Analysis: the search runs without a time limit and plays no move.
 extern bool analyzeMode;
 // Pondering: the search runs on the expected reply while the opponent thinks.

@@ -114,7 +114,7 @@ TEST_F(ExternalBook, MakerWritesWhatEnoughGamesPlayedAndTheLookupFindsIt) {
     for (const Case& c : cases) {
         Position p = afterMoves(c.before);
         Move m = NULL_MOVE;
-        EXPECT_EQ(externalBookMove(p, m), c.found) << c.before;
+        EXPECT_EQ(externalBookRootMove(p, m), c.found) << c.before;
         if (c.found) {
             EXPECT_EQ(m, testMove(p, c.move)) << c.before;
         }
@@ -209,7 +209,7 @@ TEST_F(ExternalBook, MoveDifferingFromTheGeneratedWordIsNotPlayed) {
         releaseExternalBook();
         writeBook("test.bin", 1, {{c.p->hashKey, c.stored}});
         Move m = NULL_MOVE;
-        EXPECT_EQ(externalBookMove(*c.p, m), c.played) << std::hex << c.stored;
+        EXPECT_EQ(externalBookRootMove(*c.p, m), c.played) << std::hex << c.stored;
         if (c.played) {
             EXPECT_EQ(m, c.stored);
         }

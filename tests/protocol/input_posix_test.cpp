@@ -140,6 +140,8 @@ struct StopCase {
     const char* line;
     bool stops;
     bool stillPending;
+    bool held;       // kept back until the engine has moved
+    bool discards;   // the engine plays nothing after this line
 };
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
@@ -152,21 +154,32 @@ TEST_P(StopCheck, DecidesAndKeepsTheLine) {
     uciMode = c.uci;
     analyzeMode = c.analyze;
     lastScore = c.score;
+    discardMove = false;
     send(std::string(c.line) + "\n");
     EXPECT_EQ(stopCheck(), c.stops);
     EXPECT_EQ(linePending, c.stillPending);
     EXPECT_STREQ(pendingLine, c.line);
+    char held[COMMAND_BUFFER_SIZE];
+    EXPECT_EQ(takeHeldLine(held, sizeof held), c.held);
+    EXPECT_EQ(discardMove, c.discards);
+    discardMove = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StopCheck,
-    testing::Values(StopCase{"WinboardMoveStops", false, false, 0, "e7e5", true, true},
-                    StopCase{"DrawOfferWhileAheadGoesOn", false, false, 0, "draw", false, true},
-                    StopCase{"DrawOfferWhileBehindStops", false, false, -1, "draw", true, true},
-                    StopCase{"AnalyzeExitStops", false, true, 0, "exit", true, true},
-                    StopCase{"AnalyzeDotGoesOn", false, true, 0, ".", false, false},
-                    StopCase{"UciStopStops", true, false, 0, "stop", true, true},
-                    StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, true}),
+    testing::Values(StopCase{"WinboardMoveStops", false, false, 0, "e7e5", true, true, false, false},
+                    StopCase{"MoveNowStops", false, false, 0, "?", true, true, false, false},
+                    StopCase{"DrawOfferWhileAheadGoesOn", false, false, 0, "draw", false, false, true, false},
+                    StopCase{"DrawOfferWhileBehindStops", false, false, -1, "draw", true, true, false, false},
+                    StopCase{"PingWaitsForTheMove", false, false, 0, "ping 5", false, false, true, false},
+                    StopCase{"ForceTakesTheMoveAway", false, false, 0, "force", true, true, false, true},
+                    StopCase{"NewTakesTheMoveAway", false, false, 0, "new", true, true, false, true},
+                    StopCase{"SetboardTakesTheMoveAway", false, false, 0, "setboard 8/8/8/8/8/8/8/8 w - - 0 1",
+                             true, true, false, true},
+                    StopCase{"AnalyzeExitStops", false, true, 0, "exit", true, true, false, false},
+                    StopCase{"AnalyzeDotGoesOn", false, true, 0, ".", false, false, false, false},
+                    StopCase{"UciStopStops", true, false, 0, "stop", true, true, false, false},
+                    StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, true, false, false}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(InputTest, PonderhitSetsTheFlag) {
@@ -177,13 +190,21 @@ TEST_F(InputTest, PonderhitSetsTheFlag) {
     EXPECT_TRUE(ponderHit);
 }
 
-TEST_F(InputTest, PendingLineIsExaminedAgainNotReadAgain) {
+TEST_F(InputTest, HeldLinesComeBackInOrderBeforeTheLineThatStopped) {
     xboardSeen = true;
     lastScore = 0;
-    send("draw\ne2e4\n");
+    send("draw\nping 3\ne2e4\n");
     EXPECT_FALSE(stopCheck());
-    EXPECT_FALSE(stopCheck()) << "the pending draw offer is looked at again";
-    EXPECT_STREQ(pendingLine, "draw");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_TRUE(linesWaiting());
+    EXPECT_TRUE(stopCheck());
+    EXPECT_STREQ(pendingLine, "e2e4");
+    char held[COMMAND_BUFFER_SIZE];
+    ASSERT_TRUE(takeHeldLine(held, sizeof held));
+    EXPECT_STREQ(held, "draw");
+    ASSERT_TRUE(takeHeldLine(held, sizeof held));
+    EXPECT_STREQ(held, "ping 3");
+    EXPECT_FALSE(takeHeldLine(held, sizeof held));
 }
 
 TEST_F(InputTest, UciReaderTakesThePendingLineFirst) {

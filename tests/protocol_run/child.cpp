@@ -110,9 +110,9 @@ static bool readSome(Child& child, int waitMs) {
     return true;
 }
 
-bool readChildUntil(Child& child, const std::string& text, int timeoutMs) {
+bool readChildUntil(Child& child, const std::string& text, int timeoutMs, size_t offset) {
     long long deadline = nowMs() + timeoutMs;
-    while (child.received.find(text) == std::string::npos) {
+    while (child.received.find(text, offset) == std::string::npos) {
         long long left = deadline - nowMs();
         if (left <= 0 || !readSome(child, (int)(left < 100 ? left : 100))) return false;
     }
@@ -211,6 +211,24 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
         if (expected.compare(i, 3, "<N>") == 0) {
             pattern += "-?[0-9]+";
             i += 2;
+            continue;
+        }
+        if (expected.compare(i, 3, "<*>") == 0) {
+            pattern += "[^\n]*";
+            i += 2;
+            continue;
+        }
+        // A coordinate move: squares, then a blank or a promotion letter.
+        if (expected.compare(i, 6, "<MOVE>") == 0) {
+            pattern += "[a-h][1-8][a-h][1-8][ QRBN]";
+            i += 5;
+            continue;
+        }
+        // Any number of thinking lines (depth, score, time, nodes and the
+        // variation), each possibly followed by the variation check's note.
+        if (expected.compare(i, 10, "<THINKING>") == 0) {
+            pattern += "([ 0-9][0-9] +-?[0-9]+ +[0-9]+ +[0-9]+ [^\n]*\n(Probably invalid pv move: [^\n]*\n)?)*";
+            i += 9;
             continue;
         }
         char c = expected[i];

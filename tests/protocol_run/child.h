@@ -24,9 +24,9 @@ std::vector<std::string> commandFromEnvironment(const char* variable);
 Child startChild(const std::vector<std::string>& command, const std::string& directory);
 void sendToChild(Child& child, const std::string& text);
 void closeChildInput(Child& child);
-// Reads until the output contains the text; false at the deadline or when
-// the output ends without it.
-bool readChildUntil(Child& child, const std::string& text, int timeoutMs);
+// Reads until the output from offset on contains the text; false at the
+// deadline or when the output ends without it.
+bool readChildUntil(Child& child, const std::string& text, int timeoutMs, size_t offset = 0);
 // Reads to the end of the output and waits for the exit; the exit code, or
 // -1 when the child had to be killed at the deadline.
 int finishChild(Child& child, int timeoutMs);
@@ -45,5 +45,7 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
                          const std::vector<std::pair<std::string, std::string>>& files = {});
 
 // Compares output with an expected text in which "<T>" stands for a time
-// printed as seconds with three decimals and "<N>" for an integer.
+// printed as seconds with three decimals, "<N>" for an integer, "<*>" for
+// the rest of a line, "<MOVE>" for a coordinate move and "<THINKING>" for
+// any number of thinking lines.
 bool matchesWithTimes(const std::string& output, const std::string& expected);

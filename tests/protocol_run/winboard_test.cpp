@@ -65,13 +65,17 @@ const std::vector<WinboardCase>& cases() {
          "otim 30000\nresult 1-0 {x}\npost\nnopost\ncomputer\n?\nhint\nbk\nname Somebody\n"
          "rating 2000 1900\nvariant normal\n",
          ""},
-        {"OpponentMoveIsAnswered", "new\ne2e4\n", "move a7a5 \n"},
-        {"GoPlaysWhite", "new\ngo\n", "move a2a4 \n"},
-        {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n", "move a7a5 \n"},
-        {"DashedMoveIsAccepted", "new\nforce\ne2-e4\ngo\n", "move a7a5 \n"},
-        {"IllegalMoveIsRefused", "new\nforce\ne2e5\ngo\n", "Illegal move: e2e5\nmove a2a4 \n"},
+        {"OpponentMoveIsAnswered", "new\ne2e4\n", "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
+        {"GoPlaysWhite", "new\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        // The move number follows the record, which holds no move here.
+        {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n",
+         "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        {"DashedMoveIsAccepted", "new\nforce\ne2-e4\ngo\n", "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
+        {"IllegalMoveIsRefused", "new\nforce\ne2e5\ngo\n",
+         "Illegal move: e2e5\n<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         {"NonMovesAreIgnored", "new\nforce\nz9z9\ne2\ne2e\n", ""},
-        {"UndoSkipsTheNextMove", "new\nforce\ne2e4\nundo\ne7e5\ngo\n", "move a7a5 \n"},
+        {"UndoSkipsTheNextMove", "new\nforce\ne2e4\nundo\ne7e5\ngo\n",
+         "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
         {"PromotionWithoutLetterIsRefused", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8\n",
          "telluser Promotion to what?\nIllegal move: a7a8\n"},
         {"PromotionWithCapitalLetterIsRefused",
@@ -96,7 +100,7 @@ const std::vector<WinboardCase>& cases() {
          "tellusererror Invalid format in fen string\n"},
         {"BlackToMoveFromFen",
          "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo\n",
-         "move a7a5 \n"},
+         "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
         {"BlackMates", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\n", "0-1 {Black mates}\n"},
         {"WhiteMates", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n",
          "1-0 {White mates}\n"},
@@ -117,24 +121,26 @@ const std::vector<WinboardCase>& cases() {
          "telluser Score (for White): 188\n"},
         {"FiftyMoveRuleAfterTheEngineMove",
          "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
-         "move g8f7 \neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
+         "<THINKING>Movenr: 50 (black)  \nmove g8<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
         {"AnalyzeAnswersDotAndStopsOnExit", "new\nforce\ne2e4\nanalyze\n.\n.\nexit\nperft 1\n",
-         "stat01: <N> 0 0 0 0 a1a1 \nstat01: <N> 0 0 0 0 a1a1 \ntelluser 20 moves, t = <T>\n"},
+         "<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>"
+         "telluser 20 moves, t = <T>\n"},
         // The take-back in analysis restores the start: 400 leaves at depth 2.
         {"UndoInAnalysisTakesBack", "new\nforce\ne2e4\nanalyze\nundo\nexit\nperft 2\n",
-         "telluser 400 moves, t = <T>\n"},
+         "<THINKING>telluser 400 moves, t = <T>\n"},
         {"MoveAfterUndoInAnalysisIsPlayed",
-         "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n", "move a7a5 \n"},
+         "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n",
+         "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
         {"EditReplacesAPiece", "new\nforce\nedit\nQe2\n.\nperft 1\n", "telluser 30 moves, t = <T>\n"},
         // The edited position is where a take-back in analysis stops: Ke1 and
         // Pe2 against Ke8 have 6 moves, the start position 20.
         {"UndoInAnalysisAfterEdit",
          "new\nforce\nedit\n#\nKe1\nPe2\nc\nKe8\n.\nanalyze\ne2e4\nundo\nexit\nperft 1\n",
-         "telluser 6 moves, t = <T>\n"},
+         "<THINKING>telluser 6 moves, t = <T>\n"},
         // A GUI sets up Black to move with a move before "edit"; the board
         // clear inside it keeps the side to move and the castling rights.
-        {"EditClearKeepsBlackToMove", "new\nforce\na2a3\nedit\n#\nKe1\nc\nKe8\n.\ngo\n",
-         "move e8d7 \n"},
+        {"EditClearKeepsBlackToMove", "new\nforce\na2a3\nedit\n#\nKe1\nPh2\nc\nKe8\n.\ngo\n",
+         "<THINKING>Movenr: 1 (white)  \nmove e8<*>\n"},
         {"EditClearKeepsCastling", "new\nforce\nedit\n#\nKe1\nRh1\nc\nKe8\n.\nperft 1\n",
          "telluser 15 moves, t = <T>\n"},
         {"SetboardWithShortBoardField", "setboard 8/8/8 w - - 0 1\nsetboard\n",
@@ -176,7 +182,7 @@ const std::vector<WinboardCase>& cases() {
         {"MateBeatsTheFiftyMoveRule",
          "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
              repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "go\n",
-         "move a7a8 \n1-0 {White mates}\n"},
+         "<THINKING>Movenr: 51 (white)  \nmove a7a8 \n1-0 {White mates}\n"},
         {"MateByTheGuiBeatsTheFiftyMoveRule",
          "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
              repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "a7a8\n",
@@ -187,6 +193,16 @@ const std::vector<WinboardCase>& cases() {
          std::string(199, '#') + "quit\ne2e4" + std::string(1 << 20, 'A') + "\nperft 1\n" +
              std::string(199, 'p') + "\n",
          "Error (line too long)\nError (line too long)\ntelluser 20 moves, t = <T>\n"},
+        {"DeadDrawIsDeclaredWithoutASearch", "force\nsetboard 4k3/8/8/8/8/8/8/3NK3 b - - 0 1\ngo\n",
+         "eog(1)\n1/2-1/2 {Insufficient material}\n"},
+        {"ResignsFarBehind", "force\nsetboard 4k3/8/8/8/8/8/8/R2QK3 b - - 0 1\ngo\nping 1\n",
+         "<THINKING>Movenr: 1 (black)  \nresign\npong 1\n"},
+        // A set-up position counts as out of the opening until a search looks
+        // at it: 1. e4 scores 188 in a game, 138 set up (the centre pawn's
+        // opening bonus counted once).
+        {"SetboardLeavesTheOpening",
+         "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\neval\n",
+         "telluser Score (for White): 138\n"},
         {"PingEchoesItsNumber", "ping 2147483648\nping  12 \n", "pong 2147483648\npong 12\n"},
         // A count without end stops at the next line, which is then acted on.
         {"PerftStopsOnTheNextLine", "perft 99\nping 1\n", "pong 1\n"},

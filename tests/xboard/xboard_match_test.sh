@@ -31,10 +31,14 @@ fail() {
 [ -s "$scratch/games.pgn" ] || fail "xboard recorded no games"
 results=$(grep -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$scratch/games.pgn")
 [ "$results" -eq "$games" ] || fail "$results of $games games ended with a result"
+# No game may be lost on time.
+if grep -n -i -E 'on time|forfeit|flag fell' "$scratch/games.pgn"; then
+  fail "a game ended on time"
+fi
 # Brixa is the first engine: the log marks its lines "<first :". A refusal
 # by Brixa, or a move of Brixa's that xboard refuses, shows as one of these.
 if grep -n -i -E '(^[0-9]+ <first *:.*(illegal|error|unknown))|(illegal move.*first)|(first.*illegal move)' \
      "$scratch/debug.txt"; then
   fail "protocol errors in xboard's debug log"
 fi
-echo "xboard match of $games games: every game ended with a result, no protocol error"
+echo "xboard match of $games games: every game ended with a result, none on time, no protocol error"

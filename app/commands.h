@@ -1,0 +1,8 @@
+// Commands given on the command line instead of a GUI's first line:
+//   brixa bench [depth]           the search's signature on a fixed set
+//   brixa testsuite FILE SECONDS  an EPD test suite, found key moves counted
+#pragma once
+
+// Runs the command named by argv[1], if it is one; false (and nothing done)
+// when there is no such command. exitCode is the process's exit code.
+bool runCommandLine(int argc, const char* const* argv, int& exitCode);

@@ -1,0 +1,90 @@
+#include "app/testsuite.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/bitboard.h"
+#include "engine/mode.h"
+#include "engine/position.h"
+#include "eval/evaltables.h"
+#include "eval/evaluate.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "platform/platform.h"
+#include "search/depthsearch.h"
+#include "search/ordertables.h"
+#include "search/root.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr int SUITE_HASH_MB = 64;
+// An EPD line longer than this is no position of a test suite.
+constexpr int SUITE_LINE_SIZE = 1024;
+constexpr float ENGINE_TIME_FACTOR = 0.4f;
+
+bool isKeyMove(const EpdBestMoves& best, Move m) {
+    for (int i = 0; i < best.count; i++)
+        if (best.moves[i] != 0 && best.moves[i] == m) return true;
+    return false;
+}
+
+}  // namespace
+
+int runTestSuite(const char* fileName, double seconds) {
+    FILE* file = fopen(fileName, "r");
+    if (!file) {
+        fprintf(stderr, "Cannot open the test suite %s\n", fileName);
+        return 1;
+    }
+    randomMode = false;
+    windowMode = false;
+    timeFactor = ENGINE_TIME_FACTOR;
+    inputStopsSearch = nullptr;
+    initTables();
+    initEvaluationTables();
+    hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
+    hashAllocate();
+    // The budget in centiseconds is timeLimit * timeFactor.
+    timeLimit = (float)(seconds * 100.0 / ENGINE_TIME_FACTOR);
+    extraTime = 0;
+
+    char line[SUITE_LINE_SIZE];
+    int number = 0, found = 0;
+    while (fgets(line, sizeof line, file)) {
+        size_t length = strcspn(line, "\r\n");
+        if (line[length] == '\0' && !feof(file)) {
+            // The rest of an over-long line is skipped with it.
+            int c;
+            while ((c = fgetc(file)) != EOF && c != '\n') {}
+        }
+        line[length] = '\0';
+        if (length == 0) continue;
+        number++;
+        initEvaluation();
+        const char* message = loadPosition(gamePosition, line, true);
+        if (*message) {
+            printf("%3d %s\n", number, message);
+            continue;
+        }
+        const EpdBestMoves best = epdBestMoves;
+        hashClear();
+        clearOrderingTables();
+        uint32_t start = tickCount();
+        DepthSearchResult r = searchToDepth(gamePosition, MAX_ITERATION_PLIES);
+        double used = (tickCount() - start) / 1000.0;
+        bool hit = r.pvLength > 0 && isKeyMove(best, r.pv[0]);
+        if (hit) found++;
+        char san[16] = "none";
+        if (r.pvLength > 0) moveToSan(gamePosition, gamePosition.sideToMove, r.pv[0], san);
+        printf("%3d %-9s %-7s %6d %7.2f s\n", number, hit ? "found" : "not found", san, r.score, used);
+        fflush(stdout);
+    }
+    fclose(file);
+    printf("%d of %d found\n", found, number);
+    fflush(stdout);
+    hashFree();
+    return 0;
+}

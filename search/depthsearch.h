@@ -1,0 +1,19 @@
+// A search of one position to a fixed depth, by iterative deepening with
+// the full window and without the books: what the tests and the bench use.
+#pragma once
+#include "engine/position.h"
+#include "search/search.h"
+
+struct DepthSearchResult {
+    int score;            // side to move's view, of the last iteration not stopped
+    int depth;            // plies of the last iteration begun
+    int pvLength;
+    Move pv[PV_PLIES + 1];
+    long long nodes;      // main-search nodes of all iterations
+    bool stopped;         // moveNow ended the search early
+};
+
+// Searches p (left as it was) with the deepening loop up to plies plies,
+// books left out, under the clock and the input poll as they are set
+// (timeLimit, timeFactor, extraTime, inputStopsSearch).
+DepthSearchResult searchToDepth(Position& p, int plies);

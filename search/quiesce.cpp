@@ -1,0 +1,132 @@
+#include "search/quiesce.h"
+
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "eval/evalstate.h"
+#include "eval/endgame.h"
+#include "eval/evaluate.h"
+#include "search/exchange.h"
+#include "search/ordering.h"
+#include "search/search.h"
+#include "search/tablebasehook.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr int CAPTURE_PLY = 8;
+// Without anything of the opponent's attacked, a clearly winning best
+// capture two captures below the horizon is taken as played.
+constexpr int SHORTCUT_DEPTH = -24;
+constexpr int SHORTCUT_GAIN = 100;
+// A capture by a piece worth this much less than its victim wins clearly;
+// it is scored a little below the victim's value.
+constexpr int CLEAR_GAIN_MARGIN = 200;
+constexpr int CLEAR_GAIN_DISCOUNT = 50;
+// A piece that takes a cheap victim guarded by a pawn keeps this much.
+constexpr int GUARDED_VICTIM_SCORE = 70;
+
+bool moverInCheck(const Position& p) {
+    return p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
+}
+
+}  // namespace
+
+int quiescenceCaptureScore(Position& p, Move m, const EvalState& es) {
+    int from = moveFrom(m), to = moveTo(m);
+    int mover = p.board[from];
+    int moverType = mover & 63;
+    int capturedType = moveCaptured(m) & 63;
+    if (movePromotion(m) != 0) {
+        uint32_t undo = makeMove(p, m);
+        int gain = captureGainOnSquare(p, to);
+        unmakeMove(p, m, undo);
+        return pieceValue[capturedType] + pieceValue[QUEEN] - gain;
+    }
+    if (capturedType == 0) return staticExchange(p, from, to);
+    if (cheapVictimGuardedByPawn(p, moverType, capturedType, to, (mover & BLACK_BIT) != 0))
+        return GUARDED_VICTIM_SCORE - pieceValue[moverType];
+    if (pieceValue[moverType] + CLEAR_GAIN_MARGIN < pieceValue[capturedType])
+        return pieceValue[capturedType] - CLEAR_GAIN_DISCOUNT;
+    int them = (mover & BLACK_BIT) ? WHITE : BLACK;
+    if (es.attackMapsValid && !(es.allAttackMap[them] & bitMask[to])) return pieceValue[capturedType];
+    return staticExchange(p, from, to);
+}
+
+int quiesce(Position& p, int depth, int alpha, int beta) {
+    const int ply = searchPly;
+    if (sideSearchDepth == 0 && ply < PV_PLIES) pvLength[ply] = ply;
+    if (moveNow) return 0;
+
+    endgamePhase = inEndgamePhase(p);
+    // The capture scores and the shortcut below read the maps as the
+    // evaluator left them: after a lazy exit those of the last evaluation
+    // that built them. One record kept across nodes gives exactly that, and
+    // every read happens before the children evaluate again.
+    static EvalState es;
+    int e;
+    if (endgamePhase) {
+        if (tablebaseProbeAllowed(p)) {
+            HashEntry& slot = hashTable.entries[hashSlot(p)];
+            if (hashEntryHolds(slot, p.hashKey) && hashEntryMove(slot) == HASH_TABLEBASE_MOVE)
+                return hashRead(slot).score;
+            int score;
+            if (probeTablebase(p, score)) {
+                hashStoreTablebase(slot, p, score);
+                return score;
+            }
+        }
+        e = evaluateEndgame(p, alpha, beta, es);
+    } else {
+        e = evaluate(p, alpha, beta, es);
+    }
+    if (e >= beta) return beta;
+    if (e > alpha) alpha = e;
+    if (p.pieceCount[WHITE] == 1 || p.pieceCount[BLACK] == 1) return e;
+    if (depth < QUIESCE_DEPTH_FLOOR) return e;
+
+    const int us = p.sideToMove == BLACK ? BLACK : WHITE;
+    const bool opponentAttacked = (es.allAttackMap[us] & (us == WHITE ? p.blackPieces : p.whitePieces)) != 0;
+
+    const int listStart = moveList.count;
+    generateCaptures(p, moveList);
+    const int end = moveList.count;
+    if (end == listStart) return e;
+    int best = EXCLUDED_MOVE_SCORE;
+    for (int i = listStart; i < end; i++) {
+        int s = quiescenceCaptureScore(p, moveList.entries[i].move, es);
+        moveList.entries[i].score = s;
+        if (s > best) best = s;
+    }
+    if (best <= HOPELESS_CAPTURE) {
+        moveList.count = listStart;
+        return e;
+    }
+    if (!opponentAttacked && depth <= SHORTCUT_DEPTH && best > SHORTCUT_GAIN) {
+        moveList.count = listStart;
+        return p.material[us] - p.material[us ^ 1] + best;
+    }
+
+    for (int i = listStart; i < end; i++) {
+        pickNextMove(i, end);
+        if (moveList.entries[i].score < HOPELESS_CAPTURE) break;
+        Move m = moveList.entries[i].move;
+        if ((m & 0xFFF) == 0 || m == NULL_MOVE) continue;
+        uint32_t undo = makeMove(p, m);
+        if (moverInCheck(p)) {
+            unmakeMove(p, m, undo);
+            continue;
+        }
+        int v = -quiesce(p, depth - CAPTURE_PLY, -beta, -alpha);
+        unmakeMove(p, m, undo);
+        if (v > alpha) {
+            alpha = v;
+            if (v >= beta) {
+                moveList.count = listStart;
+                return v;
+            }
+        }
+    }
+    moveList.count = listStart;
+    return alpha;
+}

@@ -1,0 +1,389 @@
+#include "search/search.h"
+
+#include <cstring>
+
+#include "egtb/tablebase.h"
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "eval/evaluate.h"
+#include "engine/mode.h"
+#include "platform/platform.h"
+#include "search/ordering.h"
+#include "search/ordertables.h"
+#include "search/pseudolegal.h"
+#include "search/quiesce.h"
+#include "search/searchstate.h"
+#include "search/tablebasehook.h"
+#include "search/thinking.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+
+int pvLength[PV_PLIES];
+Move pv[PV_PLIES][PV_PLIES + 1];
+int pollCounter = 0;
+int sideSearchDepth = 0;
+int nullMovesOnPath = 0;
+bool bookMoveAtRoot = false;
+bool bookEntriesAnswerRoot = true;
+bool noMoveAtRoot = false;
+SearchStats searchStats;
+
+void clearSearchStats() { searchStats = SearchStats{}; }
+
+namespace {
+
+constexpr int ONE_PLY = 8;
+// Below this ply a check extends by a whole ply, from it on by half.
+constexpr int FULL_CHECK_EXTENSION_PLIES = 40;
+constexpr int CHECK_EXTENSION = 8;
+constexpr int LATE_CHECK_EXTENSION = 4;
+constexpr int SINGLE_REPLY_EXTENSION = 6;
+constexpr int PAWN_SEVENTH_EXTENSION = 8;
+
+// The null move needs more than a minor piece's worth of material besides
+// the king (3000) behind the side to move.
+constexpr int NULL_MOVE_MATERIAL = 3800;
+// Deep nodes with many pieces reduce by four plies, all others by three.
+constexpr int NULL_DEEP_DEPTH = 48;
+constexpr int NULL_DEEP_PIECES = 8;
+constexpr int NULL_DEEP_REDUCTION = 32;
+constexpr int NULL_REDUCTION = 24;
+// Internal iterative deepening: from two plies on, two plies shallower.
+constexpr int DEEPENING_MIN_DEPTH = 16;
+constexpr int DEEPENING_REDUCTION = 16;
+
+// Futility applies to children of at most three plies once the iteration
+// is deeper than five plies; margins by (depth / 8) and endgame phase.
+constexpr int FUTILITY_MAX_DEPTH = 24;
+constexpr int FUTILITY_MIN_ITERATION = 40;
+constexpr int futilityMargin[8] = {260, 450, 260, 450, 450, 720, 900, 1250};
+
+// The repetition test looks 4, 6 and 8 plies back.
+constexpr int REPETITION_PLIES[3] = {4, 6, 8};
+
+// A move word with only its from- and to-squares set: no capture,
+// promotion or en-passant bits.
+constexpr Move PLAIN_MOVE_BITS = 0xFFF;
+
+bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0; }
+
+// Looks at the clock every clockCheckInterval + 1 nodes (every node while
+// pondering) and at the input in engine mode; may set moveNow.
+void poll(bool root) {
+    if (!pondering) {
+        if (++pollCounter <= clockCheckInterval || root) return;
+        pollCounter = 0;
+        int elapsed = (int)((tickCount() - searchStart) / 10);
+        float limit = timeLimit * timeFactor + (float)extraTime;
+        if ((float)elapsed > limit) moveNow = true;
+        if (inputStopsSearch && inputStopsSearch()) {
+            if (ponderHit) ponderHit = false;
+            else moveNow = true;
+        }
+        return;
+    }
+    if (!inputStopsSearch) return;
+    if (inputStopsSearch()) {
+        moveNow = true;
+    } else if (ponderHit) {
+        searchStart = tickCount();
+        pondering = false;
+    }
+}
+
+bool repeatsEarlierPosition(const Position& p) {
+    for (int back : REPETITION_PLIES) {
+        int i = p.plyCount - 1 - back;
+        if (i < 0) break;
+        if (p.keyHistory[i] == p.hashKey) return true;
+    }
+    return false;
+}
+
+// m would undo the side's own move of two plies ago while the opponent's
+// last move undid its move of three plies ago: the position of four plies
+// earlier comes back.
+bool backAndForth(const Position& p, Move m) {
+    int n = p.plyCount;
+    if (n < 3) return false;
+    Move a = p.moveHistory[n - 3], b = p.moveHistory[n - 2], c = p.moveHistory[n - 1];
+    if (!isPlainMove(m) || !isPlainMove(a) || !isPlainMove(b) || !isPlainMove(c)) return false;
+    return moveFrom(m) == moveTo(b) && moveTo(m) == moveFrom(b) &&
+           moveFrom(c) == moveTo(a) && moveTo(c) == moveFrom(a);
+}
+
+bool moverInCheck(const Position& p) {
+    // After a make the mover is the side not to move.
+    return p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
+}
+
+bool pawnToSeventh(const Position& p, Move m) {
+    int piece = p.board[moveFrom(m)];
+    int rank = moveTo(m) >> 3;
+    if (piece == PAWN) return rank == 6;
+    if (piece == (PAWN | BLACK_BIT)) return rank == 1;
+    return false;
+}
+
+void copyVariation(int ply, Move m) {
+    pv[ply][0] = m;
+    int end = pvLength[ply + 1];
+    for (int k = ply + 1; k < end; k++) pv[ply][k - ply] = pv[ply + 1][k - ply - 1];
+    pvLength[ply] = end > ply + 1 ? end : ply + 1;
+}
+
+}  // namespace
+
+bool sideToMoveInCheck(const Position& p) {
+    return p.sideToMove == BLACK ? blackInCheck(p) : whiteInCheck(p);
+}
+
+int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& bestMoveOut, bool inCheck) {
+    const int d0 = depth;
+    const int ply = searchPly;
+    const bool root = bestMoveOut == ROOT_MARK;
+    if (root) bestMoveOut = 0;
+    if (sideSearchDepth == 0) pvLength[ply] = ply;
+
+    poll(root);
+    if (moveNow) return 0;
+
+    endgamePhase = inEndgamePhase(p);
+    nodeCount++;
+
+    if (!root && repeatsEarlierPosition(p)) return 0;
+
+    // The table, probed once; the stores below use the same slot.
+    uint32_t slotIndex = hashSlot(p);
+    HashEntry& slot = hashTable.entries[slotIndex];
+    bool tableHit = false;
+    HashInfo hit{};
+    Move remembered = 0;
+    if (hashEntryHolds(slot, p.hashKey)) {
+        hit = hashRead(slot);
+        int fromPiece = hit.move == HASH_TABLEBASE_MOVE || hit.move == NULL_MOVE
+                            ? 0 : p.board[moveFrom(hit.move)];
+        bool ownPiece = fromPiece != 0 && ((fromPiece & BLACK_BIT) != 0) == (p.sideToMove == BLACK);
+        if (hit.move == HASH_TABLEBASE_MOVE) {
+            if (!root) return hit.score;
+        } else if (hit.move == NULL_MOVE || ownPiece) {
+            tableHit = true;
+            remembered = hit.move == NULL_MOVE ? 0 : hit.move;
+            if (hit.depth >= d0) {
+                if (hit.bound == HASH_EXACT) {
+                    int s = backAndForth(p, hit.move) ? 0 : hit.score;
+                    if (alpha < s && s < beta) {
+                        if (sideSearchDepth == 0 && ply < MAX_SEARCH_PLY) {
+                            pvLength[ply] = ply + 1;
+                            pv[ply][0] = hit.move;
+                        }
+                        if (root) {
+                            thinkingOutput(s, true);
+                            rootBestMove = hit.move;
+                        }
+                    }
+                    bestMoveOut = hit.move;
+                    return s;
+                }
+                if (!root && hit.bound == HASH_LOWER_BOUND && hit.score >= beta) return beta;
+                if (!root && hit.bound == HASH_UPPER_BOUND && hit.score <= alpha) return alpha;
+            } else if (root && hit.depth == HASH_BOOK_DEPTH && bookEntriesAnswerRoot) {
+                pvLength[0] = 1;
+                bestMoveOut = hit.move;
+                pv[ply][0] = hit.move;
+                bookMoveAtRoot = true;
+                return hit.score;
+            }
+        }
+    }
+
+    if (!root && tablebaseProbeAllowed(p)) {
+        int score;
+        if (probeTablebase(p, score)) {
+            hashStoreTablebase(slot, p, score);
+            return score;
+        }
+    }
+
+    int d = d0;
+    if (inCheck) {
+        d += ply < FULL_CHECK_EXTENSION_PLIES ? CHECK_EXTENSION : LATE_CHECK_EXTENSION;
+        searchStats.checkExtensions++;
+    }
+    // Depth exhausted, or the line too long for the variation arrays.
+    if (d <= 0 || ply >= MAX_SEARCH_PLY) return quiesce(p, d <= 0 ? d : 0, alpha, beta);
+
+    const int us = p.sideToMove == BLACK ? BLACK : WHITE;
+    if (allowNull && !inCheck && p.material[us] > NULL_MOVE_MATERIAL && beta < MATE_VALUE && !moveNow) {
+        int nd = d > NULL_DEEP_DEPTH && p.pieceCount[WHITE] + p.pieceCount[BLACK] > NULL_DEEP_PIECES
+                     ? d - NULL_DEEP_REDUCTION : d - NULL_REDUCTION;
+        if (nd < 0) nd = 0;
+        if (nd == 0 && d >= NULL_REDUCTION) nd = 1;
+        bool refuted = tableHit && hit.bound == HASH_UPPER_BOUND && hit.depth >= nd && hit.score < beta;
+        if (!refuted) {
+            searchStats.nullMoveSearches++;
+            uint32_t undo = makeMove(p, NULL_MOVE);
+            nullMovesOnPath++;
+            sideSearchDepth++;
+            Move none = 0;
+            int v = -search(p, nd, -beta, -beta + 1, false, none, sideToMoveInCheck(p));
+            sideSearchDepth--;
+            nullMovesOnPath--;
+            unmakeMove(p, NULL_MOVE, undo);
+            searchStats.lastNullMoveDepth = nd;
+            if (moveNow) return 0;
+            if (v >= beta) {
+                hashStore(slot, p, d0, HASH_LOWER_BOUND, v, NULL_MOVE);
+                if (!root) return v;
+            }
+        }
+    }
+
+    const int bonus = d * d / 8;
+    int lastTo = -1;
+    if (p.plyCount > 0 && p.moveHistory[p.plyCount - 1] != NULL_MOVE)
+        lastTo = moveTo(p.moveHistory[p.plyCount - 1]);
+    const int enemyKingSquare = p.kingSquare[us ^ 1];
+    int childDepth = d - ONE_PLY;
+    const bool nullWindow = beta == alpha + 1;
+    bool first = true;
+    const int alphaAtEntry = alpha;
+    bool legalFound = false;
+    const int listStart = moveList.count;
+
+    Move excluded = 0;
+    if (tableHit && hit.bound != HASH_UPPER_BOUND && remembered != 0 && isMovePossible(p, remembered)) {
+        excluded = remembered;
+        searchStats.rememberedFromTable++;
+    } else if (d0 >= DEEPENING_MIN_DEPTH) {
+        sideSearchDepth++;
+        Move m = 0;
+        search(p, d0 - DEEPENING_REDUCTION, alpha, beta, false, m, inCheck);
+        sideSearchDepth--;
+        if (m != 0 && isMovePossible(p, m)) {
+            excluded = m;
+            searchStats.rememberedFromDeepening++;
+        }
+    }
+
+    // One move of the node: searched, or scored without a search. Returns
+    // true when the node is done (a cutoff, or a stop), with its result in
+    // nodeResult.
+    int nodeResult = 0;
+    bool generated = false;
+    auto tryMove = [&](Move m, bool fromList, bool firstOfList) -> bool {
+        if (moveNow) {
+            moveList.count = listStart;
+            nodeResult = 0;
+            return true;
+        }
+        int score = 0;
+        if (backAndForth(p, m)) {
+            if (sideSearchDepth == 0 && alpha < 0 && 0 < beta) pvLength[ply + 1] = ply + 1;
+        } else {
+            int ext = pawnToSeventh(p, m) ? PAWN_SEVENTH_EXTENSION : 0;
+            bool kingCapture = (p.board[moveFrom(m)] & 63) == KING && moveCaptured(m) != 0;
+            uint32_t undo = makeMove(p, m);
+            if (moverInCheck(p)) {
+                unmakeMove(p, m, undo);
+                return false;
+            }
+            legalFound = true;
+            if (ext) searchStats.pawnSeventhExtensions++;
+            // A king that escapes a check by capturing gives the check extension back.
+            if (inCheck && kingCapture) ext += d0 - d;
+            int cd = childDepth + ext < d0 ? childDepth + ext : d0;
+            bool givesCheck = sideToMoveInCheck(p);
+            bool futile = false;
+            if (!inCheck && !givesCheck && ext == 0 && cd > 0 && cd <= FUTILITY_MAX_DEPTH &&
+                iterationDepth > FUTILITY_MIN_ITERATION) {
+                int mb = p.material[us] - p.material[us ^ 1];
+                if (mb + futilityMargin[(cd / ONE_PLY) * 2 + (endgamePhase ? 1 : 0)] < alpha) {
+                    futile = true;
+                    score = mb;
+                    searchStats.futilityPrunes++;
+                }
+            }
+            Move childBest = 0;
+            if (first || nullWindow) {
+                if (!futile) score = -search(p, cd, -beta, -alpha, true, childBest, givesCheck);
+                first = false;
+            } else if (!futile) {
+                score = -search(p, cd, -alpha - 1, -alpha, true, childBest, givesCheck);
+                if (alpha < score && score < beta && !moveNow) {
+                    childBest = 0;
+                    score = -search(p, cd, -beta, -alpha, true, childBest, givesCheck);
+                }
+            }
+            unmakeMove(p, m, undo);
+            if (moveNow) {
+                moveList.count = listStart;
+                nodeResult = 0;
+                return true;
+            }
+        }
+
+        if (bestMoveOut == 0) bestMoveOut = m;
+        if (score <= alpha) return false;
+        bestMoveOut = m;
+        if (fromList && !firstOfList) addHistory(us, m, bonus);
+        alpha = score;
+        if (score >= beta) {
+            if (!root) recordKiller(m);
+            if (nullMovesOnPath == 0) hashStore(slot, p, d0, HASH_LOWER_BOUND, score, m);
+            if (!generated) searchStats.rememberedCutoffs++;
+            moveList.count = listStart;
+            nodeResult = score;
+            return true;
+        }
+        if (!nullWindow && sideSearchDepth == 0) {
+            copyVariation(ply, m);
+            if (root) {
+                thinkingOutput(score, false);
+                hashStore(slot, p, d0, HASH_EXACT, score, m);
+                rootBestMove = m;
+            }
+        }
+        return false;
+    };
+
+    // The remembered move goes first: a cutoff by it spares the generation.
+    if (excluded != 0 && tryMove(excluded, false, false)) return nodeResult;
+
+    generated = true;
+    searchStats.generations++;
+    if (inCheck && p.epSquare == 0) {
+        Bitboard checkers = attackersOf(p, p.kingSquare[us], us ^ 1);
+        if (popCount(checkers) == 1) generateEvasions(p, moveList, checkers);
+        else generateKingEvasions(p, moveList, checkers);
+    } else {
+        generateMoves(p, moveList, true);
+    }
+    const int end = moveList.count;
+    scoreMoves(listStart, end, p, lastTo, enemyKingSquare, excluded);
+    if (end - listStart == 1) {
+        childDepth += SINGLE_REPLY_EXTENSION;
+        searchStats.singleReplyExtensions++;
+    }
+    // The remembered move scores -32767 and ends the loop.
+    for (int i = listStart; i < end; i++) {
+        pickNextMove(i, end);
+        if (moveList.entries[i].score == EXCLUDED_MOVE_SCORE) break;
+        if (tryMove(moveList.entries[i].move, true, i == listStart)) return nodeResult;
+    }
+
+    moveList.count = listStart;
+    noMoveAtRoot = false;
+    if (!legalFound) {
+        int result = inCheck ? ply - MATE_VALUE : 0;
+        if (root) {
+            if (!inCheck) stalemate = true;
+            noMoveAtRoot = true;
+        }
+        return result;
+    }
+    int bound = alpha > alphaAtEntry ? HASH_EXACT : HASH_UPPER_BOUND;
+    if (!moveNow) hashStore(slot, p, d0, bound, alpha, bestMoveOut);
+    return alpha;
+}

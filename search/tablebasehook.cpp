@@ -1,0 +1,12 @@
+#include "search/tablebasehook.h"
+
+#include "egtb/tablebase.h"
+
+bool tablebaseProbeAllowed(const Position& p) {
+    return tablebasesFound && p.pieceCount[WHITE] + p.pieceCount[BLACK] <= maxTablebasePieces;
+}
+
+bool probeTablebase(const Position&, int&) {
+    // No tablebase files can be read yet: the registry finds none.
+    return false;
+}

@@ -1,0 +1,121 @@
+// The engine thinking under a WinBoard GUI, through the real executable:
+// lines that arrive during a search, pondering on the expected reply.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace {
+
+// A middlegame out of the book with many good moves.
+const char* const middlegame = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9";
+// Generous enough for minutes of thought: only a line can stop the search.
+const char* const longClock = "level 40 5 0\ntime 360000\notim 360000\n";
+// A tenth of a second per move or so.
+const char* const shortClock = "level 40 5 0\ntime 1000\notim 1000\n";
+
+constexpr int STARTUP_MS = 20000;
+// How long a stopped search may take to answer, under Wine on a busy machine.
+constexpr int ANSWER_MS = 20000;
+
+class Thinking : public testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+        ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+        directory = makeScratchDirectory();
+        writeFile(directory + "/noRandomB.txt", "");
+        child = startChild(command, directory);
+        sendToChild(child, "xboard\n");
+        ASSERT_TRUE(readChildUntil(child, "done=1\n", STARTUP_MS)) << child.received;
+        sendToChild(child, std::string("setboard ") + middlegame + "\n");
+    }
+    void TearDown() override {
+        sendToChild(child, "quit\n");
+        EXPECT_EQ(finishChild(child, ANSWER_MS), 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+    // The output from the given offset on.
+    std::string after(size_t offset) const { return child.received.substr(offset); }
+
+    std::string directory;
+    Child child;
+};
+
+TEST_F(Thinking, GuiLineStopsTheSearchAndTheMoveFollows) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    // Thinking shows before the move: a depth-3 line at least.
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    EXPECT_EQ(child.received.find("\nmove "), std::string::npos);
+    sendToChild(child, "?\n");
+    EXPECT_TRUE(readChildUntil(child, "\nmove ", ANSWER_MS)) << child.received;
+    EXPECT_NE(child.received.find("Movenr: 1 (white)  \nmove "), std::string::npos) << child.received;
+}
+
+TEST_F(Thinking, PingDuringTheSearchIsAnsweredAfterTheMove) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    sendToChild(child, "ping 7\n");
+    // The ping neither stops the search nor is answered before the move.
+    EXPECT_FALSE(readChildUntil(child, "pong 7", 1000)) << child.received;
+    EXPECT_EQ(child.received.find("\nmove "), std::string::npos) << child.received;
+    sendToChild(child, "?\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 7\n", ANSWER_MS)) << child.received;
+    size_t move = child.received.find("\nmove ");
+    ASSERT_NE(move, std::string::npos);
+    EXPECT_LT(move, child.received.find("pong 7"));
+}
+
+TEST_F(Thinking, ForceDuringTheSearchPlaysNothing) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, "force\nping 9\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 9\n", ANSWER_MS)) << child.received;
+    std::string tail = after(mark);
+    EXPECT_EQ(tail.find("move "), std::string::npos) << tail;
+    EXPECT_EQ(tail.find("Movenr"), std::string::npos) << tail;
+    // In force mode the GUI's moves are played and nothing is answered.
+    mark = child.received.size();
+    sendToChild(child, "d4c6\nping 10\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 10\n", ANSWER_MS)) << child.received;
+    EXPECT_EQ(after(mark), "pong 10\n");
+}
+
+TEST_F(Thinking, PonderingStartsAfterTheMoveAndEndsWithTheGuiMove) {
+    sendToChild(child, std::string(shortClock) + "hard\ngo\n");
+    ASSERT_TRUE(readChildUntil(child, "We start pondering with move ", ANSWER_MS)) << child.received;
+    ASSERT_TRUE(readChildUntil(child, ".\n", ANSWER_MS)) << child.received;
+    size_t start = child.received.find("We start pondering with move ");
+    // The engine's move comes first, then the expected reply it ponders on.
+    EXPECT_NE(child.received.rfind("\nmove ", start), std::string::npos);
+    std::string reply = child.received.substr(start + 29, 5);
+    while (!reply.empty() && reply.back() == ' ') reply.pop_back();
+    size_t mark = child.received.size();
+    // A ponder search plays nothing by itself.
+    EXPECT_FALSE(readChildUntil(child, "move ", 500, mark)) << after(mark);
+    sendToChild(child, reply + "\n");
+    ASSERT_TRUE(readChildUntil(child, "Movenr: 2 (white)  \nmove ", ANSWER_MS, mark)) << after(mark);
+    EXPECT_EQ(after(mark).find("Invalid move"), std::string::npos) << after(mark);
+    // "easy" ends it: after the next move no pondering starts.
+    mark = child.received.size();
+    sendToChild(child, "easy\nping 4\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 4\n", ANSWER_MS)) << after(mark);
+}
+
+TEST_F(Thinking, AnalysisRunsUntilExit) {
+    sendToChild(child, "analyze\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 4 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, ".\n");
+    ASSERT_TRUE(readChildUntil(child, "stat01: ", ANSWER_MS)) << after(mark);
+    sendToChild(child, "exit\nping 2\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 2\n", ANSWER_MS)) << after(mark);
+    EXPECT_EQ(after(mark).find("move "), std::string::npos) << after(mark);
+}
+
+}  // namespace

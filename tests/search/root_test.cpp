@@ -1,0 +1,212 @@
+// The deepening loop and the root's book step: when the loop ends, which
+// variation and score survive a stopped iteration, and the books.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "book/bookmaker.h"
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "eval/evaluate.h"
+#include "notation/fen.h"
+#include "search/depthsearch.h"
+#include "search/driver.h"
+#include "search/ordertables.h"
+#include "search/root.h"
+#include "search/search.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+#include "support/eval_support.h"
+#include "support/test_position.h"
+
+namespace {
+
+const char* const middlegame = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9";
+
+class RootTest : public testing::Test {
+protected:
+    void SetUp() override {
+        prepareEvaluation();
+        hashSizeEntries = 4 * HASH_ENTRIES_PER_MB;
+        testing::internal::CaptureStdout();
+        hashAllocate();
+        testing::internal::GetCapturedStdout();
+        clearOrderingTables();
+        timeLimit = 1e9f;
+        clockCheckInterval = 1000;
+        inputStopsSearch = nullptr;
+        moveNow = pondering = false;
+        gameOver = false;
+        epdBestMoves.count = 0;
+    }
+    void TearDown() override {
+        hashFree();
+        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+        timeLimit = 500.0f;
+        clockCheckInterval = 1000;
+        inputStopsSearch = nullptr;
+        moveNow = false;
+        releaseExternalBook();
+        bookFileName = "wbbbook.bin";
+    }
+    DepthSearchResult fresh(int plies) {
+        hashClear();
+        clearOrderingTables();
+        return searchToDepth(p, plies);
+    }
+    Position p;
+};
+
+// The poll's input hook stops the search at the first look in the given
+// iteration, or only once the root has recorded its first move.
+int stopIteration = 0;
+bool stopOnlyAfterFirstRootMove = false;
+bool stopAtIteration() {
+    if (iterationDepth < stopIteration) return false;
+    return !stopOnlyAfterFirstRootMove || pvLength[0] > 0;
+}
+
+TEST_F(RootTest, OneLegalMoveEndsAfterTheFirstIteration) {
+    setUpTestPosition(p, "k7/8/1K6/8/8/8/8/1R6 b - - 0 1");
+    DepthSearchResult r = fresh(20);
+    EXPECT_EQ(rootMoveCount, 1);
+    EXPECT_EQ(r.depth, 1);
+    ASSERT_EQ(r.pvLength >= 1, true);
+    // The white king shields b8 from the rook.
+    EXPECT_EQ(r.pv[0], testMove(p, "a8b8"));
+}
+
+TEST_F(RootTest, MatedRootEndsAtOnceWithTheMateScore) {
+    setUpTestPosition(p, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
+    DepthSearchResult r = fresh(20);
+    EXPECT_TRUE(noMoveAtRoot);
+    EXPECT_EQ(r.depth, 1);
+    EXPECT_EQ(r.score, -32767);
+    EXPECT_EQ(r.pvLength, 0);
+}
+
+TEST_F(RootTest, MateFoundEndsTheLoop) {
+    // Mate in one: the loop goes on only while the score is not the mate of
+    // the root itself, so it runs to the depth asked.
+    setUpTestPosition(p, "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    DepthSearchResult r = fresh(4);
+    EXPECT_EQ(r.score, 32766);
+    EXPECT_EQ(r.pv[0], testMove(p, "d1d8"));
+}
+
+TEST_F(RootTest, IterationCutBeforeItsFirstMoveKeepsThePreviousOne) {
+    setUpTestPosition(p, middlegame);
+    DepthSearchResult two = fresh(2);
+    stopIteration = 24;
+    stopOnlyAfterFirstRootMove = false;
+    clockCheckInterval = 0;
+    inputStopsSearch = stopAtIteration;
+    DepthSearchResult cut = fresh(10);
+    EXPECT_TRUE(cut.stopped);
+    EXPECT_EQ(cut.depth, 3);
+    EXPECT_EQ(cut.score, two.score);
+    ASSERT_EQ(cut.pvLength, two.pvLength);
+    EXPECT_EQ(memcmp(cut.pv, two.pv, sizeof(Move) * two.pvLength), 0);
+}
+
+TEST_F(RootTest, IterationCutAfterItsFirstMoveKeepsThatMove) {
+    setUpTestPosition(p, middlegame);
+    DepthSearchResult two = fresh(2);
+    stopIteration = 24;
+    stopOnlyAfterFirstRootMove = true;
+    clockCheckInterval = 0;
+    inputStopsSearch = stopAtIteration;
+    DepthSearchResult cut = fresh(10);
+    EXPECT_TRUE(cut.stopped);
+    EXPECT_EQ(cut.depth, 3);
+    // The score stays that of the last whole iteration; the move is the
+    // partial iteration's, whose line reaches three plies.
+    EXPECT_EQ(cut.score, two.score);
+    EXPECT_GE(cut.pvLength, 3);
+    EXPECT_EQ(cut.pv[0], pv[0][0]);
+}
+
+TEST_F(RootTest, TinyBudgetPlaysTheTableMoveWhenLegal) {
+    setUpTestPosition(p, middlegame);
+    Move remembered = testMove(p, "e3h6");
+    hashStore(hashTable.entries[hashSlot(p)], p, 8, HASH_LOWER_BOUND, 10, remembered);
+    timeLimit = -1.0f;
+    clockCheckInterval = 0;
+    DepthSearchResult r = searchToDepth(p, 10);
+    EXPECT_TRUE(r.stopped);
+    ASSERT_EQ(r.pvLength, 1);
+    EXPECT_EQ(r.pv[0], remembered);
+}
+
+TEST_F(RootTest, InternalBookAnswersInTheSecondIteration) {
+    setUpTestPosition(p, startPositionText);
+    updateOutOfOpening(p);
+    ASSERT_FALSE(outOfOpening);
+    loadInternalBook();
+    const HashEntry& e = hashTable.entries[hashSlot(p)];
+    ASSERT_TRUE(hashEntryHolds(e, p.hashKey));
+    iterationDepth = 0;
+    iterate(p, 20, true);
+    EXPECT_EQ(iterationDepth, 16);
+    EXPECT_TRUE(bookMoveAtRoot);
+    EXPECT_FALSE(externalBookMove);
+    EXPECT_EQ(iterationScore, BOOK_MOVE_SCORE);
+    EXPECT_EQ(pv[0][0], hashEntryMove(e));
+    // Without the books the same position is searched.
+    iterationDepth = 0;
+    iterate(p, 2, false);
+    EXPECT_FALSE(bookMoveAtRoot);
+    EXPECT_EQ(iterationDepth, 16);
+}
+
+TEST_F(RootTest, ExternalBookAnswersInTheFirstIteration) {
+    std::string file = testing::TempDir() + "brixa_root_book.bin";
+    BookMaker maker;
+    startBookMaker(maker, 2);
+    setUpTestPosition(p, startPositionText);
+    addBookGame(maker, {testMove(p, "c2c4")});
+    ASSERT_GT(writeBookFile(maker, 1, file.c_str()), 0);
+    bookFileName = file;
+    releaseExternalBook();
+    updateOutOfOpening(p);
+    bookMisses = 0;
+    iterationDepth = 0;
+    iterate(p, 20, true);
+    EXPECT_TRUE(externalBookMove);
+    EXPECT_EQ(iterationDepth, 8);
+    EXPECT_EQ(iterationScore, BOOK_MOVE_SCORE);
+    EXPECT_EQ(pv[0][0], testMove(p, "c2c4"));
+    std::remove(file.c_str());
+}
+
+TEST_F(RootTest, EightMissesStopTheExternalBook) {
+    setUpTestPosition(p, startPositionText);
+    playTestMoves(p, "e2e4 e7e5 g1f3 b8c6 f1b5");
+    bookFileName = testing::TempDir() + "brixa_no_such_book.bin";
+    updateOutOfOpening(p);
+    ASSERT_FALSE(outOfOpening);
+    bookMisses = 0;
+    for (int search = 1; search <= BOOK_MISS_LIMIT + 2; search++) {
+        iterationDepth = 0;
+        iterate(p, 1, true);
+        EXPECT_EQ(bookMisses, search < BOOK_MISS_LIMIT ? search : BOOK_MISS_LIMIT) << search;
+    }
+}
+
+TEST(Resignation, BothScoreAndMaterialAtTheThreshold) {
+    struct Case {
+        int score, balance;
+        bool resigns;
+    } cases[] = {{-1000, -1000, true}, {-999, -1000, false}, {-1000, -999, false}, {-5000, -3000, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(resignationDue(c.score, c.balance), c.resigns) << c.score << " " << c.balance;
+    }
+}
+
+}  // namespace
