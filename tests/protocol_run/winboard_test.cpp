@@ -231,3 +231,48 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Winboard, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<WinboardCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// An external book of one entry: the start position (key 0x95EB9D3CC8CA1265)
+// answered with c2c4 (from square 10 to 26).
+std::string oneEntryBook() {
+    const unsigned char bytes[] = {1,    0,    0,    0,    0x65, 0x12, 0xCA, 0xC8,
+                                   0x3C, 0x9D, 0xEB, 0x95, 0x9A, 0x02, 0,    0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST(WinboardBooks, ExternalBookMoveIsPlayedAndSaid) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    Transcript t = runTranscript(command, "xboard\nnew\ngo\nquit\n",
+                                 {{"noRandomB.txt", ""}, {"wbbbook.bin", oneEntryBook()}});
+    EXPECT_TRUE(matchesWithTimes(t.output, opening +
+                                               " 1       0<*> 0 c2c4 \n"
+                                               "Movenr: 1 (white)  from external book \n"
+                                               "move c2c4 \n" +
+                                               goodbye))
+        << t.output;
+}
+
+// Without a book file the internal book answers the first moves (score 0,
+// no node searched); out of the book the engine searches.
+TEST(WinboardBooks, InternalBookAnswersThenTheSearchTakesOver) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    Transcript t = runTranscript(command,
+                                 "xboard\nnew\ngo\nforce\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo\nquit\n",
+                                 {{"noRandomB.txt", ""}});
+    EXPECT_TRUE(matchesWithTimes(t.output, opening +
+                                               " 1       0<*> 0 <MOVE>\n"
+                                               "Movenr: 1 (white)  \n"
+                                               "move <MOVE>\n"
+                                               "<THINKING>Movenr: 1 (white)  \n"
+                                               "move <MOVE>\n" +
+                                               goodbye))
+        << t.output;
+    // The searched move's lines count nodes.
+    EXPECT_NE(t.output.find("Movenr: 1 (white)  \nmove "), t.output.rfind("Movenr: 1 (white)  \nmove "));
+}
+
+}  // namespace
