@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "egtb/tablebase.h"
 #include "platform/mode.h"
 #include "platform/platform.h"
 #include "protocol/configure.h"
@@ -65,4 +66,5 @@ void startWindowMode() {
 
 void releaseEngineResources() {
     hashFree();
+    tablebaseRelease();
 }
