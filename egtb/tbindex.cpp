@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "egtb/tbclasses.h"
 #include "engine/makemove.h"
@@ -547,4 +548,47 @@ bool tablebaseDecode(int c, int s, uint64_t i, Position& p) {
     if (collision) return false;
     if (ep && (p.board[ep ^ m] || p.board[(ep + 8) ^ m])) return false;
     return moverColour == WHITE ? !blackInCheck(p) : !whiteInCheck(p);
+}
+
+bool tablebaseLocate(const Position& p, int& c, int& t, int& s, uint64_t& index) {
+    // Material of both colours, two bits per kind, White's five first; the
+    // class number is negative when Black holds the stronger side.
+    static std::unordered_map<uint32_t, int> classOfMaterial;
+    auto pack = [](const int* counts) {
+        uint32_t k = 0;
+        for (int i = 0; i < 2 * TB_PIECE_TYPES; i++) k = k * 4 + (uint32_t)counts[i];
+        return k;
+    };
+    if (classOfMaterial.empty())
+        for (int n = TB_CLASS_COUNT; n >= 1; n--)
+            for (int strongerColour = 1; strongerColour >= 0; strongerColour--) {
+                int counts[2 * TB_PIECE_TYPES];
+                for (int colour = 0; colour < 2; colour++)
+                    for (int type = 0; type < TB_PIECE_TYPES; type++)
+                        counts[colour * TB_PIECE_TYPES + type] =
+                            classPieceCount(n, colour == strongerColour ? 0 : 1, type);
+                classOfMaterial[pack(counts)] = strongerColour == WHITE ? n : -n;
+            }
+    int counts[2 * TB_PIECE_TYPES];
+    for (int colour = 0; colour < 2; colour++) {
+        const Bitboard sets[TB_PIECE_TYPES] = {p.pawns[colour], p.knights[colour], p.bishops[colour],
+                                               p.rooks[colour], p.queens[colour]};
+        for (int type = 0; type < TB_PIECE_TYPES; type++) {
+            int n = popCount(sets[type]);
+            if (n > 3) return false;
+            counts[colour * TB_PIECE_TYPES + type] = n;
+        }
+    }
+    auto found = classOfMaterial.find(pack(counts));
+    if (found == classOfMaterial.end()) return false;
+    int k = found->second;
+    bool flip = k < 0;
+    c = flip ? -k : k;
+    s = (p.sideToMove == BLACK) != flip ? 1 : 0;
+    t = (tablebaseClasses[c].flags & TB_ONE_TABLE) ? 0 : s;
+    TablebasePieceList lists[2];
+    buildPieceLists(p, lists);
+    index = tablebaseIndex(c, s, flip ? lists[BLACK] : lists[WHITE], flip ? lists[WHITE] : lists[BLACK],
+                           p.epSquare ? (int)p.epSquare : TB_NO_EP, flip);
+    return index != TB_NO_INDEX;
 }

@@ -56,3 +56,8 @@ uint64_t tablebaseIndexRange(int c, int s);
 // an en-passant position the two squares the pawn passed empty. p needs no
 // set-up before; its histories are left alone.
 bool tablebaseDecode(int c, int s, uint64_t i, Position& p);
+
+// The class (any of the 178, registered or not), table side t, side to move
+// s and index of position p; false when no class holds its material. For
+// the table generator and the tests; the probe uses the registered map.
+bool tablebaseLocate(const Position& p, int& c, int& t, int& s, uint64_t& index);
