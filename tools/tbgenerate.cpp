@@ -240,6 +240,26 @@ void predecessors(Generation& g, Position& q, int round, std::vector<std::pair<i
     q.epSquare = ep;
 }
 
+// q as seen through symmetry k of the board: k's bits mirror left-right,
+// top-bottom and in the long diagonal; positions with pawns take only the
+// first. The enumeration leaves some symmetric positions apart (both kings
+// on the diagonal), so the predecessors of every image are wanted.
+void symmetricImage(const Position& from, int k, Position& q) {
+    auto map = [k](int sq) {
+        sq ^= (k & 1 ? 7 : 0) ^ (k & 2 ? 56 : 0);
+        return k & 4 ? ((sq & 7) << 3) | (sq >> 3) : sq;
+    };
+    memset(q.board, 0, sizeof q.board);
+    clearBitboards(q);
+    for (int sq = 0; sq < 64; sq++)
+        if (from.board[sq]) q.board[map(sq)] = from.board[sq];
+    for (int sq = 0; sq < 64; sq++)
+        if (q.board[sq]) (q.board[sq] & BLACK_BIT) ? addBlackPiece(q, sq) : addWhitePiece(q, sq);
+    q.castling = 0;
+    q.sideToMove = from.sideToMove;
+    q.epSquare = from.epSquare ? (uint32_t)map((int)from.epSquare) : 0;
+}
+
 bool writeTable(const std::string& path, const std::vector<Plies>& v, const std::vector<uint8_t>& legal) {
     std::vector<int8_t> bytes(v.size());
     for (size_t i = 0; i < v.size(); i++) bytes[i] = legal[i] ? byteOfPlies(v[i]) : ILLEGAL_BYTE;
@@ -334,9 +354,14 @@ bool generateTablebase(int c, const std::string& dir, GenerationReport* report) 
     int round = 0;
     for (round = 1; round <= MAX_PLIES; round++) {
         next.clear();
+        static Position image;
+        int symmetries = classPieceCount(c, 0, TB_PAWN) + classPieceCount(c, 1, TB_PAWN) ? 2 : 8;
         for (auto [t, i] : frontier) {
             tablebaseDecode(c, t, i, p);
-            predecessors(g, p, round, next);
+            for (int k = 0; k < symmetries; k++) {
+                symmetricImage(p, k, image);
+                predecessors(g, image, round, next);
+            }
         }
         for (auto [t, i] : g.seeds[round])
             if (!g.value[t][i] && g.seenInRound[t][i] != round) {
