@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "egtb/tbclasses.h"
 #include "engine/bitboard.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: tbgen DIR CLASS...\n");
         return 2;
     }
+    std::error_code made;
+    std::filesystem::create_directories(argv[1], made);
     initTables();
     static Position scratch;
     setUpPosition(scratch, false);
