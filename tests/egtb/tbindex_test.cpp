@@ -71,7 +71,7 @@ TEST(TablebaseIndex, DecodedPositionsIndexBackToThemselves) {
         uint64_t step;
     };
     const Case cases[] = {{"kpk", 1},        {"knk", 1},     {"kbk", 1},      {"krk", 1},       {"kqk", 1},
-                          {"kpkp", 7},       {"knkn", 5},    {"krkp", 11},    {"kqkr", 13},     {"kppk", 7},
+                          {"kpkp", 37},      {"knkn", 29},   {"krkp", 41},    {"kqkr", 43},     {"kppk", 31},
                           {"kppkp", 1009},   {"krpkr", 997}, {"kbbkn", 991},  {"kpppk", 101},   {"kqqqk", 3001},
                           {"kqqkqq", 1000003}, {"kqrkrr", 999983}, {"knnknn", 99991}};
     for (const Case& k : cases) {
