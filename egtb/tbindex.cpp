@@ -443,6 +443,7 @@ uint64_t tablebaseIndexRange(int c, int s) {
 }
 
 bool tablebaseDecode(int c, int s, uint64_t i, Position& p) {
+    initTablebaseIndex();
     const Layout& L = layouts[c][s];
     if (i >= L.range) return false;
     Frame f;
@@ -554,6 +555,7 @@ bool tablebaseLocate(const Position& p, int& c, int& t, int& s, uint64_t& index)
     // Material of both colours, two bits per kind, White's five first; the
     // class number is negative when Black holds the stronger side.
     static std::unordered_map<uint32_t, int> classOfMaterial;
+    initTablebaseIndex();
     auto pack = [](const int* counts) {
         uint32_t k = 0;
         for (int i = 0; i < 2 * TB_PIECE_TYPES; i++) k = k * 4 + (uint32_t)counts[i];

@@ -27,7 +27,8 @@ constexpr int PAWNLESS_KING_PAIRS = 462;
 constexpr int PAWN_KING_PAIRS = 1806;
 
 // Builds the enumeration and king-pair tables and the index layout of every
-// class; repeated calls do nothing.
+// class; repeated calls do nothing. tablebaseInit, tablebaseDecode and
+// tablebaseLocate call it themselves; the index functions need it first.
 void initTablebaseIndex();
 
 // Bytes the enumeration tables take, for the memory report.
