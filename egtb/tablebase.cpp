@@ -119,11 +119,11 @@ FILE* openCompressed(const std::string& path, std::string& opened) {
 // A file that does not fit its class is reported and left unregistered, so
 // the tables that are sound stay in use and the program goes on.
 bool checkPlainFile(FILE* f, const std::string& path, uint32_t positions) {
-    if (fseek(f, 0, SEEK_END) != 0) {
+    int64_t length = tablebaseFileLength(f);
+    if (length < 0) {
         printf("*** Seek in %s failed\n", path.c_str());
         return false;
     }
-    long length = ftell(f);
     if (positions && (length < 0 || (uint64_t)length != positions)) {
         printf("*** %s corrupted\n", path.c_str());
         return false;

@@ -63,7 +63,7 @@ bool loadBlock(TablebaseFile& file, uint32_t blk, CacheEntry& entry) {
         return loadCompressedBlock(file.handle, *file.descriptor, blk, *decodeBlockArea, entry.data, &entry.length) ==
                0;
     }
-    if (fseek(file.handle, (long)blk * TB_BLOCK_SIZE, SEEK_SET) != 0) return false;
+    if (!seekTablebaseFile(file.handle, (uint64_t)blk * TB_BLOCK_SIZE)) return false;
     size_t got = fread(entry.data, 1, TB_BLOCK_SIZE, file.handle);
     entry.length = (int)got;
     return got == TB_BLOCK_SIZE || (got > 0 && !ferror(file.handle));

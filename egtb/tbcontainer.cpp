@@ -95,6 +95,24 @@ int nextSymbol(const ContainerDescriptor& d, BitReader& in) {
 
 }  // namespace
 
+bool seekTablebaseFile(FILE* file, uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, (int64_t)offset, SEEK_SET) == 0;
+#else
+    return fseeko(file, (off_t)offset, SEEK_SET) == 0;
+#endif
+}
+
+int64_t tablebaseFileLength(FILE* file) {
+#ifdef _WIN32
+    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+    return _ftelli64(file);
+#else
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    return (int64_t)ftello(file);
+#endif
+}
+
 uint32_t containerChecksum(const uint8_t* data, size_t length, uint32_t c) {
     prepareTables();
     for (size_t i = 0; i < length; i++) c = checksumTable[(data[i] ^ c) & 255] ^ (c >> 8);
@@ -171,7 +189,7 @@ uint64_t containerLength(const ContainerDescriptor& d) {
 int readHeader(FILE* file, ContainerDescriptor** out) {
     *out = nullptr;
     uint8_t fixed[CONTAINER_FIXED_HEADER];
-    if (fseek(file, 0, SEEK_SET) != 0 || fread(fixed, 1, sizeof fixed, file) != sizeof fixed)
+    if (!seekTablebaseFile(file, 0) || fread(fixed, 1, sizeof fixed, file) != sizeof fixed)
         return CONTAINER_READ_ERROR;
     if (memcmp(fixed, containerBanner, CONTAINER_BANNER_BYTES) != 0) return CONTAINER_BROKEN;
     uint32_t headerLength = readBigEndian(fixed + 64, 4);
@@ -246,7 +264,7 @@ int readHeader(FILE* file, ContainerDescriptor** out) {
     broken |= in.overrun() || !buildCodeTables(*d, lengths);
     free(header);
     // The blocks must all be in the file.
-    if (!broken && (fseek(file, 0, SEEK_END) != 0 || ftell(file) < (long)offsets[blocks])) broken = true;
+    if (!broken && tablebaseFileLength(file) < (int64_t)offsets[blocks]) broken = true;
     if (broken) {
         freeContainerDescriptor(d);
         return CONTAINER_BROKEN;
@@ -302,7 +320,7 @@ int loadCompressedBlock(FILE* file, const ContainerDescriptor& d, uint32_t blk, 
     int expected = (int)(blk + 1 == d.blocks ? d.lastBlockLength : d.blockSize);
     uint32_t compressed = d.offset[blk + 1] - d.offset[blk];
     if (compressed > DECODE_BLOCK_BYTES) return DECODE_BAD_LENGTH;
-    if (fseek(file, (long)d.offset[blk], SEEK_SET) != 0) return BLOCK_SEEK_FAILED;
+    if (!seekTablebaseFile(file, d.offset[blk])) return BLOCK_SEEK_FAILED;
     if (fread(work.data, 1, compressed, file) != compressed) return BLOCK_SHORT_READ;
     if (d.checksums && containerChecksum(work.data, compressed) != d.blockChecksum[blk]) return BLOCK_BAD_CHECKSUM;
     *length = expected;

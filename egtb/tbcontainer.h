@@ -71,6 +71,11 @@ struct DecodeBlock {
     uint8_t data[DECODE_BLOCK_BYTES];
 };
 
+// Seeking and file lengths past 2 GB on both builds (a six-piece table
+// holds up to 2.8 GB).
+bool seekTablebaseFile(FILE* file, uint64_t offset);
+int64_t tablebaseFileLength(FILE* file);
+
 uint32_t containerChecksum(const uint8_t* data, size_t length, uint32_t start = 0);
 
 // Reads and checks the header of an open file; on success *out holds a new
