@@ -29,17 +29,20 @@ constexpr int SIGNATURE_LEVELS = 10;
 constexpr int SIGNATURE_BOUND = 4;
 std::vector<int> signatureNodes;
 
-// The score of the value the tables hold for a lost position when the
-// kppkp table's seven known faulty entries are asked for.
+// Seven entries of the kppkp table with the weaker side to move are wrong
+// in the published files; they are answered with this value unread.
 constexpr int KPPKP_CLASS = 36;
 constexpr int KPPKP_FAULTY_VALUE = -32639;
 const uint32_t kppkpFaultyEntries[] = {56802428, 56811076, 56849992, 56858640, 59592489, 67775659, 71071628};
 
-// Values and scores: a win in n moves is stored as 127 - n, a draw as 0,
-// an unknown position as 127.
+// Stored bytes: a win in n moves is 127 - n, a loss in n moves n - 126, a
+// draw 0, an unknown position 127. Values are the bytes moved away from 0 by
+// VALUE_OFFSET; scores double them back onto the search's mate scale.
 constexpr int UNKNOWN_BYTE = 127;
 constexpr int VALUE_OFFSET = 32640;
 constexpr int NO_VALUE = 32767;
+constexpr int WIN_SCORE_SHIFT = 32766;
+constexpr int LOSS_SCORE_SHIFT = 32764;
 
 long tablebaseMemory = 0;
 
@@ -303,7 +306,7 @@ bool tablebaseProbe(const Position& p, int& score) {
     if (index >= tablebaseClasses[k].positions[t]) return false;
     int v = valueAt(k, t, (uint32_t)index);
     if (v == NO_VALUE) return false;
-    score = v > 0 ? 2 * v - 32766 : v < 0 ? 2 * v + 32764 : 0;
+    score = v > 0 ? 2 * v - WIN_SCORE_SHIFT : v < 0 ? 2 * v + LOSS_SCORE_SHIFT : 0;
     return true;
 }
 
