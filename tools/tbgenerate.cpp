@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
