@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "tbgen: %s is no class of three or four pieces\n", argv[a]);
             return 2;
         }
+        // A class already made in this run as one another leads to.
+        if (report.made[c]) continue;
         if (!generateTablebase(c, argv[1], &report)) return 1;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -387,6 +387,7 @@ bool generateTablebase(int c, const std::string& dir, GenerationReport* report) 
         }
     if (report) {
         report->classes++;
+        report->made[c] = true;
         report->longestMatePlies = std::max(report->longestMatePlies, round - 1);
         for (int t = 0; t < tables; t++) report->bytes += g.value[t].size();
     }

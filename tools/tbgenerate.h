@@ -5,6 +5,7 @@
 #include <string>
 
 struct GenerationReport {
+    bool made[179] = {};  // by class number
     int classes = 0;
     int longestMatePlies = 0;
     uint64_t bytes = 0;
