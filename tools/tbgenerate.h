@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "egtb/tbclasses.h"
+
 struct GenerationReport {
-    bool made[179] = {};  // by class number
+    bool made[TB_CLASS_COUNT + 1] = {};  // by class number
     int classes = 0;
     int longestMatePlies = 0;
     uint64_t bytes = 0;
