@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "engine/perft.h"
 #include "platform/platform.h"
@@ -71,4 +72,5 @@ void startWindowMode() {
 
 void releaseEngineResources() {
     hashFree();
+    tablebaseRelease();
 }

@@ -3,7 +3,9 @@
 #   tools/install-deps.sh            compilers and build tools
 #   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
-#                                    xboard and the engines it plays against)
+#                                    xboard, the engines it plays against and
+#                                    the Gaviota tables the tablebases are
+#                                    checked with)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build)
@@ -11,7 +13,8 @@ case "${1:-}" in
   --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-                    xvfb xauth xdotool imagemagick xboard fairymax polyglot nodejs) ;;
+                    xvfb xauth xdotool imagemagick xboard fairymax polyglot nodejs
+                    gaviotatb libgaviotatb-dev) ;;
 esac
 
 missing=()

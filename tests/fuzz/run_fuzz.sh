@@ -10,12 +10,13 @@ build_dir=${2:-$source_dir/build-fuzz}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=Debug -DBRIXA_FUZZ=ON -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j2 --target fuzz_fen_san fuzz_config fuzz_pgn fuzz_book
+cmake --build "$build_dir" -j2 --target fuzz_fen_san fuzz_config fuzz_pgn fuzz_book fuzz_tbcontainer
 
-for target in fuzz_fen_san fuzz_config fuzz_pgn fuzz_book; do
+for target in fuzz_fen_san fuzz_config fuzz_pgn fuzz_book fuzz_tbcontainer; do
     # A game file needs room for its moves, up to one longer than the record.
     max_len=700
     if [ "$target" = fuzz_pgn ]; then max_len=8000; fi
+    if [ "$target" = fuzz_tbcontainer ]; then max_len=6000; fi
     corpus="$build_dir/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzzing $target for $seconds s"
