@@ -6,7 +6,4 @@ bool tablebaseProbeAllowed(const Position& p) {
     return tablebasesFound && p.pieceCount[WHITE] + p.pieceCount[BLACK] <= maxTablebasePieces;
 }
 
-bool probeTablebase(const Position&, int&) {
-    // No tablebase files can be read yet: the registry finds none.
-    return false;
-}
+bool probeTablebase(const Position& p, int& score) { return tablebaseProbe(p, score); }
