@@ -1,0 +1,93 @@
+#include "ui/thinkingview.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "ui/analysiswindow.h"
+#include "ui/boardview.h"
+#include "ui/mainwindow.h"
+#include "ui/movelines.h"
+
+// The thinking line is this long, blank-filled, so that it overwrites an
+// older, longer one.
+constexpr int THINKING_LINE_LENGTH = 149;
+// Keeps an analysing search going: added to extraTime after every line.
+constexpr int ANALYSIS_EXTRA_TIME = 1000000;
+constexpr int ANALYSIS_PAUSE_MS = 100;
+
+static std::mutex shownMutex;
+static ThinkingShown shown;
+static std::vector<std::string> pendingLines;
+
+ThinkingShown thinkingShown() {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    return shown;
+}
+
+void setThinkingShown(int score, const char* variation) {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    shown.score = score;
+    snprintf(shown.variation, sizeof shown.variation, "%s", variation);
+}
+
+void showThinking(int score, bool parenthesised, const Move* pv, int length) {
+    char variation[VARIATION_TEXT_SIZE];
+    variationText(*displayPosition, pv, length, parenthesised, variation, sizeof variation);
+    char line[THINKING_LINE_LENGTH + 1];
+    memset(line, ' ', THINKING_LINE_LENGTH);
+    line[THINKING_LINE_LENGTH] = '\0';
+    char text[VARIATION_TEXT_SIZE + 32];
+    int n = snprintf(text, sizeof text, "[%d] %d  %s", iterationDepth / 8, score, variation);
+    if (n > THINKING_LINE_LENGTH) n = THINKING_LINE_LENGTH;
+    memcpy(line, text, (size_t)n);
+    std::string entry;
+    if (analyzeMode) {
+        char listed[THINKING_LINE_LENGTH + 48];
+        snprintf(listed, sizeof listed, "%4d\t%9d\t%s", (int)((tickCount() - searchStart) / 10),
+                 nodeCount, line);
+        entry = listed;
+    } else {
+        entry = line;
+    }
+    {
+        std::lock_guard<std::mutex> lock(shownMutex);
+        shown.score = score;
+        snprintf(shown.variation, sizeof shown.variation, "%s", variation);
+        pendingLines.push_back(entry);
+    }
+    PostMessageA(mainWindow, MSG_THINKING, 0, 0);
+    if (analyzeMode) {
+        sleepMilliseconds(ANALYSIS_PAUSE_MS);
+        extraTime += ANALYSIS_EXTRA_TIME;
+    }
+}
+
+void showPendingThinking(HWND window) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(shownMutex);
+        lines.swap(pendingLines);
+    }
+    for (const std::string& line : lines) {
+        if (analysisList) {
+            LRESULT index = SendMessageA(analysisList, LB_ADDSTRING, 0, (LPARAM)line.c_str());
+            SendMessageA(analysisList, WM_SETREDRAW, TRUE, 0);
+            SendMessageA(analysisList, LB_SETCURSEL, (WPARAM)index, 0);
+        } else {
+            drawThinkingLine(window, line.c_str());
+        }
+    }
+}
+
+void installThinkingDisplay() {
+    // The root search reports each new best line through its thinking hook
+    // (search/thinking.h); until that hook exists the window shows the
+    // driver's result after each move instead (see the computer-moved
+    // message).
+}
