@@ -42,6 +42,10 @@ void buildMoveLines(const Position& start, const Position& game, bool mateReport
     int firstWritten = 2 * (length / 2) - 2 * MOVE_PAIRS_REWRITTEN;
     if (firstWritten < 0) firstWritten = 0;
     bool mate = mateReported || lastComputerScore >= MATE_SHOWN || lastComputerScore <= -MATE_SHOWN;
+    // The moves the start position already holds (a black first move).
+    for (int k = 0; k < start.plyCount && k < length; k++) {
+        if (k % 2 == 0 && k / 2 < MOVE_LINES) snprintf(moveLines[k / 2], MOVE_LINE_SIZE, "%2d. ....", k / 2 + 1);
+    }
     for (int k = start.plyCount; k < length; k++) {
         char text[MOVE_TEXT_SIZE + 2];
         sanWithMark(replay, game.moveHistory[k], k == length - 1, mate, text, sizeof text);
@@ -53,10 +57,6 @@ void buildMoveLines(const Position& start, const Position& game, bool mateReport
             size_t used = strlen(line);
             snprintf(line + used, MOVE_LINE_SIZE - used, " %s", text);
         }
-    }
-    // The moves the start position already holds (a black first move).
-    for (int k = 0; k < start.plyCount && k < length; k++) {
-        if (k % 2 == 0 && k / 2 < MOVE_LINES) snprintf(moveLines[k / 2], MOVE_LINE_SIZE, "%2d. ....", k / 2 + 1);
     }
 }
 
