@@ -211,6 +211,9 @@ static void setUpNewPosition(HWND window) {
     gamePosition = fresh;
     clearGameStartPosition();
     *displayPosition = gamePosition;
+    setUpMode = true;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
     int white = MessageBoxA(window, "White to move?", "Click on Yes or No", MB_YESNO);
     setSideToMove(gamePosition, white == IDYES ? WHITE : BLACK);
     gamePosition.castling = 0;
@@ -285,6 +288,8 @@ static bool chooseFile(HWND window, const char* filter, char* name, int size, bo
 
 // What follows every successful load of a position.
 static void afterPositionLoaded(HWND window) {
+    // The loaded position replaces a board being edited.
+    setUpMode = false;
     sideToMoveFromParity();
     clearResultFlags();
     computerResignedShown = false;
@@ -391,14 +396,16 @@ static void printGame(HWND window) {
 static void copyFen(HWND window) {
     char fen[FEN_TEXT_SIZE];
     writeFen(gamePosition, fen, sizeof fen);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, FEN_TEXT_SIZE);
+    // The line end belongs to files; pasted elsewhere it would start a new line.
+    fen[strcspn(fen, "\r\n")] = '\0';
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, FEN_TEXT_SIZE);
     char* text = block ? (char*)GlobalLock(block) : nullptr;
     if (!text) {
         if (block) GlobalFree(block);
         message(window, "The clipboard could not be used", "Error");
         return;
     }
-    memcpy(text, fen, sizeof fen);
+    memcpy(text, fen, strlen(fen) + 1);
     GlobalUnlock(block);
     if (!OpenClipboard(window)) {
         GlobalFree(block);
