@@ -147,7 +147,8 @@ void onComputerMoved(HWND window) {
     joinWorker();
     greyMenu(window, false);
     *displayPosition = gamePosition;
-    setThinkingShown(lastScore, "");
+    ThinkingShown shown = thinkingShown();
+    setThinkingShown(lastScore, shown.variation);
     lastComputerScore = lastScore;
     if (!machineToMove || positionLoaded || thinking.load()) {
         redraw(window);

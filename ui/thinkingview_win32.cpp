@@ -85,9 +85,18 @@ void showPendingThinking(HWND window) {
     }
 }
 
-void installThinkingDisplay() {
-    // The root search reports each new best line through its thinking hook
-    // (search/thinking.h); until that hook exists the window shows the
-    // driver's result after each move instead (see the computer-moved
-    // message).
+// The search's thinking hook and its principal variation come with the
+// root search; a build without them shows the driver's result after each
+// move only.
+#if __has_include("search/thinking.h")
+#include "search/search.h"
+#include "search/thinking.h"
+
+static void windowThinking(int score, bool parenthesised) {
+    showThinking(score, parenthesised, pv[0], pvLength[0]);
 }
+
+void installThinkingDisplay() { thinkingHandler = windowThinking; }
+#else
+void installThinkingDisplay() {}
+#endif

@@ -210,6 +210,24 @@ key p
 f=$(fen)
 [ "${f%% *}" = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R" ] || fail "previous suite line (P): '$f'"
 
+# A small window: the board shrinks with it and stays whole.
+key ctrl+n
+xdotool windowsize "$window" 480 440
+sleep 1.5
+shot
+box=$(convert "$scratch/screen.png" -fill black +opaque 'rgb(180,160,120)' -format '%@' info:)
+if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[2]}" -lt 400 ]; then
+  frame=${BASH_REMATCH[2]} frameLeft=${BASH_REMATCH[3]} frameTop=${BASH_REMATCH[4]}
+  square=$((frame / 9))
+  boardLeft=$((frameLeft + square / 2)) boardTop=$((frameTop + square / 2))
+  expect_pixel e1 50 80 "255,255,255" "white king on e1 in the small window"
+  expect_pixel d8 50 80 "0,0,0" "black queen on d8 in the small window"
+  expect_pixel a1 5 5 "$dark" "a1 is dark in the small window"
+  keep window-small
+else
+  fail "the board did not shrink with the window ($box)"
+fi
+
 # Closing the window ends the program.
 for _ in $(seq 1 12); do
   wine taskkill /IM brixa.exe >/dev/null 2>&1
