@@ -1,6 +1,6 @@
 // Speed of the transposition table's probe (slot, key check, unpack) and
 // store (slot, pack), on tables of 1, 8 and 64 MB, with keys spread over the
-// whole table as a search's keys are.
+// whole table as a search's keys are; and of the clear at a new game.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -111,5 +111,20 @@ void BM_HashProbeMiss(benchmark::State& state) {
     hashFree();
 }
 BENCHMARK(BM_HashProbeMiss)->Arg(1)->Arg(8)->Arg(64);
+
+// A new game's clear after a game's worth of stores, on tables of 8 MB up
+// to 1 GB: what a GUI waits for after "new".
+void BM_HashClearAfterAGame(benchmark::State& state) {
+    allocateMegabytes(state.range(0));
+    const std::vector<uint64_t> keys = randomKeys(6);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(keys, 1);
+        state.ResumeTiming();
+        hashClear();
+    }
+    hashFree();
+}
+BENCHMARK(BM_HashClearAfterAGame)->Arg(8)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

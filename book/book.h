@@ -13,6 +13,10 @@ extern bool useInternalBook;
 // lookup closes it and reads the file into memory.
 extern FILE* bookFile;
 
-// Closes any open book file and opens bookFileName for binary reading.
+// Bytes of one external-book entry: a 64-bit key and a 32-bit move.
+constexpr int BOOK_ENTRY_BYTES = 12;
+
+// Closes any open book file and opens bookFileName for binary reading; false
+// (and no file open) unless it holds at least one entry in full.
 bool openBookFile();
 void closeBookFile();

@@ -93,7 +93,23 @@ bool noLegalMoveTest(Position& p) {
     return true;
 }
 
+bool checkmateTest(Position& p) {
+    bool inCheck = p.sideToMove == WHITE ? isAttackedByBlack(p, p.kingSquare[WHITE])
+                                         : isAttackedByWhite(p, p.kingSquare[BLACK]);
+    return inCheck && noLegalMoveTest(p);
+}
+
 void gameOverTest(Position& p) {
     if (gameOver) return;
+    if (checkmateTest(p)) return;
     if (!repetitionTest(p)) noLegalMoveTest(p);
+}
+
+bool playablePosition(const Position& p) {
+    if (popCount(p.kings[WHITE]) != 1 || popCount(p.kings[BLACK]) != 1) return false;
+    if ((p.pawns[WHITE] | p.pawns[BLACK]) & (rankMask[0] | rankMask[7])) return false;
+    // The king squares come from the bitboards: an edited board may have
+    // moved a king without the record noticing.
+    if (p.sideToMove == WHITE) return !isAttackedByWhite(p, bitScan(p.kings[BLACK]));
+    return !isAttackedByBlack(p, bitScan(p.kings[WHITE]));
 }

@@ -35,4 +35,11 @@ void gameOverTest(Position& p);
 // sets gameOver and its result flag when it finds the game over.
 bool repetitionTest(Position& p);
 bool noLegalMoveTest(Position& p);
+// The side to move is mated: sets gameOver and its mate flag. A mate goes
+// before the draw rules wherever the game's end is judged.
+bool checkmateTest(Position& p);
 void clearResultFlags();
+// A position play can go on from: one king a side, no pawn on the first or
+// last rank, and the side that has just moved not in check. Hand-made
+// positions (FEN, edit) are refused otherwise: a king could be taken.
+bool playablePosition(const Position& p);

@@ -6,20 +6,35 @@
 #include "engine/movegen.h"
 
 uint64_t perftCount = 0;
+bool (*perftStopRequested)() = nullptr;
 
 namespace {
 
-void perftNode(Position& p, int depth) {
+// Inner nodes between two questions to perftStopRequested: often enough to
+// answer within a fraction of a second, rarely enough to cost nothing.
+constexpr uint32_t PERFT_POLL_INTERVAL = 4096;
+
+struct PerftRun {
+    uint32_t nodesSincePoll;
+    bool stopped;
+};
+
+void perftNode(Position& p, int depth, PerftRun& run) {
+    if (perftStopRequested && ++run.nodesSincePoll >= PERFT_POLL_INTERVAL) {
+        run.nodesSincePoll = 0;
+        run.stopped = perftStopRequested();
+    }
+    if (run.stopped) return;
     int start = moveList.count;
     generateMoves(p, moveList, true);
     int end = moveList.count;
-    for (int i = start; i < end; i++) {
+    for (int i = start; i < end && !run.stopped; i++) {
         Move m = moveList.entries[i].move;
         uint32_t undo = makeMove(p, m);
         bool illegal = p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
         if (!illegal) {
             if (depth > 1)
-                perftNode(p, depth - 1);
+                perftNode(p, depth - 1, run);
             else
                 perftCount++;
         }
@@ -30,12 +45,14 @@ void perftNode(Position& p, int depth) {
 
 }  // namespace
 
-void perft(Position& p, int depth) {
+bool perft(Position& p, int depth) {
     // Every level adds one history entry; a depth the histories cannot hold
     // could never finish anyway, so it is cut to the room that is left.
     int room = HISTORY_SIZE - p.plyCount;
-    if (room < 1) return;
-    perftNode(p, depth < room ? depth : room);
+    if (room < 1) return true;
+    PerftRun run{0, false};
+    perftNode(p, depth < room ? depth : room, run);
+    return !run.stopped;
 }
 
 void perftReport(char* out, size_t size, uint64_t count, double seconds) {

@@ -6,9 +6,14 @@
 
 extern uint64_t perftCount;
 
+// Asked now and then during a count when set: true stops the count. The
+// engine protocols install it so that a line from the GUI ends a long count.
+extern bool (*perftStopRequested)();
+
 // Adds the leaves of the legal move tree of the given depth to perftCount;
-// a depth below 1 counts as 1. The position is unchanged afterwards.
-void perft(Position& p, int depth);
+// a depth below 1 counts as 1. The position is unchanged afterwards. False
+// when perftStopRequested stopped the count before its end.
+bool perft(Position& p, int depth);
 
 // The report line "N moves, t = S.SSS" for a count and the seconds taken,
 // written into out (always terminated when size > 0).

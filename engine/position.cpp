@@ -50,12 +50,15 @@ void computeMaterial(Position& p) {
 }
 
 void setUpPosition(Position& p, bool initial) {
-    buildPopCountTable();
     // The engine's share of a new game; the search and the window reset
     // their own per-game state through the game-reset routine above us.
     moveList.count = 0;
     clearResultFlags();
+    resetPositionRecord(p, initial);
+}
 
+void resetPositionRecord(Position& p, bool initial) {
+    buildPopCountTable();
     p.sideToMove = WHITE;
     p.material[WHITE] = p.material[BLACK] = 0;
     p.plyCount = 0;

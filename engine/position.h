@@ -114,4 +114,8 @@ void clearBitboards(Position& p);
 uint64_t computeHashKey(const Position& p);
 void computeMaterial(Position& p);
 void setUpPosition(Position& p, bool initial);
+// The position part of setUpPosition alone: the standard start or an empty
+// board, with an empty record. Touches nothing outside p, so a position can
+// be built aside and taken only when it turns out sound.
+void resetPositionRecord(Position& p, bool initial);
 void resetToStartPosition(Position& p);

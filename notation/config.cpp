@@ -80,12 +80,15 @@ ConfigFile readConfigStream(FILE* f) {
         if (isKey(r.word, "ht")) {
             s.key = CONFIG_HT;
             int mb = 0;
-            if (!readNumber(r, mb, s.valueTooLong) || mb < 1) mb = HASH_FALLBACK_MB;
+            if (readNumber(r, mb, s.valueTooLong) && mb < 0) s.valueNegative = true;
+            if (mb < 1 || s.valueTooLong) mb = HASH_FALLBACK_MB;
             s.number = mb > CONFIG_HT_MAX_MB ? CONFIG_HT_MAX_MB : mb;
         } else if (isKey(r.word, "resign")) {
             s.key = CONFIG_RESIGN;
             int centipawns = 0;
-            if (!readNumber(r, centipawns, s.valueTooLong) || centipawns == 0) centipawns = RESIGN_FALLBACK;
+            // A negative threshold would give up a game that is being won.
+            if (readNumber(r, centipawns, s.valueTooLong) && centipawns < 0) s.valueNegative = true;
+            if (centipawns <= 0 || s.valueTooLong) centipawns = RESIGN_FALLBACK;
             s.number = centipawns;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
             s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
@@ -106,6 +109,14 @@ ConfigFile readConfigStream(FILE* f) {
 ConfigFile readConfigFile(const char* path) {
     FILE* f = fopen(path, "r");
     if (!f) return ConfigFile{false, {}};
+    // A directory opens on some systems and not on others; it is no file
+    // on any of them.
+    const int first = fgetc(f);
+    if (ferror(f)) {
+        fclose(f);
+        return ConfigFile{false, {}};
+    }
+    ungetc(first, f);
     ConfigFile config = readConfigStream(f);
     fclose(f);
     return config;

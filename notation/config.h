@@ -16,13 +16,15 @@ enum ConfigKey : int { CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE
 struct ConfigSetting {
     ConfigKey key;
     // ht: megabytes, 1 ... 65535 (missing, unreadable or below 1 gives 1).
-    // resign: centipawns (missing, unreadable or 0 gives 900).
+    // resign: centipawns, 1 ... (missing, unreadable, 0 or below gives 900).
     int number;
     // egtbdir, bookfile: the value word; empty when there is none.
     char word[CONFIG_WORD_MAX + 1];
     // The value word was longer than CONFIG_WORD_MAX characters: a word
     // value is then not used, a number falls back as if unreadable.
     bool valueTooLong;
+    // ht or resign was below 0; the number falls back as if unreadable.
+    bool valueNegative;
 };
 
 struct ConfigFile {

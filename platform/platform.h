@@ -6,6 +6,8 @@
 
 // Milliseconds since an arbitrary start; wraps like a 32-bit tick counter.
 uint32_t tickCount();
+// Bytes of physical memory in the machine; 0 when the system does not say.
+uint64_t physicalMemoryBytes();
 void sleepMilliseconds(int ms);
 
 // One worker thread at a time (the window's search). startWorker returns
@@ -23,11 +25,12 @@ void ignoreInterrupts();
 // stdinReadChar: one character, or -1 at end of input (the mode decision).
 // stdinUnreadChar: pushes one character back.
 // stdinReadLine: like fgets with the given buffer size: at most size - 1
-//   characters, up to and including a newline; false at end of input with
-//   nothing read.
+//   characters, up to and including a newline, then a zero byte. Returns
+//   the number of characters stored (zero bytes in the line count too), or
+//   -1 at end of input with nothing read.
 // stdinWaiting: the number of bytes waiting (non-blocking), or 1 when the
 //   writer has gone, so that the next read meets the end of input.
 int stdinReadChar();
 void stdinUnreadChar(int c);
-bool stdinReadLine(char* buffer, int size);
+int stdinReadLine(char* buffer, int size);
 int stdinWaiting();

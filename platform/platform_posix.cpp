@@ -2,6 +2,8 @@
 // file descriptor 0 with poll.
 #include "platform/platform.h"
 
+#include "platform/lineread.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +16,13 @@ uint32_t tickCount() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (uint32_t)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+uint64_t physicalMemoryBytes() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return (uint64_t)pages * (uint64_t)pageSize;
 }
 
 void sleepMilliseconds(int ms) {
@@ -30,8 +39,8 @@ void stdinUnreadChar(int c) {
     if (c != EOF) ungetc(c, stdin);
 }
 
-bool stdinReadLine(char* buffer, int size) {
-    return fgets(buffer, size, stdin) != nullptr;
+int stdinReadLine(char* buffer, int size) {
+    return readLineCounted(buffer, size);
 }
 
 // Characters that the C library has already read from the descriptor but

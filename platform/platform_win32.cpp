@@ -2,6 +2,8 @@
 // standard-input probe for a pipe or a console.
 #include "platform/platform.h"
 
+#include "platform/lineread.h"
+
 #include <windows.h>
 
 #include <condition_variable>
@@ -12,6 +14,13 @@
 #include <thread>
 
 uint32_t tickCount() { return GetTickCount(); }
+
+uint64_t physicalMemoryBytes() {
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullTotalPhys;
+}
 
 void sleepMilliseconds(int ms) {
     if (ms > 0) Sleep((DWORD)ms);
@@ -35,14 +44,14 @@ static std::thread feeder;
 static void feedInput() {
     char chunk[4096];
     for (;;) {
-        bool got = fgets(chunk, sizeof chunk, stdin) != nullptr;
+        int got = readLineCounted(chunk, sizeof chunk);
         std::lock_guard<std::mutex> lock(feedMutex);
-        if (!got) {
+        if (got < 0) {
             feedEnded = true;
             feedChanged.notify_all();
             return;
         }
-        feed += chunk;
+        feed.append(chunk, (size_t)got);
         feedChanged.notify_all();
     }
 }
@@ -63,22 +72,22 @@ void stdinUnreadChar(int c) {
     if (c != EOF) ungetc(c, stdin);
 }
 
-bool stdinReadLine(char* buffer, int size) {
-    if (inputKind != INPUT_FED) return fgets(buffer, size, stdin) != nullptr;
-    if (size < 2) return false;
+int stdinReadLine(char* buffer, int size) {
+    if (inputKind != INPUT_FED) return readLineCounted(buffer, size);
+    if (size < 2) return -1;
     std::unique_lock<std::mutex> lock(feedMutex);
     size_t limit = (size_t)size - 1;
     feedChanged.wait(lock, [&] {
         return feedEnded || feed.size() >= limit || feed.find('\n') != std::string::npos;
     });
-    if (feed.empty()) return false;
+    if (feed.empty()) return -1;
     size_t newline = feed.find('\n');
     size_t take = newline == std::string::npos ? feed.size() : newline + 1;
     if (take > limit) take = limit;
     memcpy(buffer, feed.data(), take);
     buffer[take] = '\0';
     feed.erase(0, take);
-    return true;
+    return (int)take;
 }
 
 int stdinWaiting() {

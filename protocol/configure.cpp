@@ -27,6 +27,7 @@ const char* keyName(ConfigKey key) {
 
 void applySetting(const ConfigSetting& s) {
     if (s.valueTooLong) printf("Value of %s in brixa.ini is too long and not used.\n", keyName(s.key));
+    if (s.valueNegative) printf("Value of %s in brixa.ini is below 0 and not used.\n", keyName(s.key));
     switch (s.key) {
         case CONFIG_HT:
             hashSizeEntries = (uint32_t)s.number * HASH_ENTRIES_PER_MB;

@@ -16,6 +16,7 @@ void setUpGamePosition(bool initial) {
     iterationDepth = 0;
     clearOrderingTables();
     engineColour = BLACK;
+    gameTooLong = false;
     updateOutOfOpening(gamePosition);
 }
 
@@ -26,6 +27,10 @@ void editSquare(Position& p, int square, int code) {
     p.board[square] = (uint8_t)code;
     if (code & BLACK_BIT) addBlackPiece(p, square);
     else if (code) addWhitePiece(p, square);
+    // A king taken off leaves its square behind; the one still on the
+    // board is the king.
+    for (int c = WHITE; c <= BLACK; c++)
+        if (p.kings[c]) p.kingSquare[c] = bitScan(p.kings[c]);
     p.hashKey = computeHashKey(p);
     computeMaterial(p);
 }

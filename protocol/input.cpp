@@ -20,25 +20,49 @@ bool xboardSeen = false;
 static char commandBuffer[COMMAND_BUFFER_SIZE];
 static char uciBuffer[UCI_BUFFER_SIZE];
 
-// One line into the buffer, at most size - 1 characters with its newline;
-// its length. At the end of input there is nothing more to do: the program
-// ends normally.
-static size_t readLine(char* buffer, int size) {
-    if (!stdinReadLine(buffer, size)) {
-        releaseEngineResources();
-        exit(0);
+// Reads what is left of a line that filled the buffer; true when more than
+// its line end was there.
+static bool restOfLineDropped() {
+    char rest[256];
+    bool more = false;
+    for (;;) {
+        int n = stdinReadLine(rest, sizeof rest);
+        if (n < 0) return more;
+        for (int i = 0; i < n; i++)
+            if (rest[i] != '\n' && rest[i] != '\r') more = true;
+        if (rest[n - 1] == '\n') return more;
     }
-    return strlen(buffer);
+}
+
+// Said for a line that is dropped whole: its start alone could read as
+// another command (a move, "quit"), so none of it is acted on.
+static void reportLineTooLong() {
+    printf(uciMode ? "Input line too long\n" : "Error (line too long)\n");
+    fflush(stdout);
+}
+
+// The next line that fits the buffer (at most size - 1 characters with its
+// newline); its length. Longer lines are reported and dropped. At the end
+// of input there is nothing more to do: the program ends normally.
+static int readLine(char* buffer, int size) {
+    for (;;) {
+        int n = stdinReadLine(buffer, size);
+        if (n < 0) {
+            releaseEngineResources();
+            exit(0);
+        }
+        if (n < size - 1 || buffer[n - 1] == '\n' || !restOfLineDropped()) return n;
+        reportLineTooLong();
+    }
 }
 
 // Removes the newline (and a carriage return before it); a last line
 // without one keeps all its characters.
-static void stripLineEnd(char* buffer, size_t length) {
+static void stripLineEnd(char* buffer, int length) {
     if (length > 0 && buffer[length - 1] == '\n') buffer[--length] = '\0';
     if (length > 0 && buffer[length - 1] == '\r') buffer[length - 1] = '\0';
 }
 
-// A line longer than the command buffer arrives in pieces, as further lines.
 static void readCommandLine() {
     stripLineEnd(commandBuffer, readLine(commandBuffer, COMMAND_BUFFER_SIZE));
 }
@@ -70,14 +94,14 @@ const char* readUciLine() {
         strcpy(uciBuffer, pendingLine);
         return uciBuffer;
     }
-    size_t length = readLine(uciBuffer, UCI_BUFFER_SIZE);
-    if (length > 3997) {
-        printf("Input line too long\n");
-        fflush(stdout);
-        exit(1);
+    for (;;) {
+        int length = readLine(uciBuffer, UCI_BUFFER_SIZE);
+        if (length <= UCI_LINE_MAX) {
+            stripLineEnd(uciBuffer, length);
+            return uciBuffer;
+        }
+        reportLineTooLong();
     }
-    stripLineEnd(uciBuffer, length);
-    return uciBuffer;
 }
 
 int inputAvailable() {
@@ -89,6 +113,13 @@ static void takePendingLine() {
     const char* line = readCommand();
     snprintf(pendingLine, sizeof pendingLine, "%s", line);
     linePending = true;
+}
+
+bool lineArrived() {
+    if (linePending) return true;
+    if (!inputAvailable()) return false;
+    takePendingLine();
+    return true;
 }
 
 bool stopCheck() {

@@ -2,10 +2,12 @@
 // the decision whether input that arrived during a search stops it.
 #pragma once
 
-// A WinBoard line holds at most 199 characters with its newline; a UCI line
-// at most 3999.
+// A WinBoard line holds at most 199 characters besides its line end, a UCI
+// line at most 3997 with its newline. A longer line is reported and dropped
+// whole.
 constexpr int COMMAND_BUFFER_SIZE = 200;
 constexpr int UCI_BUFFER_SIZE = 4000;
+constexpr int UCI_LINE_MAX = 3997;
 
 // A line that stopCheck read during a search; the protocol loop takes it
 // before reading anything new.
@@ -23,3 +25,6 @@ const char* readUciLine();
 int inputAvailable();
 // Called by the search when input is waiting: true when the search must stop.
 bool stopCheck();
+// True when a line is pending or has arrived (it is then read and left
+// pending for the protocol loop); never blocks for a line that has not begun.
+bool lineArrived();

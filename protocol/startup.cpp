@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/perft.h"
 #include "platform/mode.h"
 #include "platform/platform.h"
 #include "protocol/configure.h"
@@ -42,6 +43,8 @@ static bool inputStops() { return inputAvailable() && stopCheck(); }
 void runEngineMode() {
     ignoreInterrupts();
     inputStopsSearch = inputStops;
+    // Any line stops a count: perft has no use for the GUI's commands.
+    perftStopRequested = lineArrived;
     printf("%s by Varnhold.\n", productName);
     checkRandomMarker();
     printf("To be used with WinBoard or an UCI based GUI.\n");

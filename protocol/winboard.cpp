@@ -29,6 +29,7 @@ int skipMoves = 0;
 bool postThinking = false;
 int depthLimit = 0;
 bool ponderEnabled = false;
+bool gameTooLong = false;
 
 // The line being acted on; the readers' buffers change under it.
 static char command[COMMAND_BUFFER_SIZE];
@@ -85,53 +86,77 @@ bool parseCoordinateMove(const char* text, CoordinateMove& move) {
     return true;
 }
 
-// The board field goes to the board reader one character at a time, the
-// rest of the line to the field reader. The pieces placed before a bad
-// character stay; a field that ends before the 64th square is bad too.
-static void setBoard(const char* line) {
+// Said when a set-up position cannot be played from; the game stays as it was.
+static void refusePosition() { say("tellusererror %s\n", "Illegal position"); }
+
+// Makes a position built aside the game's new start.
+static void takeSetUpPosition(const Position& p) {
     setUpGamePosition(false);
-    const char* fen = strlen(line) > 9 ? line + 9 : "";
-    int square = 0;
-    for (const char* c = fen; square < 64; c++) {
-        const char* message = *c ? readFenBoardChar(gamePosition, *c, square) : FEN_FORMAT_ERROR;
-        if (*message) {
-            say("%s\n", message);
-            break;
-        }
-    }
-    const char* blank = strchr(fen, ' ');
-    if (blank) {
-        readFenFields(gamePosition, blank + 1, false);
-    } else {
-        gamePosition.hashKey = computeHashKey(gamePosition);
-        computeMaterial(gamePosition);
-    }
+    gamePosition = p;
     updateOutOfOpening(gamePosition);
     // Kept so that a take-back can replay the game from here.
     setGameStartPosition(gamePosition);
 }
 
+// The position is read aside and replaces the game only when the whole FEN
+// was understood and the position can be played from: a GUI that is told
+// of the failure still has the game it had.
+static void setBoard(const char* line) {
+    // Moves the GUI took back refer to the game that is now replaced.
+    skipMoves = 0;
+    static Position scratch;
+    resetPositionRecord(scratch, false);
+    const char* fen = strlen(line) > 9 ? line + 9 : "";
+    const char* message = readFenBoard(scratch, fen);
+    if (*message) {
+        say("tellusererror %s\n", message);
+        return;
+    }
+    const char* blank = strchr(fen, ' ');
+    readFenFields(scratch, blank ? blank + 1 : "", false);
+    if (!playablePosition(scratch)) {
+        refusePosition();
+        return;
+    }
+    takeSetUpPosition(scratch);
+}
+
 // A GUI sets up a position for Black by playing a move before "edit" and
 // clearing the board with "#" inside it, so the board clear keeps the side
 // to move and the castling rights.
-static void clearEditBoard() {
-    int side = gamePosition.sideToMove;
-    uint32_t castling = gamePosition.castling;
-    setUpGamePosition(false);
-    setSideToMove(gamePosition, side);
-    gamePosition.castling = castling;
+static void clearEditBoard(Position& p) {
+    int side = p.sideToMove;
+    uint32_t castling = p.castling;
+    resetPositionRecord(p, false);
+    setSideToMove(p, side);
+    p.castling = castling;
 }
 
+// The edit works on a copy of the game; "." makes it the game when it can
+// be played from, and otherwise keeps the game from before the edit.
 static void editMode() {
+    skipMoves = 0;
+    static Position edited;
+    edited = gamePosition;
+    bool cleared = false;
     int colour = WHITE;
     for (;;) {
         const char* line = nextLine();
         if (strcmp(line, ".") == 0) {
+            if (!playablePosition(edited)) {
+                refusePosition();
+                return;
+            }
+            if (cleared) {
+                takeSetUpPosition(edited);
+            } else {
+                gamePosition = edited;
+                // A take-back replays the game from here, not from the
+                // moves played before the edit.
+                setGameStartPosition(gamePosition);
+            }
             hashClear();
             bookMisses = 50;
-            // A take-back replays the game from here, not from the moves
-            // played before the edit.
-            setGameStartPosition(gamePosition);
             return;
         }
         if (strcmp(line, "c") == 0) {
@@ -139,7 +164,8 @@ static void editMode() {
             continue;
         }
         if (strcmp(line, "#") == 0) {
-            clearEditBoard();
+            clearEditBoard(edited);
+            cleared = true;
             continue;
         }
         int type = 0;
@@ -159,7 +185,7 @@ static void editMode() {
             say("tellusererror unknown edit command: %s\n", line);
             continue;
         }
-        editSquare(gamePosition, rank * 8 + file, type == EMPTY ? EMPTY : type | (colour ? BLACK_BIT : 0));
+        editSquare(edited, rank * 8 + file, type == EMPTY ? EMPTY : type | (colour ? BLACK_BIT : 0));
     }
 }
 
@@ -174,7 +200,9 @@ static void perftCommand(const char* line) {
     while (tickCount() == start) {
     }
     start = tickCount();
-    perft(gamePosition, depth);
+    // A line from the GUI stops the count; it is acted on next, and a
+    // count cut short is no result to report.
+    if (!perft(gamePosition, depth)) return;
     char text[96];
     perftReport(text, sizeof text, perftCount, (tickCount() - start) / 1000.0);
     say("telluser %s\n", text);
@@ -220,9 +248,11 @@ const char* readWinboardCommand() {
             return line;
         }
         if (strncmp(line, "ping", 4) == 0) {
-            int number = 0;
-            sscanf(line + 4, "%d", &number);
-            printf("pong %d\n", number);
+            // The GUI matches the answer by its text, whatever number it is.
+            const char* word = line + 4;
+            while (*word == ' ' || *word == '\t') word++;
+            int length = (int)strcspn(word, " \t");
+            printf("pong %.*s\n", length ? length : 1, length ? word : "0");
             fflush(stdout);
         }
         if (strncmp(line, "draw", 4) == 0 && lastScore < 0) {
@@ -297,6 +327,8 @@ const char* readWinboardCommand() {
 }
 
 bool winboardGameOverTest() {
+    // A mate ends the game whatever the draw rules say.
+    if (checkmateTest(gamePosition)) return true;
     return repetitionTest(gamePosition) || noLegalMoveTest(gamePosition);
 }
 
@@ -311,6 +343,7 @@ void reportResult() {
         else if (stalemate) printf("1/2-1/2 {Stalemate!}\n");
         else if (materialDraw) printf("1/2-1/2 {Insufficient material}\n");
         else if (drawAccepted) printf("1/2-1/2 {Draw proposal accepted}\n");
+        else if (gameTooLong) printf("1/2-1/2 {Game too long}\n");
         whiteMated = blackMated = false;
     }
     fflush(stdout);
@@ -319,6 +352,14 @@ void reportResult() {
 static void endGame() {
     reportResult();
     forceMode = true;
+}
+
+// The game record has no room for another move: the game ends as a draw
+// that the GUI can score, instead of a move it would take back or wait for.
+static void endGameTooLong() {
+    gameOver = true;
+    gameTooLong = true;
+    endGame();
 }
 
 // A move from the GUI. Lines that are no move are ignored without a reply.
@@ -370,7 +411,7 @@ static void userMove(const char* line) {
         m |= (Move)(promotion | colour) << 20;
     }
     if (!playGameMove(p, m, promoting ? 3 : 4)) {
-        say("Illegal move: %s\n", line);
+        endGameTooLong();
         return;
     }
     if (gameOver) {
@@ -391,12 +432,29 @@ static void engineMoves() {
         endGame();
         return;
     }
+    // An analysis plays no move, so only a game needs room for one.
+    if (!analyzeMode && gameRecordFull(gamePosition)) {
+        endGameTooLong();
+        return;
+    }
+    int pliesBefore = gamePosition.plyCount;
     computerMove(gamePosition);
     if (!gameOver) {
         if (!analyzeMode) {
+            // Only a move that entered the record is announced; the record
+            // is the one thing that refuses one.
+            if (gamePosition.plyCount == pliesBefore) {
+                endGameTooLong();
+                return;
+            }
             char text[MOVE_TEXT_SIZE];
             moveToText(text, rootBestMove);
             say("move %s\n", text);
+        }
+        // A mate ends the game before the fifty-move rule is asked.
+        if (checkmateTest(gamePosition)) {
+            endGame();
+            return;
         }
         if (gamePosition.reversiblePlies >= 100) {
             gameOver = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/makemove.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,6 +16,26 @@ void* zeroedMemory(size_t count, size_t size) {
 // Stands in when no table memory can be had at all.
 HashEntry fallbackEntry;
 
+// From this size on a table is cleared by taking fresh zeroed memory for
+// it: the system hands that out without touching it, where writing zeros
+// into a table of gigabytes takes seconds.
+constexpr uint64_t HASH_FRESH_MEMORY_BYTES = 64ull << 20;
+
+// The share of the machine's memory a table may take: a GUI may run two
+// engines, and the machine has other work too.
+constexpr uint64_t HASH_MEMORY_SHARE_DIVISOR = 2;
+
+// The entry count cut to whole megabytes within the machine's share; the
+// count unchanged when the system does not tell its memory.
+uint32_t entriesWithinMemory(uint32_t wanted) {
+    const uint64_t bytesPerMb = (uint64_t)HASH_ENTRIES_PER_MB * sizeof(HashEntry);
+    const uint64_t shareMb = physicalMemoryBytes() / HASH_MEMORY_SHARE_DIVISOR / bytesPerMb;
+    const uint64_t wantedMb = wanted / HASH_ENTRIES_PER_MB;
+    if (shareMb == 0 || wantedMb <= shareMb) return wanted;
+    printf("Hashtable of %d MB is more than half of this machine's memory.\n", (int)wantedMb);
+    return (uint32_t)shareMb * HASH_ENTRIES_PER_MB;
+}
+
 }  // namespace
 
 HashTable hashTable = {&fallbackEntry, 1, false};
@@ -24,7 +45,7 @@ void* (*hashMemoryAllocator)(size_t count, size_t size) = zeroedMemory;
 
 void hashAllocate() {
     hashFree();
-    uint32_t wanted = hashSizeEntries;
+    uint32_t wanted = entriesWithinMemory(hashSizeEntries);
     if (wanted == 0) wanted = 1;
     uint32_t entries = wanted;
     HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(entries, sizeof(HashEntry)));
@@ -57,7 +78,21 @@ void hashFree() {
 }
 
 void hashClear() {
-    if (hashTable.entries) memset(hashTable.entries, 0, (size_t)hashTable.count * sizeof(HashEntry));
+    const size_t bytes = (size_t)hashTable.count * sizeof(HashEntry);
+    if (!hashTable.allocated || bytes < HASH_FRESH_MEMORY_BYTES) {
+        memset(hashTable.entries, 0, bytes);
+        return;
+    }
+    std::free(hashTable.entries);
+    HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(hashTable.count, sizeof(HashEntry)));
+    if (memory) {
+        hashTable.entries = memory;
+        return;
+    }
+    // The memory just given back is not there again: a new table, smaller
+    // if need be, with the messages of the start.
+    hashTable = {&fallbackEntry, 1, false};
+    hashAllocate();
 }
 
 uint32_t hashSlot(const Position& p) {

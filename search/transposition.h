@@ -65,12 +65,16 @@ extern int hashAge;
 extern void* (*hashMemoryAllocator)(size_t count, size_t size);
 
 // Allocates hashSizeEntries entries (releasing any earlier table), all empty,
-// and prints "Hashtable of %d MB used". When the memory is not there it says
-// so and halves the size down to 1 MB; when even that fails the search gets
-// a single static entry, so hashTable.count is never 0 afterwards.
+// and prints "Hashtable of %d MB used". A size above half of the machine's
+// memory is cut to that half, with a message. When the memory is not there
+// it says so and halves the size down to 1 MB; when even that fails the
+// search gets a single static entry, so hashTable.count is never 0
+// afterwards.
 void hashAllocate();
 // Releases the table; what is left is one empty static entry.
 void hashFree();
+// Empties every entry. A large table gets fresh zeroed memory instead, so
+// that a new game costs no time whatever the size.
 void hashClear();
 
 // What one entry holds, unpacked; an exact mate score is already relative

@@ -30,7 +30,8 @@ case "$mode" in
   --xboard)
     build_linux
     tools/install-deps.sh --all
-    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root/build/linux" -fUCI false
+    # WinBoard protocol is what xboard speaks to its engines by default.
+    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root/build/linux"
     ;;
   *)
     echo "usage: tools/run.sh [--window | --xboard]" >&2

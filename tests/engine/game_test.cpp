@@ -62,6 +62,31 @@ TEST(GameRecord, InsufficientMaterial) {
     }
 }
 
+TEST(GameRecord, PlayablePosition) {
+    struct Case {
+        const char* position;
+        bool playable;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+        {"4k3/4Q3/8/8/8/8/8/4K3 b - - 0 1", true},    // the side to move may be in check
+        {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", false},   // the side that has moved may not
+        {"4k3/8/8/8/8/8/4q3/4K3 b - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/8 w - - 0 1", false},        // no white king
+        {"8/8/8/8/8/8/8/4K3 b - - 0 1", false},        // no black king
+        {"4k2k/8/8/8/8/8/8/4K3 w - - 0 1", false},     // two black kings
+        {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", false},
+        {"P3k3/8/8/8/8/8/8/4K3 b - - 0 1", false},     // a pawn on the last rank
+        {"4k3/8/8/8/8/8/8/p3K3 w - - 0 1", false},     // or on the first
+        {"4k3/8/8/8/8/8/p7/4K3 w - - 0 1", true},
+    };
+    static Position p;
+    for (const Case& c : cases) {
+        setUpTestPosition(p, c.position);
+        EXPECT_EQ(playablePosition(p), c.playable) << c.position;
+    }
+}
+
 TEST(GameRecord, MateAndStalemate) {
     struct Case {
         const char* position;

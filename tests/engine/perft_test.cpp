@@ -71,6 +71,34 @@ TEST(Perft, LeavesPositionAndListAsTheyWere) {
     moveList.count = 0;
 }
 
+// The count asks its stop hook now and then: a count that is told to stop
+// ends early with the position and the list as they were; one that is not
+// told runs to its end.
+int stopQuestions = 0;
+bool stopAtTheThirdQuestion() { return ++stopQuestions >= 3; }
+bool neverStop() { return false; }
+
+TEST(Perft, StopsWhenItsHookSaysSo) {
+    static Position p, before;
+    setUpTestPosition(p, testPositionTexts[KIWIPETE]);
+    before = p;
+    moveList.count = 5;
+    perftStopRequested = stopAtTheThirdQuestion;
+    perftCount = 0;
+    EXPECT_FALSE(perft(p, 4));
+    EXPECT_EQ(stopQuestions, 3);
+    EXPECT_LT(perftCount, 4085603u);
+    EXPECT_TRUE(samePosition(p, before));
+    EXPECT_EQ(moveList.count, 5);
+
+    perftStopRequested = neverStop;
+    perftCount = 0;
+    EXPECT_TRUE(perft(p, 4));
+    EXPECT_EQ(perftCount, 4085603u);
+    perftStopRequested = nullptr;
+    moveList.count = 0;
+}
+
 TEST(Perft, DepthBelowOneCountsAsOne) {
     static Position p;
     setUpPosition(p, true);

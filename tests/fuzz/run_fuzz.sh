@@ -13,9 +13,9 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build "$build_dir" -j2 --target fuzz_fen_san fuzz_config fuzz_pgn
 
 for target in fuzz_fen_san fuzz_config fuzz_pgn; do
-    # A game file needs room for some moves.
+    # A game file needs room for its moves, up to one longer than the record.
     max_len=700
-    if [ "$target" = fuzz_pgn ]; then max_len=4000; fi
+    if [ "$target" = fuzz_pgn ]; then max_len=8000; fi
     corpus="$build_dir/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzzing $target for $seconds s"

@@ -23,6 +23,7 @@ std::string summary(const ConfigFile& config) {
         if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN) text.append("=").append(std::to_string(s.number));
         if (s.key == CONFIG_EGTBDIR || s.key == CONFIG_BOOKFILE) text.append("=").append(s.word);
         if (s.valueTooLong) text += "(too long)";
+        if (s.valueNegative) text += "(below 0)";
     }
     return text;
 }
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"ht abc resign 300", "ht=1 resign=300"},
         ConfigCase{"ht resign 300", "ht=1 resign=300"},
         ConfigCase{"ht 64MB resign 250cp", "ht=64 resign=250"},
-        ConfigCase{"ht -5 resign -200", "ht=1 resign=-200"},
+        ConfigCase{"ht -5 resign -200", "ht=1(below 0) resign=900(below 0)"},
+        ConfigCase{"ht -0 resign -0", "ht=1 resign=900"},
         ConfigCase{"ht 99999999999999999999 resign 99999999999999", "ht=65535 resign=1000000000"},
         ConfigCase{"egtbdir C:\\tb\\nalimov bookfile my.bin NoInternalBook", "egtbdir=C:\\tb\\nalimov bookfile=my.bin nointernalbook"},
         ConfigCase{"comment words are skipped: the hash is ht 16", "ht=16"},

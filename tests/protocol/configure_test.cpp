@@ -12,6 +12,9 @@
 
 namespace {
 
+// The entry count 1, then one key and one move.
+const std::string oneEntryBook("\x01\0\0\0AAAAAAAABBBB", 16);
+
 // Runs the start-up step in a scratch folder holding the given files and
 // returns what it printed; the settings it changed are put back afterwards.
 class StartUp : public testing::Test {
@@ -66,7 +69,7 @@ TEST_F(StartUp, ZeroValuesFallBack) {
 }
 
 TEST_F(StartUp, ABookFileThatOpensIsReportedInEngineMode) {
-    writeTextFile("mybook.bin", "book");
+    writeTextFile("mybook.bin", oneEntryBook);
     writeTextFile("brixa.ini", "bookfile mybook.bin\nnointernalbook\n");
     EXPECT_EQ(run(),
               "File brixa.ini found.\n"
@@ -88,6 +91,27 @@ TEST_F(StartUp, AMissingBookFileIsSilentButKeepsItsName) {
     EXPECT_EQ(bookFile, nullptr);
 }
 
+// Only a file that holds its entries is announced as the book in use.
+TEST_F(StartUp, AFileThatHoldsNoBookIsSilent) {
+    const std::pair<const char*, std::string> notBooks[] = {
+        {"empty", ""},
+        {"count only", std::string("\x01\0\0\0", 4)},
+        {"no entries", std::string("\0\0\0\0AAAAAAAABBBB", 16)},
+        {"cut entry", oneEntryBook.substr(0, 15)},
+        {"two counted, one there", std::string("\x02\0\0\0AAAAAAAAAAAAAAAABBBB", 24)},
+    };
+    for (const auto& book : notBooks) {
+        writeTextFile("mybook.bin", book.second);
+        writeTextFile("brixa.ini", "bookfile mybook.bin");
+        EXPECT_EQ(run(),
+                  "File brixa.ini found.\n"
+                  "Hashtable of 8 MB used\n"
+                  "We will giveup if 1000 points behind.\n")
+            << book.first;
+        EXPECT_EQ(bookFile, nullptr) << book.first;
+    }
+}
+
 std::string shownText, shownCaption;
 void showMessage(const char* text, const char* caption) {
     shownText = text;
@@ -95,7 +119,7 @@ void showMessage(const char* text, const char* caption) {
 }
 
 TEST_F(StartUp, WindowModeShowsTheBookInABox) {
-    writeTextFile("mybook.bin", "book");
+    writeTextFile("mybook.bin", oneEntryBook);
     writeTextFile("brixa.ini", "bookfile mybook.bin");
     windowMode = true;
     configurationMessageBox = showMessage;

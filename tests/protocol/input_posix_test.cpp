@@ -70,13 +70,24 @@ TEST_F(InputTest, AfterTheFirstCommandEveryLineIsTaken) {
     EXPECT_STREQ(readCommand(), "level 40 5 0");
 }
 
-TEST_F(InputTest, LongCommandLineArrivesInPieces) {
-    std::string line(450, 'a');
-    send("xboard\n" + line + "\n");
+TEST_F(InputTest, OverlongCommandLineIsDroppedWhole) {
+    // 199 characters besides the newline is the longest line taken; the
+    // start of a longer one would read as "quit" or as a move.
+    send("xboard\n" + std::string(199, 'a') + "\n" + std::string(199, '#') + "quit\n" + "e2e4" +
+         std::string(5000, 'A') + "\r\nnew\n");
     readCommand();
+    testing::internal::CaptureStdout();
     EXPECT_EQ(std::string(readCommand()), std::string(199, 'a'));
-    EXPECT_EQ(std::string(readCommand()), std::string(199, 'a'));
-    EXPECT_EQ(std::string(readCommand()), std::string(52, 'a'));
+    EXPECT_STREQ(readCommand(), "new");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error (line too long)\nError (line too long)\n");
+}
+
+TEST_F(InputTest, ZeroBytesDoNotHideAnOverlongLine) {
+    send("xboard\ne2e4" + std::string(1, '\0') + std::string(300, 'A') + "\nnew\n");
+    readCommand();
+    testing::internal::CaptureStdout();
+    EXPECT_STREQ(readCommand(), "new");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error (line too long)\n");
 }
 
 TEST_F(InputTest, EndOfInputEndsTheProgramNormally) {
@@ -87,13 +98,17 @@ TEST_F(InputTest, EndOfInputEndsTheProgramNormally) {
     EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(InputTest, UciReaderKeepsEmptyLinesAndRefusesOverlongOnes) {
+TEST_F(InputTest, UciReaderKeepsEmptyLinesAndDropsOverlongOnes) {
     // 3997 characters with the newline is the longest line taken.
-    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\n");
+    uciMode = true;
+    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\n" +
+         std::string(9000, 'd') + "\nquit\n");
     EXPECT_STREQ(readUciLine(), "");
     EXPECT_STREQ(readUciLine(), "position startpos");
     EXPECT_EQ(strlen(readUciLine()), 3996u);
-    EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(1), "");
+    testing::internal::CaptureStdout();
+    EXPECT_STREQ(readUciLine(), "quit");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Input line too long\nInput line too long\n");
 }
 
 TEST_F(InputTest, ProbeSeesNothingThenALineThenTheEnd) {

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,30 @@ Child startChild(const std::vector<std::string>& command, const std::string& dir
     child.input = toChild[1];
     child.output = fromChild[0];
     fcntl(child.output, F_SETFL, O_NONBLOCK);
+    fcntl(child.input, F_SETFL, O_NONBLOCK);
     return child;
 }
 
+static bool readSome(Child& child, int waitMs);
+
+// A program that answers while its input is still coming must not find its
+// output pipe full: what it writes is read between the writes.
 void sendToChild(Child& child, const std::string& text) {
     size_t done = 0;
+    bool open = true;
     while (done < text.size()) {
         ssize_t n = write(child.input, text.data() + done, text.size() - done);
-        if (n <= 0) return;  // the child has gone; the expected output says the rest
-        done += (size_t)n;
+        if (n > 0) {
+            done += (size_t)n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;  // the child has gone
+        if (child.received.size() > OUTPUT_LIMIT) return;
+        if (open) {
+            open = readSome(child, 10);
+        } else {
+            usleep(10000);
+        }
     }
 }
 
@@ -111,6 +127,12 @@ int finishChild(Child& child, int timeoutMs) {
     for (;;) {
         if (open) open = readSome(child, 20);
         else usleep(10000);
+        // A program that writes without end is stopped, as at the deadline.
+        if (child.received.size() > OUTPUT_LIMIT) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            break;
+        }
         pid_t done = waitpid(child.pid, &status, WNOHANG);
         if (done == child.pid) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -158,7 +180,13 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
     Transcript result;
     for (int attempt = 1;; attempt++) {
         std::string directory = makeScratchDirectory();
-        for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+        for (const auto& file : files) {
+            if (!file.first.empty() && file.first.back() == '/') {
+                std::filesystem::create_directory(directory + "/" + file.first);
+            } else {
+                writeFile(directory + "/" + file.first, file.second);
+            }
+        }
         Child child = startChild(command, directory);
         sendToChild(child, input);
         closeChildInput(child);

@@ -14,6 +14,10 @@ struct Child {
     std::string received;  // everything read so far, carriage returns dropped
 };
 
+// Output beyond this size means a program that writes without end; the
+// program is stopped and the output so far judged.
+constexpr size_t OUTPUT_LIMIT = 4u << 20;
+
 // Splits a command held in an environment variable at blanks.
 std::vector<std::string> commandFromEnvironment(const char* variable);
 

@@ -2,6 +2,9 @@
 // first command, the end of input. BRIXA_CMD names the program (for the
 // Windows build: wine, or wine with the pipe launcher, before brixa.exe).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <ostream>
 
@@ -60,13 +63,14 @@ const std::vector<StartupCase>& cases() {
              std::string(defaultConfiguration) +
              "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
          0, false, true},
-        {"LongUciLineIsRefused", "uci\n" + std::string(4000, 'a') + "\nquit\n",
-         start() + "Input line too long\n", 1, false, false},
+        {"LongUciLineIsDropped", "uci\n" + std::string(4000, 'a') + "\nquit\n",
+         start() + "Input line too long\n", 0, false, false},
         {"LongestUciLineIsTaken", "uci\n" + std::string(3996, 'a') + "\nquit\n", start(), 0, false,
          false},
-        {"LongWinboardLineIsSplit", "xboard\n" + std::string(450, 'q') + "\nquit\n",
-         start() + "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
-         false, false},
+        {"LongWinboardLineIsDropped", "xboard\n" + std::string(450, 'q') + "\nquit\n",
+         start() + "feature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
+                   "Execution of Brixa terminates.\n",
+         0, false, false},
         // The window face: on Linux a line that says how to start the window.
         {"EndOfInputChoosesWindow", "", "", 0, true, false},
         {"EmptyFirstLineChoosesWindow", "\nxboard\n", "", 0, true, false},
@@ -100,5 +104,63 @@ TEST_P(Startup, PrintsExactLinesAndExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, Startup, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+// What the start-up says about the files in the working folder; a name
+// ending in "/" is a folder. The lines are those between "feature done=0"
+// and the feature list, "<N>" standing for any number.
+struct ConfigurationCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string expected;
+};
+void PrintTo(const ConfigurationCase& c, std::ostream* os) { *os << c.name; }
+
+// The table is cut to half of the machine's memory, as the system tells it.
+std::string hugeTableLines() {
+    const uint64_t shareMb =
+        (uint64_t)sysconf(_SC_PHYS_PAGES) * (uint64_t)sysconf(_SC_PAGESIZE) / 2 / (1u << 20);
+    if (shareMb >= 65535) return "Hashtable of 65535 MB used\n";
+    return "Hashtable of 65535 MB is more than half of this machine's memory.\nHashtable of <N> MB used\n";
+}
+
+const std::string oneEntryBook("\x01\0\0\0AAAAAAAABBBB", 16);
+
+const std::vector<ConfigurationCase>& configurationCases() {
+    static const std::vector<ConfigurationCase> table = {
+        {"FolderNamedBrixaIniIsNoFile", {{"brixa.ini/", ""}},
+         "No file brixa.ini found.\nHashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"BookFileNamingAFolderIsNotUsed", {{"brixa.ini", "bookfile bk"}, {"bk/", ""}},
+         "File brixa.ini found.\nHashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"EmptyBookFileIsNotUsed", {{"brixa.ini", "bookfile bk"}, {"bk", ""}},
+         "File brixa.ini found.\nHashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"BookFileWithAnEntryIsUsed", {{"brixa.ini", "bookfile bk"}, {"bk", oneEntryBook}},
+         "File brixa.ini found.\nExternal opening book (bk) used.\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
+        {"NegativeResignIsRefused", {{"brixa.ini", "resign -500"}},
+         "File brixa.ini found.\nValue of resign in brixa.ini is below 0 and not used.\n"
+         "Hashtable of 8 MB used\nWe will giveup if 900 points behind.\n"},
+        {"HugeTableIsCutToTheMachine", {{"brixa.ini", "ht 65535"}},
+         "File brixa.ini found.\n" + hugeTableLines() + "We will giveup if 1000 points behind.\n"},
+    };
+    return table;
+}
+
+class Configuration : public testing::TestWithParam<ConfigurationCase> {};
+
+TEST_P(Configuration, IsReportedTruly) {
+    const ConfigurationCase& c = GetParam();
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    // "new" clears the table once more, as a GUI's next game does.
+    Transcript run = runTranscript(command, "xboard\nnew\nquit\n", c.files);
+    EXPECT_TRUE(matchesWithTimes(run.output, std::string(banner) + c.expected +
+                                                 "feature ping=1 setboard=1 analyze=1 done=1\n"
+                                                 "Execution of Brixa terminates.\n"))
+        << run.output;
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, Configuration, testing::ValuesIn(configurationCases()),
+                         [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
 
 }  // namespace

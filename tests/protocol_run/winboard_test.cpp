@@ -3,7 +3,9 @@
 // the feature line and the goodbye.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -32,6 +34,21 @@ struct WinboardCase {
 };
 void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
 
+
+// A legal game of knight moves and pawn pushes one half-move longer than
+// the game record holds: no capture, no check, no position three times.
+std::string fullRecord(int plies) {
+    std::ifstream file(BRIXA_PROTOCOL_DATA "/full_record.txt");
+    std::string moves, move;
+    for (int i = 0; i < plies && file >> move; i++) moves += move + "\n";
+    return moves;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; i++) all += text;
+    return all;
+}
 
 // 99 reversible half-moves that never bring back the last position.
 std::string fiftyMoveShuffle() {
@@ -70,11 +87,13 @@ const std::vector<WinboardCase>& cases() {
         {"EnPassantCapture",
          "setboard 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\nforce\ne5d6\nperft 1\n",
          "telluser 4 moves, t = <T>\n"},
-        {"PerftAfterSetboard", "setboard " + kiwipete + "\nperft 4\n",
-         "telluser 4085603 moves, t = <T>\n"},
+        // A line waiting stops a long count ("quit" follows at once here), so
+        // the count is one that ends before it first looks at the input.
+        {"PerftAfterSetboard", "setboard " + kiwipete + "\nperft 3\n",
+         "telluser 97862 moves, t = <T>\n"},
         {"PerftWithoutDepthDoesNothing", "perft\nperftx\n", ""},
         {"BadFen", "setboard rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
-         "Invalid format in fen string\n"},
+         "tellusererror Invalid format in fen string\n"},
         {"BlackToMoveFromFen",
          "force\nsetboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo\n",
          "move a7a5 \n"},
@@ -119,7 +138,64 @@ const std::vector<WinboardCase>& cases() {
         {"EditClearKeepsCastling", "new\nforce\nedit\n#\nKe1\nRh1\nc\nKe8\n.\nperft 1\n",
          "telluser 15 moves, t = <T>\n"},
         {"SetboardWithShortBoardField", "setboard 8/8/8 w - - 0 1\nsetboard\n",
-         "Invalid format in fen string\nInvalid format in fen string\n"},
+         "tellusererror Invalid format in fen string\ntellusererror Invalid format in fen string\n"},
+        // A full game record ends the game with a result the GUI can score,
+        // on the engine's turn and on the GUI's next move; no move is
+        // announced that the record did not take.
+        {"FullRecordEndsTheGameOnGo", "new\nforce\n" + fullRecord(1000) + "go\n",
+         "1/2-1/2 {Game too long}\n"},
+        {"FullRecordEndsTheGameOnTheNextMove", "new\nforce\n" + fullRecord(1001) + "perft 1\n",
+         "1/2-1/2 {Game too long}\ntelluser 33 moves, t = <T>\n"},
+        // A setboard that fails keeps the game: Black to move after 1. e4.
+        {"FailedSetboardKeepsTheGame",
+         "new\nforce\ne2e4\nsetboard\nsetboard rnbqkbnr/pppppppp/8/8\n"
+         "setboard  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\nperft 1\n",
+         "tellusererror Invalid format in fen string\ntellusererror Invalid format in fen string\n"
+         "tellusererror Invalid format in fen string\ntelluser 20 moves, t = <T>\n"},
+        // A king in check for the side that has just moved, no king, eight
+        // kings, a pawn on the last rank: refused, the game kept.
+        {"ImpossiblePositionsAreRefused",
+         "new\nforce\nsetboard 4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1\ne7e8\n"
+         "setboard 8/8/8/8/8/8/8/8 w - - 0 1\nsetboard kkkkkkkk/8/8/8/8/8/8/KKKKKKKK w - - 0 1\n"
+         "setboard 4k2P/8/8/8/8/8/8/4K3 w - - 0 1\nperft 1\n",
+         "tellusererror Illegal position\nIllegal move: e7e8\ntellusererror Illegal position\n"
+         "tellusererror Illegal position\ntellusererror Illegal position\ntelluser 20 moves, t = <T>\n"},
+        {"ImpossibleEditIsRefused",
+         "new\nforce\nedit\n#\nKe1\nQe7\nc\nKe8\n.\nperft 1\nedit\n#\n.\nperft 1\n"
+         "edit\nKe4\n.\nedit\nc\nPa1\n.\nperft 1\n",
+         "tellusererror Illegal position\ntelluser 20 moves, t = <T>\n"
+         "tellusererror Illegal position\ntelluser 20 moves, t = <T>\n"
+         "tellusererror Illegal position\ntellusererror Illegal position\ntelluser 20 moves, t = <T>\n"},
+        // A king taken off in edit mode leaves the other one as the king.
+        // The rook on a2 is pinned: 6 moves along the file and 2 king moves.
+        {"EditedKingIsTheOneLeft",
+         "new\nforce\nedit\n#\nKa1\nRa2\nKh4\nxh4\nc\nKe8\nRa8\n.\nperft 1\n",
+         "telluser 8 moves, t = <T>\n"},
+        // The engine's mate ends the game even on the hundredth reversible
+        // half-move; so does the GUI's.
+        {"MateBeatsTheFiftyMoveRule",
+         "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
+             repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "go\n",
+         "move a7a8 \n1-0 {White mates}\n"},
+        {"MateByTheGuiBeatsTheFiftyMoveRule",
+         "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
+             repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "a7a8\n",
+         "1-0 {White mates}\n"},
+        // The start of an over-long line is not run: neither "quit" after
+        // 199 characters nor e2e4 before a megabyte.
+        {"OverlongLinesAreDropped",
+         std::string(199, '#') + "quit\ne2e4" + std::string(1 << 20, 'A') + "\nperft 1\n" +
+             std::string(199, 'p') + "\n",
+         "Error (line too long)\nError (line too long)\ntelluser 20 moves, t = <T>\n"},
+        {"PingEchoesItsNumber", "ping 2147483648\nping  12 \n", "pong 2147483648\npong 12\n"},
+        // A count without end stops at the next line, which is then acted on.
+        {"PerftStopsOnTheNextLine", "perft 99\nping 1\n", "pong 1\n"},
+        // An undo before a new position does not swallow the next move:
+        // White's e2e4 is played, and Black has 5 king moves.
+        {"SetboardEndsAPendingUndo", "new\nforce\nundo\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ne2e4\nperft 1\n",
+         "telluser 5 moves, t = <T>\n"},
+        {"EditEndsAPendingUndo", "new\nforce\nundo\nedit\n.\ne2e4\nperft 2\n",
+         "telluser 600 moves, t = <T>\n"},
     };
     return table;
 }

@@ -344,6 +344,35 @@ TEST_F(TranspositionTable, ClearingEmptiesEveryStoredEntry) {
     EXPECT_EQ(slotOf(SHARED_KEYS[0]), (0x3u + 0x4u) % 1000003u);
 }
 
+// A table this large is cleared by taking fresh memory: what was stored is
+// gone, the size stays, and when the memory does not come back the table
+// is made anew with the messages of the start.
+TEST_F(TranspositionTable, ALargeTableIsClearedWithFreshMemory) {
+    allocate(64);
+    uint64_t key = 0x9E3779B97F4A7C15;
+    std::vector<uint32_t> slots;
+    for (int i = 0; i < 200; i++, key = key * 6364136223846793005u + 1442695040888963407u) {
+        slots.push_back(slotOf(key));
+        store(slots.back(), key, 16, HASH_EXACT, i, (Move)i);
+    }
+    testing::internal::CaptureStdout();
+    hashClear();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(hashTable.allocated);
+    EXPECT_EQ(hashTable.count, 64u * 65536u);
+    for (uint32_t slot : slots) EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slot]));
+
+    store(slots[0], 5, 16);
+    hashMemoryAllocator = limitedMemory;
+    largestAllowedBytes = 16u * 65536u * 16u;
+    testing::internal::CaptureStdout();
+    hashClear();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Not enough memory for a hashtable of 64 MB.\nHashtable of 16 MB used\n");
+    EXPECT_EQ(hashTable.count, 16u * 65536u);
+    EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slots[0] % hashTable.count]));
+}
+
 TEST_F(TranspositionTable, AOneEntryTableServesEveryKeyFromItsOnlySlot) {
     enum Setup { ONE_ENTRY_ALLOCATED, NO_MEMORY, FREED };
     for (Setup setup : {ONE_ENTRY_ALLOCATED, NO_MEMORY, FREED}) {
