@@ -53,6 +53,8 @@ void openAnalysisWindow(HWND owner) {
 void closeAnalysisWindow() {
     if (!analysisWindow) return;
     DestroyWindow(analysisWindow);
+    // The keys go back to the board's accelerators.
+    SetFocus(mainWindow);
     analysisWindow = nullptr;
     analysisList = nullptr;
     closeButton = nullptr;
