@@ -27,6 +27,9 @@ static const char windowClassName[] = "brixa";
 constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
 constexpr int MOVE_TEXT_GAP = 80;
 constexpr int MOVE_TEXT_WIDTH = 200;
+// How long closing the window waits for a running search to stop.
+constexpr int STOP_WAIT_MS = 3000;
+constexpr int STOP_POLL_MS = 10;
 // Whether the mode decision ran while the window was created; a machine
 // without a display cannot create the window, and the decision then runs
 // without it so that a GUI can still drive the engine.
@@ -64,11 +67,16 @@ static void onCreate(HWND window) {
 }
 
 static void onDestroy() {
-    // A search still running is told to stop and waited for.
+    // A search still running is told to stop and waited for. One that does
+    // not stop in time still uses the tables, which therefore stay: the
+    // process ends at once and the system takes everything back.
     if (thinking.load()) {
         extraTime = 0;
         timeLimit = 0;
         moveNow = true;
+        for (int waited = 0; thinking.load() && waited < STOP_WAIT_MS; waited += STOP_POLL_MS)
+            sleepMilliseconds(STOP_POLL_MS);
+        if (thinking.load()) ExitProcess(0);
     }
     joinWorker();
     deleteDrawingObjects();

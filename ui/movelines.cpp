@@ -51,12 +51,10 @@ void buildMoveLines(const Position& start, const Position& game, bool mateReport
         sanWithMark(replay, game.moveHistory[k], k == length - 1, mate, text, sizeof text);
         if (k < firstWritten || k / 2 >= MOVE_LINES) continue;
         char* line = moveLines[k / 2];
-        if (k % 2 == 0) {
-            snprintf(line, MOVE_LINE_SIZE, "%2d. %s", k / 2 + 1, text);
-        } else {
-            size_t used = strlen(line);
-            snprintf(line + used, MOVE_LINE_SIZE - used, " %s", text);
-        }
+        char whole[2 * MOVE_LINE_SIZE];
+        if (k % 2 == 0) snprintf(whole, sizeof whole, "%2d. %s", k / 2 + 1, text);
+        else snprintf(whole, sizeof whole, "%s %s", line, text);
+        snprintf(line, MOVE_LINE_SIZE, "%.*s", MOVE_LINE_SIZE - 1, whole);
     }
 }
 

@@ -5,14 +5,7 @@
 #include <windows.h>
 
 #include "engine/move.h"
-#include "ui/windowstate.h"
-
-struct ThinkingShown {
-    int score;
-    char variation[VARIATION_TEXT_SIZE];
-};
-ThinkingShown thinkingShown();
-void setThinkingShown(int score, const char* variation);
+#include "ui/thinkingstate.h"
 
 // Worker thread: records the score and the variation and hands the
 // formatted line to the window thread.

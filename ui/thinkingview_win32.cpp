@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,21 +19,6 @@ constexpr int THINKING_LINE_LENGTH = 149;
 // Keeps an analysing search going: added to extraTime after every line.
 constexpr int ANALYSIS_EXTRA_TIME = 1000000;
 constexpr int ANALYSIS_PAUSE_MS = 100;
-
-static std::mutex shownMutex;
-static ThinkingShown shown;
-static std::vector<std::string> pendingLines;
-
-ThinkingShown thinkingShown() {
-    std::lock_guard<std::mutex> lock(shownMutex);
-    return shown;
-}
-
-void setThinkingShown(int score, const char* variation) {
-    std::lock_guard<std::mutex> lock(shownMutex);
-    shown.score = score;
-    snprintf(shown.variation, sizeof shown.variation, "%s", variation);
-}
 
 void showThinking(int score, bool parenthesised, const Move* pv, int length) {
     char variation[VARIATION_TEXT_SIZE];
@@ -55,12 +39,7 @@ void showThinking(int score, bool parenthesised, const Move* pv, int length) {
     } else {
         entry = line;
     }
-    {
-        std::lock_guard<std::mutex> lock(shownMutex);
-        shown.score = score;
-        snprintf(shown.variation, sizeof shown.variation, "%s", variation);
-        pendingLines.push_back(entry);
-    }
+    recordThinking(score, variation, entry);
     PostMessageA(mainWindow, MSG_THINKING, 0, 0);
     if (analyzeMode) {
         sleepMilliseconds(ANALYSIS_PAUSE_MS);
@@ -69,11 +48,7 @@ void showThinking(int score, bool parenthesised, const Move* pv, int length) {
 }
 
 void showPendingThinking(HWND window) {
-    std::vector<std::string> lines;
-    {
-        std::lock_guard<std::mutex> lock(shownMutex);
-        lines.swap(pendingLines);
-    }
+    std::vector<std::string> lines = takeThinkingLines();
     for (const std::string& line : lines) {
         if (analysisList) {
             LRESULT index = SendMessageA(analysisList, LB_ADDSTRING, 0, (LPARAM)line.c_str());
