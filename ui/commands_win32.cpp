@@ -33,6 +33,7 @@
 #include "ui/dialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
+#include "ui/positionedit.h"
 #include "ui/resource.h"
 #include "ui/thinkingview.h"
 #include "ui/windowstate.h"
@@ -102,8 +103,8 @@ void startNewGame() {
 void leaveSetUpMode() {
     if (!setUpMode) return;
     setUpMode = false;
-    gamePosition.hashKey = computeHashKey(gamePosition);
     computeMaterial(gamePosition);
+    restartGameRecord(gamePosition);
     setGameStartPosition(gamePosition);
 }
 
@@ -174,9 +175,8 @@ static void machinePlays(HWND window, int colour) {
     clearResultFlags();
     leaveSetUpMode();
     if (gamePosition.sideToMove == BLACK && gamePosition.plyCount == 0) {
-        gamePosition.moveHistory[0] = NULL_MOVE;
-        gamePosition.plyCount = 1;
-        if (gameStartPosition) setGameStartPosition(gamePosition);
+        restartGameRecord(gamePosition);
+        setGameStartPosition(gamePosition);
     }
     machineColour = colour;
     checkItem(window, IDM_MACHINE_BLACK, colour == BLACK);
@@ -217,12 +217,13 @@ static void setUpNewPosition(HWND window) {
     UpdateWindow(window);
     int white = MessageBoxA(window, "White to move?", "Click on Yes or No", MB_YESNO);
     setSideToMove(gamePosition, white == IDYES ? WHITE : BLACK);
-    gamePosition.castling = 0;
+    // Castling stays possible for a king and rook at home; the generator
+    // looks at the board as well.
+    gamePosition.castling = WHITE_KINGSIDE | WHITE_QUEENSIDE | BLACK_KINGSIDE | BLACK_QUEENSIDE;
     if (gamePosition.board[4] != KING) gamePosition.castling |= WHITE_CASTLED;
     if (gamePosition.board[60] != (KING | BLACK_BIT)) gamePosition.castling |= BLACK_CASTLED;
-    gamePosition.hashKey = computeHashKey(gamePosition);
+    restartGameRecord(gamePosition);
     setUpMode = true;
-    gamePosition.plyCount = 0;
     flipView = false;
     if (analyzeMode) {
         analyzeMode = false;
@@ -261,10 +262,6 @@ static void stepThroughGame(HWND window, int id) {
     computerResignedShown = false;
     setUpMode = false;
     for (int k = p.plyCount; k < target; k++) {
-        if (saved.moveHistory[k] == NULL_MOVE) {
-            p.moveHistory[p.plyCount++] = NULL_MOVE;
-            continue;
-        }
         playGameMove(p, saved.moveHistory[k], 8);
     }
     // Forward steps replay what was taken back.
@@ -359,7 +356,10 @@ static void printGame(HWND window) {
     dialog.hwndOwner = window;
     dialog.Flags = PD_RETURNDC;
     if (!PrintDlgA(&dialog) || !dialog.hDC) {
-        if (CommDlgExtendedError() != 0) message(window, "No printer available", "Error");
+        // Without a printer the print dialog has said so itself; Cancel is
+        // no failure.
+        DWORD error = CommDlgExtendedError();
+        if (error != 0 && error != PDERR_NODEFAULTPRN) message(window, "The game could not be printed", "Error");
         return;
     }
     HDC dc = dialog.hDC;
@@ -449,32 +449,15 @@ static void pasteFen(HWND window) {
     afterPositionLoaded(window);
 }
 
-static void reversePosition(HWND window) {
+static void reverseCommand(HWND window) {
     static Position mirrored;
-    mirrored = gamePosition;
-    setUpPosition(mirrored, false);
-    for (int sq = 0; sq < 64; sq++) {
-        int code = gamePosition.board[sq];
-        if (code) editSquare(mirrored, (7 - (sq >> 3)) * 8 + (sq & 7), code ^ BLACK_BIT);
-    }
-    uint32_t c = gamePosition.castling;
-    mirrored.castling = ((c & 32) >> 1) | ((c & 16) << 1) | ((c & 8) >> 2) | ((c & 2) << 2) |
-                        ((c & 4) >> 2) | ((c & 1) << 2);
-    int ep = (int)gamePosition.epSquare;
-    mirrored.epSquare = ep ? (uint32_t)((7 - (ep >> 3)) * 8 + (ep & 7)) : 0;
-    mirrored.reversiblePlies = gamePosition.reversiblePlies;
-    mirrored.halfmoveClock = gamePosition.halfmoveClock;
-    mirrored.fullmoveNumber = gamePosition.fullmoveNumber;
-    mirrored.sideToMove = (uint8_t)(gamePosition.sideToMove ^ 1);
-    mirrored.plyCount = 0;
-    if (mirrored.sideToMove == BLACK) mirrored.moveHistory[mirrored.plyCount++] = NULL_MOVE;
-    mirrored.hashKey = computeHashKey(mirrored);
-    computeMaterial(mirrored);
-    mirrored.keyHistory[mirrored.plyCount] = mirrored.hashKey;
+    reversePosition(gamePosition, mirrored);
     gamePosition = mirrored;
     clearResultFlags();
+    computerResignedShown = false;
     setGameStartPosition(gamePosition);
     maximumGameLength = 0;
+    *displayPosition = gamePosition;
     rebuildMoveText();
     redraw(window);
 }
@@ -621,7 +604,7 @@ void runCommand(HWND window, int id) {
     case IDM_ANALYZE: analyzeCommand(window); break;
     case IDM_PASTE_FEN: pasteFen(window); break;
     case IDM_COPY_FEN: copyFen(window); break;
-    case IDM_REVERSE: reversePosition(window); break;
+    case IDM_REVERSE: reverseCommand(window); break;
     case IDM_GO:
         leaveSetUpMode();
         machineToMove = true;

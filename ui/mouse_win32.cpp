@@ -8,6 +8,7 @@
 #include "protocol/gamereset.h"
 #include "ui/boardview.h"
 #include "ui/commands.h"
+#include "ui/positionedit.h"
 #include "ui/windowstate.h"
 
 constexpr char BELL = 7;
@@ -35,10 +36,7 @@ void onLeftButtonDown(HWND window, int x, int y) {
         return;
     }
     Position& p = gamePosition;
-    if (setUpMode && p.sideToMove != (p.plyCount & 1)) {
-        p.plyCount = 0;
-        if (p.sideToMove == BLACK) p.moveHistory[p.plyCount++] = NULL_MOVE;
-    }
+    if (setUpMode && p.sideToMove != (p.plyCount & 1)) restartGameRecord(p);
     if (!setUpMode) sideToMoveFromParity();
     if (machineToMove) {
         ringBell();

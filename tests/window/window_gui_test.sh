@@ -136,6 +136,19 @@ keep window-after-e4
 f=$(fen)
 [[ "$f" == *" w "*" 2" && "$f" == *"/4P3/"* ]] || fail "no reply by the computer after e2-e4: '$f'"
 
+# Stepping back one move and forward again.
+key ctrl+Left
+f=$(fen)
+[ "${f%% *}" = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR" ] || fail "one move back (Ctrl+Left): '$f'"
+key ctrl+Right
+f2=$(fen)
+[[ "$f2" == *" w "*" 2" ]] || fail "one move forward (Ctrl+Right): '$f2'"
+
+# Printing without a printer says so and changes nothing.
+key ctrl+p
+answer "^Print$" Return
+[ "$(fen)" = "$f2" ] || fail "the failed print changed the game"
+
 # Flip view through the menu: h8's black rook comes to the bottom left.
 key alt+v v
 sleep 0.5
@@ -146,6 +159,11 @@ p=$(point h8); [ "${p#* }" -gt "$((boardTop + 6 * square))" ] || fail "h8 not at
 keep window-flipped
 key alt+v v
 flip=0
+
+# Reverse position (Ctrl+R): White's e-pawn becomes Black's, Black is to move.
+key ctrl+r
+f=$(fen)
+[[ "$f" == *"/4p3/"*" b "* ]] || fail "reverse position: '$f'"
 
 # Set-up mode: an empty board with the kings; a white queen from the palette
 # to d4, then dragged off the board; the white king stays when dragged off.
@@ -239,4 +257,4 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
-echo "window play, set-up, promotion, clipboard, files and test suite work"
+echo "window play, stepping, printing, flip, reverse, set-up, promotion, clipboard, files and test suite work"
