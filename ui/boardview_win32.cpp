@@ -200,11 +200,13 @@ static void drawEpdInformation(HDC dc) {
     char number[64];
     snprintf(number, sizeof number, "Current position in EPD testsuite is nr %d   ", epdNumber);
     textAt(dc, TEXT_LEFT, EPD_NUMBER_TOP, number);
+    // The search's best move as its last report gave it; the search's own
+    // variables belong to the worker thread.
+    ThinkingShown report = thinkingShown();
     for (int i = 0; i < epdBestMoves.count; i++) {
-        if (((epdBestMoves.moves[i] ^ rootBestMove) & 4095) != 0 || rootBestMove == 0) continue;
+        if (report.bestMove == 0 || ((epdBestMoves.moves[i] ^ report.bestMove) & 4095) != 0) continue;
         char found[64];
-        snprintf(found, sizeof found, "Key move found in %3.2f s",
-                 (double)((tickCount() - searchStart) / 10) / 100.0);
+        snprintf(found, sizeof found, "Key move found in %3.2f s", (double)(report.elapsedMs / 10) / 100.0);
         textAt(dc, TEXT_LEFT, below + LINE_STEP, found);
         break;
     }

@@ -89,6 +89,8 @@ void startNewGame() {
         closeAnalysisWindow();
     }
     rootBestMove = 0;
+    clearThinkingShown();
+    lastComputerScore = 0;
     setUpGamePosition(true);
     if (randomMode) srand(tickCount());
     hashClear();

@@ -18,10 +18,14 @@ void setThinkingShown(int score, const char* variation) {
     snprintf(shown.variation, sizeof shown.variation, "%s", variation);
 }
 
-void recordThinking(int score, const char* variation, const std::string& line) {
+void clearThinkingShown() {
     std::lock_guard<std::mutex> lock(shownMutex);
-    shown.score = score;
-    snprintf(shown.variation, sizeof shown.variation, "%s", variation);
+    shown = ThinkingShown{};
+}
+
+void recordThinking(const ThinkingShown& report, const std::string& line) {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    shown = report;
     pendingLines.push_back(line);
 }
 

@@ -39,7 +39,12 @@ void showThinking(int score, bool parenthesised, const Move* pv, int length) {
     } else {
         entry = line;
     }
-    recordThinking(score, variation, entry);
+    ThinkingShown report;
+    report.score = score;
+    snprintf(report.variation, sizeof report.variation, "%s", variation);
+    report.bestMove = length > 0 ? pv[0] : 0;
+    report.elapsedMs = tickCount() - searchStart;
+    recordThinking(report, entry);
     PostMessageA(mainWindow, MSG_THINKING, 0, 0);
     if (analyzeMode) {
         sleepMilliseconds(ANALYSIS_PAUSE_MS);
@@ -49,6 +54,11 @@ void showThinking(int score, bool parenthesised, const Move* pv, int length) {
 
 void showPendingThinking(HWND window) {
     std::vector<std::string> lines = takeThinkingLines();
+    // A test-suite position shows whether the key move has been found.
+    if (epdMode && !lines.empty()) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    }
     for (const std::string& line : lines) {
         if (analysisList) {
             LRESULT index = SendMessageA(analysisList, LB_ADDSTRING, 0, (LPARAM)line.c_str());

@@ -16,9 +16,10 @@ static std::atomic<bool> workerDone{false};
 
 static void reportThinking(void*) {
     for (int i = 1; i <= REPORTS; i++) {
-        char variation[32];
-        snprintf(variation, sizeof variation, "v%d", i);
-        recordThinking(i, variation, std::to_string(i));
+        ThinkingShown report = {};
+        report.score = i;
+        snprintf(report.variation, sizeof report.variation, "v%d", i);
+        recordThinking(report, std::to_string(i));
     }
     workerDone.store(true);
 }
