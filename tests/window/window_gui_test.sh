@@ -26,6 +26,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 window=""
 for _ in $(seq 1 120); do
@@ -101,9 +102,19 @@ answer() {
   done
   fail "message box '$1' did not take the key $2"
 }
+# The game's FEN through Ctrl+C: the clipboard is emptied first, so that a
+# lost key is seen and given again instead of reading an old position.
 fen() {
-  key ctrl+c
-  xclip -selection clipboard -o 2>/dev/null | tr -d '\r\n\000'
+  local text=""
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  for _ in $(seq 1 4); do
+    key ctrl+c
+    for _ in $(seq 1 5); do
+      text=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r\n\000')
+      [ -n "$text" ] && { echo "$text"; return; }
+      sleep 0.2
+    done
+  done
 }
 bells() { tr -cd '\007' <"$scratch/out.txt" | wc -c; }
 
@@ -128,7 +139,11 @@ f=$(fen)
 
 # A legal drag, then the computer's reply.
 drag e2 e4
-sleep 3
+for _ in $(seq 1 20); do
+  f=$(fen)
+  [[ "$f" == *" w "* ]] && break
+  sleep 0.5
+done
 shot
 expect_pixel e4 50 70 "255,255,255" "white pawn on e4"
 expect_pixel e2 50 70 "$light" "e2 empty after e2-e4"
@@ -184,7 +199,7 @@ f=$(fen)
 [ "${f%% *}" = "4k3/8/8/8/8/8/8/4K3" ] || fail "set-up board: '$f'"
 
 # A promotion answered through the questions: not a queen, a rook.
-printf '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' | xclip -selection clipboard
+printf '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' | xclip -selection clipboard >/dev/null 2>&1
 key ctrl+v
 drag a7 a8
 # The questions have no caption to find them by: they are answered in turn.
