@@ -5,7 +5,14 @@
 # the position back through the clipboard (Ctrl+C) and from the screen.
 #   window_gui_test.sh brixa.exe [folder for the screenshots]
 set -uo pipefail
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
+# The test has a display and a Wine prefix of its own: windows of other
+# tests on a shared display would take the keys and the mouse, and a Wine
+# server started for another display would keep the clipboard there.
+if [ -z "${BRIXA_GUI_TEST_DISPLAY:-}" ]; then
+  export BRIXA_GUI_TEST_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}.window-test"
 exe="$1"
 shots="${2:-}"
 title="Brixa 4.03a"
@@ -15,6 +22,11 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
+
 cd "$scratch"
 printf '4k3/P7/8/8/8/8/8/4K3 w - - 0 1\n' >promote.fen
 printf 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - id "one"; bm Bb5;\n' >suite.epd
@@ -23,6 +35,7 @@ wine "$exe" </dev/null >"$scratch/out.txt" 2>/dev/null &
 pid=$!
 cleanup() {
   kill "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
