@@ -453,6 +453,8 @@ void answerGo(const GoRequest& go) {
 
 void runUciLoop() {
     thinkingHandler = uciThinking;
+    // A "go" before any "position" searches the start position.
+    setUpGamePosition(true);
     printStartLines();
     for (;;) answerGo(commandStep());
 }
