@@ -321,7 +321,7 @@ GoRequest readGoLine(const char* line) {
         timeLimit = UNLIMITED;
         clockCheckInterval = NORMAL_INTERVAL;
     } else {
-        go.ponder = strncmp(line + 3, "ponder", 6) == 0;
+        go.ponder = strlen(line) >= 9 && strncmp(line + 3, "ponder", 6) == 0;
         bool white = gamePosition.sideToMove == WHITE, hasClock, hasIncrement, hasMovesToGo;
         long long t = valueAfter(line, white ? "wtime" : "btime", hasClock);
         long long inc = valueAfter(line, white ? "winc" : "binc", hasIncrement);

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"MovesToGo", start, "go wtime 60000 btime 60000 movestogo 9", 60000.0f / 10 * 0.25f, 700, ALL, 0,
                false, false},
         GoCase{"NegativeClockIsZero", start, "go wtime -500 btime 1000", 0.0f, 10, ALL, 0, false, false},
+        // Nothing but "go": the clock is taken as empty.
+        GoCase{"BareGo", start, "go", 0.0f, 10, ALL, 0, false, false},
         GoCase{"Infinite", start, "go infinite", NO_LIMIT, 700, ALL, 0, true, false},
         GoCase{"Ponder", twoPlies, "go ponder wtime 60000 btime 60000", 300.0f, 700, ALL, 0, false, true},
         // 500 ms less 30 ms to answer, in centiseconds over the 0.4 share.

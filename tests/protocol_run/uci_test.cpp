@@ -86,6 +86,8 @@ const std::vector<UciCase>& cases() {
         {"NegativeClock", "position startpos moves e2e4\ngo wtime -300 btime -300\n", answer("(black)", 1)},
         {"OwnClockOnly", "position startpos moves e2e4\ngo btime 3000\n", answer("(black)", 1)},
         {"Nodes", "position startpos moves e2e4\ngo nodes 3000\n", answer("(black)", 1)},
+        {"BareGoAfterPonder", "position startpos\ngo ponder wtime 1000 btime 1000\nstop\ngo\n",
+         "<INFO>bestmove <UCIMOVE>\n" + answer("(white)", 1)},
         {"Mate", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1\n",
          "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
     };
@@ -106,17 +108,24 @@ Transcript runSession(const std::string& input) {
     std::string directory = makeScratchDirectory();
     writeFile(directory + "/noRandomB.txt", "");
     Child child = startChild(brixa(), directory);
+    // Every "go" gets one "bestmove"; one that ends by itself is waited for.
+    auto bestmoves = [&child] {
+        size_t count = 0;
+        for (size_t at = child.received.find("bestmove"); at != std::string::npos;
+             at = child.received.find("bestmove", at + 1))
+            if (child.received.find('\n', at) != std::string::npos) count++;
+        return count;
+    };
+    size_t searches = 0;
     size_t from = 0;
     for (size_t end; (end = input.find('\n', from)) != std::string::npos; from = end + 1) {
         std::string line = input.substr(from, end + 1 - from);
-        size_t mark = child.received.size();
         sendToChild(child, line);
-        bool endsByItself = line.rfind("go", 0) == 0 && line.find("infinite") == std::string::npos &&
-                            line.find("ponder") == std::string::npos;
-        if (endsByItself) {
-            if (readChildUntil(child, "bestmove", ANSWER_MS, mark))
-                readChildUntil(child, "\n", ANSWER_MS, child.received.rfind("bestmove"));
-        }
+        if (line.rfind("go", 0) != 0) continue;
+        searches++;
+        if (line.find("infinite") != std::string::npos || line.find("ponder") != std::string::npos) continue;
+        for (int waited = 0; bestmoves() < searches && waited < ANSWER_MS; waited += 100)
+            readChildUntil(child, "\n", 100, child.received.size());
     }
     sendToChild(child, "quit\n");
     Transcript t;
