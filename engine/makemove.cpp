@@ -388,6 +388,13 @@ const char* madeMoveFault(const Position& p) {
 // material behind, and the generator still makes moves there): when the
 // check fails, the move is replayed backwards or forwards on a copy to see
 // which it was. Only checking builds come here.
+// A hand-made board with several kings of a side (the readers allow it;
+// the protocols refuse to play on it) keeps no square for a king taken
+// off, so what make leaves there is no fault of make.
+bool oneKingEach(const Position& p) {
+    return popCount(p.kings[WHITE]) == 1 && popCount(p.kings[BLACK]) == 1;
+}
+
 void checkMadeMove(const Position& p, Move m, uint32_t undo) {
     const char* fault = madeMoveFault(p);
     if (!fault) return;
@@ -395,7 +402,7 @@ void checkMadeMove(const Position& p, Move m, uint32_t undo) {
     int ply = searchPly;
     unmakeAny(before, m, undo);
     searchPly = ply;
-    if (positionIsConsistent(before)) positionCheckFailed(fault);
+    if (oneKingEach(before) && positionIsConsistent(before)) positionCheckFailed(fault);
 }
 
 void checkUnmadeMove(const Position& p, Move m) {
@@ -405,7 +412,7 @@ void checkUnmadeMove(const Position& p, Move m) {
     int ply = searchPly;
     makeAny<MAKE_FULL>(before, m);
     searchPly = ply;
-    if (positionIsConsistent(before)) positionCheckFailed(fault);
+    if (oneKingEach(before) && positionIsConsistent(before)) positionCheckFailed(fault);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include "search/timecontrol.h"
 #include "notation/movetext.h"
 
-char pendingLine[COMMAND_BUFFER_SIZE];
+char pendingLine[UCI_BUFFER_SIZE];
 bool linePending = false;
 bool xboardSeen = false;
+bool searchReleased = false;
 
 static char commandBuffer[COMMAND_BUFFER_SIZE];
 static char uciBuffer[UCI_BUFFER_SIZE];
@@ -102,6 +103,37 @@ const char* readUciLine() {
     }
 }
 
+static void takePendingUciLine() {
+    snprintf(pendingLine, sizeof pendingLine, "%s", readUciLine());
+    linePending = true;
+}
+
+// A line that reaches a UCI search: "isready" is answered at once and the
+// search goes on, "ponderhit" turns a ponder search into a timed one, "quit"
+// ends the program at once; every other line stops the search and waits
+// for the loop.
+static bool uciLineStops() {
+    if (linePending) return true;
+    takePendingUciLine();
+    if (strcmp(pendingLine, "isready") == 0) {
+        linePending = false;
+        printf("readyok\n");
+        fflush(stdout);
+        return false;
+    }
+    if (strcmp(pendingLine, "quit") == 0) {
+        releaseEngineResources();
+        exit(0);
+    }
+    searchReleased = true;
+    if (strcmp(pendingLine, "ponderhit") == 0) {
+        linePending = false;
+        ponderHit = true;
+        return false;
+    }
+    return true;
+}
+
 int inputAvailable() {
     if (windowMode) return 0;
     return stdinWaiting();
@@ -131,7 +163,7 @@ int heldCount = 0;
 
 bool holdLine(const char* line) {
     if (heldCount == HELD_LINES) return false;
-    snprintf(heldLines[(heldFirst + heldCount) % HELD_LINES], COMMAND_BUFFER_SIZE, "%s", line);
+    snprintf(heldLines[(heldFirst + heldCount) % HELD_LINES], COMMAND_BUFFER_SIZE, "%.*s", COMMAND_BUFFER_SIZE - 1, line);
     heldCount++;
     return true;
 }
@@ -163,14 +195,7 @@ bool takeHeldLine(char* line, int size) {
 bool linesWaiting() { return linePending || heldCount > 0; }
 
 bool stopCheck() {
-    if (uciMode) {
-        takePendingLine();
-        if (strcmp(pendingLine, "ponderhit") == 0) {
-            ponderHit = true;
-            return false;
-        }
-        return true;
-    }
+    if (uciMode) return uciLineStops();
     if (!linePending) takePendingLine();
     if (analyzeMode) {
         if (strcmp(pendingLine, ".") != 0) return true;

@@ -11,8 +11,8 @@ constexpr int UCI_BUFFER_SIZE = 4000;
 constexpr int UCI_LINE_MAX = 3997;
 
 // A line that stopCheck read during a search; the protocol loop takes it
-// before reading anything new.
-extern char pendingLine[COMMAND_BUFFER_SIZE];
+// before reading anything new. Room for a whole UCI line.
+extern char pendingLine[UCI_BUFFER_SIZE];
 extern bool linePending;
 
 // Lines that arrived while the engine thought on its own move and that wait,
@@ -21,6 +21,9 @@ extern bool linePending;
 bool takeHeldLine(char* line, int size);
 bool linesWaiting();
 extern bool xboardSeen;
+// UCI: a "stop" or "ponderhit" (or a line that ends the search) reached the
+// running search; the UCI loop clears it before each "go".
+extern bool searchReleased;
 
 // Next non-empty command line, without its newline. Ends the program when
 // the first command is neither "xboard" nor "uci", and at end of input.

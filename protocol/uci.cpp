@@ -1,17 +1,460 @@
 #include "protocol/uci.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "egtb/tablebase.h"
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/mode.h"
+#include "engine/movegen.h"
+#include "engine/position.h"
+#include "eval/evaluate.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "platform/platform.h"
+#include "protocol/gamereset.h"
 #include "protocol/input.h"
 #include "protocol/startup.h"
+#include "protocol/thinkingline.h"
+#include "protocol/winboard.h"
+#include "search/driver.h"
+#include "search/root.h"
+#include "search/search.h"
+#include "search/searchstate.h"
+#include "search/thinking.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
 
-void runUciLoop() {
-    for (;;) {
-        const char* line = readUciLine();
-        if (strcmp(line, "quit") == 0) {
-            releaseEngineResources();
-            exit(0);
+bool uciPonder = false;
+
+namespace {
+
+constexpr int DEFAULT_HASH_MB = 8;
+constexpr int MIN_HASH_MB = 1;
+constexpr int MAX_HASH_MB = 128;
+constexpr uint32_t ENTRIES_PER_MB = 65536;
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";
+
+// The share of the per-move time the budget formula hands to timeLimit,
+// and the smaller share when the clock is nearly out.
+constexpr double BUDGET_SHARE = 0.25;
+constexpr double INCREMENT_SHARE = 0.85;
+constexpr long long LOW_CLOCK_MS = 2000;
+constexpr float LOW_CLOCK_SHARE = 0.2f;
+constexpr int LOW_CLOCK_INTERVAL = 10;
+constexpr int NORMAL_INTERVAL = 700;
+// Without a given number of moves the game is taken to last 50 moves, but
+// at least 15 more.
+constexpr int ASSUMED_GAME_MOVES = 50;
+constexpr int MIN_MOVES_TO_GO = 15;
+// No clock at all: infinite analysis, a depth or node search.
+constexpr float UNLIMITED = 1e25f;
+// A fixed move time keeps this much back for the answer to reach the GUI.
+constexpr long long MOVETIME_RESERVE_MS = 30;
+// Centiseconds per millisecond in the budget, which timeLimit holds in
+// centiseconds.
+constexpr double MS_PER_CENTISECOND = 10.0;
+// Early in the game a drawn score is shown as a small random one.
+constexpr int RANDOM_SCORE_PLIES = 20;
+
+bool startsWith(const char* line, const char* prefix) { return strncmp(line, prefix, strlen(prefix)) == 0; }
+
+void say(const char* text) {
+    printf("%s\n", text);
+    fflush(stdout);
+}
+
+// The coordinate text of a move as UCI writes it: lower-case promotion
+// letter, no trailing blank; "0000" for no move.
+void uciMoveText(char* buffer, Move m) {
+    if (m == 0 || m == NULL_MOVE) {
+        strcpy(buffer, "0000");
+        return;
+    }
+    moveToText(buffer, m);
+    size_t n = strlen(buffer);
+    while (n > 0 && buffer[n - 1] == ' ') buffer[--n] = '\0';
+    for (size_t i = 0; i < n; i++) buffer[i] = (char)tolower((unsigned char)buffer[i]);
+}
+
+// "score mate N" in moves (negative when Brixa is mated) or "score cp N".
+void formatScore(char* buffer, size_t size, int score) {
+    if (score > MATE_THRESHOLD) snprintf(buffer, size, "mate %d", (MATE_VALUE - score + 1) / 2);
+    else if (score < -MATE_THRESHOLD) snprintf(buffer, size, "mate %d", -((MATE_VALUE + score + 1) / 2));
+    else snprintf(buffer, size, "cp %d", score);
+}
+
+int lastInfoScore = 0;
+
+void printInfoLine(int score) {
+    if (gamePosition.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
+    lastInfoScore = score;
+    int length = pvLength[0];
+    if (length < 0) length = 0;
+    if (length > PV_PLIES) length = PV_PLIES;
+    char variation[THINKING_BUFFER_SIZE] = "";
+    size_t used = 0;
+    for (int i = 0; i < length && used < (size_t)PV_TEXT_STOP; i++) {
+        char text[MOVE_TEXT_SIZE];
+        uciMoveText(text, pv[0][i]);
+        used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
+    }
+    long long ms = (long long)(tickCount() - searchStart);
+    printf("info depth %d time %lld nodes %d", iterationDepth / 8, ms, nodeCount);
+    if (nodeCount > 0 && ms > 0) printf(" nps %lld", ((long long)nodeCount * 1000 + ms / 2) / ms);
+    char scoreText[32];
+    formatScore(scoreText, sizeof scoreText, score);
+    printf(" score %s", scoreText);
+    if (used > 0) printf(" pv%s", variation);
+    printf("\n");
+    fflush(stdout);
+}
+
+void uciThinking(int score, bool) { printInfoLine(score); }
+
+void printStartLines() {
+    uciPonder = false;
+    printf("id name %s\n", productName);
+    printf("id author Varnhold\n");
+    printf("option name Hash type spin default %d min %d max %d\n", DEFAULT_HASH_MB, MIN_HASH_MB, MAX_HASH_MB);
+    printf("option name NalimovPath type string default %s\n",
+           tablebaseDirectory.empty() ? "c:\\tb" : tablebaseDirectory.c_str());
+    printf("option name Ponder type check default true\n");
+    printf("option name OwnBook type check default true\n");
+    printf("uciok\n");
+    fflush(stdout);
+}
+
+bool prefixIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; text++, prefix++)
+        if (tolower((unsigned char)*text) != tolower((unsigned char)*prefix)) return false;
+    return true;
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; a++, b++)
+        if (tolower((unsigned char)*a) != tolower((unsigned char)*b)) return false;
+    return *a == *b;
+}
+
+// "setoption name <name> [value <value>]": names in any letter case, names
+// the engine does not have are ignored.
+}  // namespace
+
+void setUciOption(const char* line) {
+    const char* nameStart = line + strlen("setoption name");
+    while (*nameStart == ' ') nameStart++;
+    char name[64] = "";
+    const char* value = "";
+    const char* valueWord = nullptr;
+    for (const char* s = nameStart; *s; s++)
+        if (*s == ' ' && prefixIgnoringCase(s + 1, "value") && (s[6] == ' ' || s[6] == '\0')) {
+            valueWord = s;
+            break;
+        }
+    size_t nameLength = valueWord ? (size_t)(valueWord - nameStart) : strlen(nameStart);
+    if (nameLength >= sizeof name) return;
+    memcpy(name, nameStart, nameLength);
+    name[nameLength] = '\0';
+    while (nameLength > 0 && name[nameLength - 1] == ' ') name[--nameLength] = '\0';
+    if (valueWord) {
+        value = valueWord + 6;
+        while (*value == ' ') value++;
+    }
+    if (equalsIgnoringCase(name, "Hash")) {
+        int mb = atoi(value);
+        if (mb < MIN_HASH_MB) mb = MIN_HASH_MB;
+        if (mb > MAX_HASH_MB) mb = MAX_HASH_MB;
+        hashFree();
+        hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
+        hashAllocate();
+        fflush(stdout);
+    } else if (equalsIgnoringCase(name, "NalimovPath")) {
+        tablebaseDirectory = value;
+        printf("EGTB directory: %s\n", value);
+        fflush(stdout);
+        tablebaseInit(value);
+    } else if (equalsIgnoringCase(name, "Ponder")) {
+        uciPonder = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "OwnBook")) {
+        booksInPlay = equalsIgnoringCase(value, "true");
+        // The internal book lives in the table: without books it goes.
+        if (!booksInPlay) hashClear();
+    }
+}
+
+namespace {
+
+// Reads a FEN into p (board field, then the fields after the first blank);
+// nullptr or the reason it cannot be played from.
+const char* readFen(Position& p, const char* fen) {
+    resetPositionRecord(p, false);
+    const char* message = readFenBoard(p, fen);
+    if (*message) return message;
+    const char* blank = strchr(fen, ' ');
+    if (!blank) return "Could not use finishPos";
+    readFenFields(p, blank + 1, false);
+    if (!playablePosition(p)) return "Illegal position";
+    return nullptr;
+}
+
+// Rebuilds the piece sets and material from the board after moves made
+// with makeMoveOnBoard.
+void rebuildPieceSets(Position& p) {
+    clearBitboards(p);
+    for (int sq = 0; sq < 64; sq++) {
+        if (p.board[sq] & BLACK_BIT) addBlackPiece(p, sq);
+        else if (p.board[sq]) addWhitePiece(p, sq);
+    }
+    computeMaterial(p);
+}
+
+// The legal move of p that the text names, or 0. A pawn reaching the last
+// rank needs its promotion letter.
+Move legalMoveFor(Position& p, const char* token) {
+    CoordinateMove typed;
+    size_t length = strlen(token);
+    if (length < 4 || length > 5 || token[2] == '-' || !parseCoordinateMove(token, typed)) return 0;
+    if (length == 5 && typed.promotion == 0) return 0;
+    int start = moveList.count;
+    generateMoves(p, moveList, false);
+    Move found = 0;
+    for (int i = start; i < moveList.count; i++) {
+        Move m = moveList.entries[i].move;
+        if (moveFrom(m) == typed.from && moveTo(m) == typed.to && (movePromotion(m) & 63) == (typed.promotion & 63)) {
+            found = m;
+            break;
         }
     }
+    moveList.count = start;
+    return found;
+}
+
+// Plays the moves of a position line on p; a token that is no legal move
+// there ends the list, and the position reached before it stays.
+void playMoveList(Position& p, const char* moves) {
+    char token[16];
+    while (*moves) {
+        while (*moves == ' ') moves++;
+        if (!*moves) break;
+        size_t n = strcspn(moves, " ");
+        Move m = 0;
+        if (n < sizeof token) {
+            memcpy(token, moves, n);
+            token[n] = '\0';
+            m = legalMoveFor(p, token);
+        }
+        if (m == 0 || !makeMoveOnBoard(p, m)) {
+            say("parsing uci move problem");
+            break;
+        }
+        // The fifty-move count follows the game, for the draw rule.
+        int piece = p.board[moveTo(m)] & 63;
+        if (moveCaptured(m) || piece == PAWN || movePromotion(m)) p.reversiblePlies = 0;
+        else p.reversiblePlies++;
+        rebuildPieceSets(p);
+        moves += n;
+    }
+}
+
+// "position startpos|fen <fen> [moves ...]". A FEN that cannot be used is
+// reported as "info string" and the previous position stays: ending the
+// program would leave the GUI without its engine.
+}  // namespace
+
+void setUciPosition(const char* line) {
+    static Position scratch;
+    static char fen[UCI_BUFFER_SIZE];
+    const char* movesAt = strstr(line, " moves");
+    while (movesAt && movesAt[6] != ' ' && movesAt[6] != '\0') movesAt = strstr(movesAt + 1, " moves");
+    if (startsWith(line, "position startpos")) {
+        snprintf(fen, sizeof fen, "%s", START_FEN);
+    } else if (startsWith(line, "position fen ")) {
+        const char* start = line + strlen("position fen ");
+        size_t n = movesAt && movesAt > start ? (size_t)(movesAt - start) : strlen(start);
+        snprintf(fen, sizeof fen, "%.*s", (int)n, start);
+    } else {
+        return;
+    }
+    const char* message = readFen(scratch, fen);
+    if (message) {
+        printf("info string Error in fenstring: %s\n", message);
+        fflush(stdout);
+        return;
+    }
+    if (movesAt) playMoveList(scratch, movesAt + 6);
+    setUpGamePosition(false);
+    gamePosition = scratch;
+    updateOutOfOpening(gamePosition);
+}
+
+namespace {
+
+// The value after a keyword anywhere in the line: the digits that start
+// one character after it; 0 when they are missing or negative.
+long long valueAfter(const char* line, const char* keyword, bool& found) {
+    const char* at = strstr(line, keyword);
+    found = at != nullptr;
+    if (!at) return 0;
+    at += strlen(keyword);
+    if (*at == '\0') return 0;
+    at++;
+    long long v = 0;
+    while (*at >= '0' && *at <= '9' && v < 1000000000000LL) v = v * 10 + (*at++ - '0');
+    return v;
+}
+
+// The search limits of a "go" line: the clock of the side to move, a
+// fixed move time, a depth, a node count, a mate search.
+}  // namespace
+
+GoRequest readGoLine(const char* line) {
+    GoRequest go{false, false};
+    maxSearchPlies = MAX_ITERATION_PLIES;
+    nodeLimit = 0;
+    pondering = false;
+    if (strlen(line) >= 11 && strncmp(line + 3, "infinite", 8) == 0) {
+        go.infinite = true;
+        timeLimit = UNLIMITED;
+        clockCheckInterval = NORMAL_INTERVAL;
+    } else {
+        go.ponder = strlen(line) >= 9 && strncmp(line + 3, "ponder", 6) == 0;
+        bool white = gamePosition.sideToMove == WHITE, hasClock, hasIncrement, hasMovesToGo;
+        long long t = valueAfter(line, white ? "wtime" : "btime", hasClock);
+        long long inc = valueAfter(line, white ? "winc" : "binc", hasIncrement);
+        long long m = valueAfter(line, "movestogo", hasMovesToGo);
+        if (!hasMovesToGo) {
+            m = ASSUMED_GAME_MOVES - (gamePosition.plyCount + 1) / 2;
+            if (m < MIN_MOVES_TO_GO) m = MIN_MOVES_TO_GO;
+        }
+        timeLimit = (float)(((double)t / (double)(m + 1) + INCREMENT_SHARE * (double)inc) * BUDGET_SHARE);
+        if (t + inc < LOW_CLOCK_MS) {
+            clockCheckInterval = LOW_CLOCK_INTERVAL;
+            timeLimit *= LOW_CLOCK_SHARE;
+        } else {
+            clockCheckInterval = NORMAL_INTERVAL;
+        }
+        bool hasMoveTime, hasDepth, hasNodes, hasMate;
+        long long moveTime = valueAfter(line, "movetime", hasMoveTime);
+        long long depth = valueAfter(line, "depth", hasDepth);
+        long long nodes = valueAfter(line, "nodes", hasNodes);
+        long long mate = valueAfter(line, "mate", hasMate);
+        if (hasMoveTime) {
+            long long budget = moveTime - (moveTime / 10 < MOVETIME_RESERVE_MS ? moveTime / 10 : MOVETIME_RESERVE_MS);
+            timeLimit = (float)((double)budget / MS_PER_CENTISECOND / (double)timeFactor);
+            clockCheckInterval = moveTime < LOW_CLOCK_MS ? LOW_CLOCK_INTERVAL : NORMAL_INTERVAL;
+        } else if (!hasClock && (hasDepth || hasNodes || hasMate)) {
+            timeLimit = UNLIMITED;
+            clockCheckInterval = NORMAL_INTERVAL;
+        }
+        if (hasMate && mate > 0) depth = 2 * mate - 1, hasDepth = true;
+        if (hasDepth) maxSearchPlies = depth < 1 ? 1 : depth > MAX_ITERATION_PLIES ? MAX_ITERATION_PLIES : (int)depth;
+        if (hasNodes) {
+            nodeLimit = nodes < 1 ? 1 : nodes;
+            // Look at the count often enough to stop near it.
+            long long every = nodeLimit / 100;
+            if (every < clockCheckInterval) clockCheckInterval = every < LOW_CLOCK_INTERVAL ? LOW_CLOCK_INTERVAL : (int)every;
+        }
+        pondering = go.ponder;
+    }
+    engineColour = gamePosition.sideToMove;
+    return go;
+}
+
+namespace {
+
+[[noreturn]] void quit() {
+    releaseEngineResources();
+    exit(0);
+}
+
+// Command step: handles lines until a "go" and returns what it asked for.
+GoRequest commandStep() {
+    for (;;) {
+        const char* line = readUciLine();
+        if (line[0] == '\0') continue;
+        if (strcmp(line, "isready") == 0) {
+            say("readyok");
+            newGame();
+            if (!booksInPlay) hashClear();
+        } else if (strcmp(line, "quit") == 0) {
+            quit();
+        } else if (startsWith(line, "setoption name")) {
+            setUciOption(line);
+            ponderHit = false;
+        } else if (startsWith(line, "position startpos") || startsWith(line, "position fen")) {
+            setUciPosition(line);
+        } else if (startsWith(line, "go")) {
+            return readGoLine(line);
+        } else {
+            ponderHit = startsWith(line, "ponderhit");
+        }
+    }
+}
+
+// "go infinite" and "go ponder" end only when the GUI says so: a search that
+// finished by itself keeps its move until "stop" or "ponderhit".
+void waitForRelease() {
+    while (!searchReleased) {
+        const char* line = readUciLine();
+        if (strcmp(line, "isready") == 0) say("readyok");
+        else if (strcmp(line, "quit") == 0) quit();
+        else if (strcmp(line, "stop") == 0 || strcmp(line, "ponderhit") == 0) searchReleased = true;
+        else if (line[0] != '\0') {
+            // Anything else ends the wait and is taken up afterwards.
+            snprintf(pendingLine, sizeof pendingLine, "%s", line);
+            linePending = true;
+            searchReleased = true;
+        }
+    }
+}
+
+bool hasLegalMove(Position& p) {
+    int start = moveList.count;
+    generateMoves(p, moveList, false);
+    bool any = moveList.count > start;
+    moveList.count = start;
+    return any;
+}
+
+void answerGo(const GoRequest& go) {
+    searchReleased = false;
+    ponderHit = false;
+    lastInfoScore = 0;
+    char text[MOVE_TEXT_SIZE];
+    if (!hasLegalMove(gamePosition)) {
+        if (go.infinite || go.ponder) waitForRelease();
+        pondering = false;
+        say("bestmove 0000");
+        return;
+    }
+    iterationDepth = 0;
+    computerMove(gamePosition);
+    if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
+    pondering = false;
+    printInfoLine(lastInfoScore);
+    Move best = pvLength[0] > 0 ? pv[0][0] : rootBestMove;
+    uciMoveText(text, best);
+    printf("bestmove %s", text);
+    if (uciPonder && pvLength[0] > 1 && pv[0][1] != 0 && pv[0][1] != NULL_MOVE) {
+        uciMoveText(text, pv[0][1]);
+        printf(" ponder %s", text);
+    }
+    printf("\n");
+    fflush(stdout);
+    maxSearchPlies = MAX_ITERATION_PLIES;
+    nodeLimit = 0;
+}
+
+}  // namespace
+
+void runUciLoop() {
+    thinkingHandler = uciThinking;
+    // A "go" before any "position" searches the start position.
+    setUpGamePosition(true);
+    printStartLines();
+    for (;;) answerGo(commandStep());
 }

@@ -2,3 +2,26 @@
 #pragma once
 
 [[noreturn]] void runUciLoop();
+
+// Set by "setoption name Ponder value true": "bestmove" then names the
+// expected reply after "ponder".
+extern bool uciPonder;
+
+// What one "go" asked for besides its limits: an analysis without end, a
+// search on the expected reply. Both end only when the GUI says so.
+struct GoRequest {
+    bool infinite;
+    bool ponder;
+};
+
+// The command step's handlers, one line each.
+// "setoption name <name> value <value>": Hash, NalimovPath, Ponder, OwnBook
+// in any letter case; other names are ignored.
+void setUciOption(const char* line);
+// "position startpos|fen <fen> [moves ...]": a FEN that cannot be used is
+// reported and the previous position stays; the moves are played up to the
+// first one that is not legal.
+void setUciPosition(const char* line);
+// "go ...": sets timeLimit, clockCheckInterval, pondering, the depth and
+// node limits and the engine's colour for the side to move.
+GoRequest readGoLine(const char* line);

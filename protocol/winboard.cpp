@@ -45,7 +45,7 @@ static const char* nextLine() {
     if (takeHeldLine(command, sizeof command)) return command;
     if (linePending) {
         linePending = false;
-        snprintf(command, sizeof command, "%s", pendingLine);
+        snprintf(command, sizeof command, "%.*s", (int)sizeof command - 1, pendingLine);
     } else {
         snprintf(command, sizeof command, "%s", readCommand());
     }

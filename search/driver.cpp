@@ -18,6 +18,7 @@
 
 int resignValue = DEFAULT_RESIGN_VALUE;
 bool booksInPlay = true;
+int maxSearchPlies = MAX_ITERATION_PLIES;
 bool computerResigned = false;
 void (*resignRepaint)() = nullptr;
 
@@ -56,7 +57,7 @@ void computerMove(Position& p) {
     }
 
     pvLength[0] = 0;
-    iterate(p, MAX_ITERATION_PLIES, booksInPlay);
+    iterate(p, maxSearchPlies, booksInPlay);
     lastScore = iterationScore;
     rootBestMove = pvLength[0] > 0 ? pv[0][0] : NULL_MOVE;
     hashAge = (p.plyCount / 2 + 1) % HASH_AGES;
@@ -64,8 +65,12 @@ void computerMove(Position& p) {
     if (discardMove) return;
 
     if (!analyzeMode && !pondering) {
-        printf("Movenr: %d %s %s %s\n", p.plyCount / 2 + 1, p.plyCount % 2 ? "(black)" : "(white)",
-               externalBookMove ? " from external book" : "", "");
+        const char* side = p.plyCount % 2 ? "(black)" : "(white)";
+        const char* source = externalBookMove ? " from external book" : "";
+        // A UCI GUI takes only its protocol's lines, whole words without
+        // blanks after them: the remark goes as "info string".
+        if (uciMode) printf("info string Movenr: %d %s%s\n", p.plyCount / 2 + 1, side, source);
+        else printf("Movenr: %d %s %s %s\n", p.plyCount / 2 + 1, side, source, "");
         fflush(stdout);
     }
 

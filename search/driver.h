@@ -10,6 +10,9 @@ constexpr int DEFAULT_RESIGN_VALUE = 1000;
 
 // The books are asked (UCI's OwnBook option can turn them off).
 extern bool booksInPlay;
+// The deepest iteration the driver lets the search run, in plies (UCI's
+// "go depth" lowers it for one search).
+extern int maxSearchPlies;
 
 // Set when the engine resigned in window mode; the window shows it and
 // clears it with the next game. The window installs the repaint request.

@@ -77,6 +77,7 @@ void poll(bool root) {
         int elapsed = (int)((tickCount() - searchStart) / 10);
         float limit = timeLimit * timeFactor + (float)extraTime;
         if ((float)elapsed > limit) moveNow = true;
+        if (nodeLimit > 0 && nodeCount >= nodeLimit) moveNow = true;
         if (inputStopsSearch && inputStopsSearch()) {
             if (ponderHit) ponderHit = false;
             else moveNow = true;

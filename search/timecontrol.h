@@ -9,6 +9,8 @@ extern float timeLimit;
 extern int extraTime;
 // Nodes between two looks at the clock and the input.
 extern int clockCheckInterval;
+// The search stops once it has counted this many nodes; 0 for no limit.
+extern long long nodeLimit;
 // Tick count in milliseconds when the current search started.
 extern uint32_t searchStart;
 // Set to make the search stop and play its best move now.

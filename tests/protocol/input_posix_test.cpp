@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"AnalyzeExitStops", false, true, 0, "exit", true, true, false, false},
                     StopCase{"AnalyzeDotGoesOn", false, true, 0, ".", false, false, false, false},
                     StopCase{"UciStopStops", true, false, 0, "stop", true, true, false, false},
-                    StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, true, false, false}),
+                    StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, false, false, false},
+                    StopCase{"UciIsreadyGoesOn", true, false, 0, "isready", false, false, false, false}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(InputTest, PonderhitSetsTheFlag) {

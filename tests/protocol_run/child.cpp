@@ -231,6 +231,20 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
             i += 9;
             continue;
         }
+        // A UCI move: squares and a lower-case promotion letter, or "0000".
+        if (expected.compare(i, 9, "<UCIMOVE>") == 0) {
+            pattern += "([a-h][1-8][a-h][1-8][qrbn]?|0000)";
+            i += 8;
+            continue;
+        }
+        // Any number of UCI info lines with depth, time, nodes, score and
+        // perhaps nodes per second and a variation.
+        if (expected.compare(i, 6, "<INFO>") == 0) {
+            pattern += "(info depth [0-9]+ time [0-9]+ nodes [0-9]+( nps [0-9]+)? score (cp|mate) -?[0-9]+"
+                       "( pv( [a-h][1-8][a-h][1-8][qrbn]?)+)?\n)*";
+            i += 5;
+            continue;
+        }
         char c = expected[i];
         if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
         pattern += c;

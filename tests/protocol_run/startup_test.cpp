@@ -23,6 +23,14 @@ const char* const defaultConfiguration =
     "No file brixa.ini found.\n"
     "Hashtable of 8 MB used\n"
     "We will giveup if 1000 points behind.\n";
+const char* const uciStart =
+    "id name Brixa 4.03a\n"
+    "id author Varnhold\n"
+    "option name Hash type spin default 8 min 1 max 128\n"
+    "option name NalimovPath type string default tb\n"
+    "option name Ponder type check default true\n"
+    "option name OwnBook type check default true\n"
+    "uciok\n";
 const char* const refusal = "This program expects the command xboard, sent by WinBoard.\n";
 
 struct StartupCase {
@@ -48,10 +56,10 @@ const std::vector<StartupCase>& cases() {
         {"UnknownLinesAreIgnoredUntilQuit", "xboard\nhint\nxyz\n\nquit\n",
          start() + "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
          false, false},
-        {"UciThenQuit", "uci\nquit\n", start(), 0, false, false},
-        {"UciThenEndOfInput", "uci\n", start(), 0, false, false},
+        {"UciThenQuit", "uci\nquit\n", start() + uciStart, 0, false, false},
+        {"UciThenEndOfInput", "uci\n", start() + uciStart, 0, false, false},
         {"XboardInsideWinboardSwitchesToUci", "xboard\nuci\nquit\n",
-         start() + "feature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
+         start() + "feature ping=1 setboard=1 analyze=1 done=1\n" + uciStart, 0, false, false},
         {"XboardWithTrailingBlankIsRefused", "xboard \nquit\n", start() + refusal, 1, false, false},
         {"NewIsRefused", "new\n", start() + refusal, 1, false, false},
         {"UciUpperCaseIsRefused", "ucI\n", start() + refusal, 1, false, false},
@@ -64,8 +72,8 @@ const std::vector<StartupCase>& cases() {
              "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
          0, false, true},
         {"LongUciLineIsDropped", "uci\n" + std::string(4000, 'a') + "\nquit\n",
-         start() + "Input line too long\n", 0, false, false},
-        {"LongestUciLineIsTaken", "uci\n" + std::string(3996, 'a') + "\nquit\n", start(), 0, false,
+         start() + uciStart + "Input line too long\n", 0, false, false},
+        {"LongestUciLineIsTaken", "uci\n" + std::string(3996, 'a') + "\nquit\n", start() + uciStart, 0, false,
          false},
         {"LongWinboardLineIsDropped", "xboard\n" + std::string(450, 'q') + "\nquit\n",
          start() + "feature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"

@@ -2,19 +2,24 @@
 # A real WinBoard GUI drives Brixa: xboard plays a short match between Brixa
 # (first engine) and fairymax. Every game must end with a result that xboard
 # records, and xboard's debug log must show no protocol error from Brixa.
-#   xboard_match_test.sh "<command that starts Brixa>" [games]
+# With "uci" as third argument Brixa speaks UCI, through xboard's adapter.
+#   xboard_match_test.sh "<command that starts Brixa>" [games] [uci]
 set -uo pipefail
 # Without a display, one is made for this test alone.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
 brixa="$1"
 games="${2:-2}"
+protocol=()
+if [ "${3:-}" = uci ]; then protocol=(-fUCI); fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export WINEDEBUG=-all
+# The UCI adapter lives with the games.
+export PATH="$PATH:/usr/games"
 
 cd "$scratch"
 timeout 600 /usr/games/xboard -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
-  -fcp "$brixa" -fd "$scratch" -scp /usr/games/fairymax -sd "$scratch" \
+  -fcp "$brixa" "${protocol[@]}" -fd "$scratch" -scp /usr/games/fairymax -sd "$scratch" \
   -matchGames "$games" -tc 0:30 -mps 40 -saveGameFile "$scratch/games.pgn" \
   -debug -nameOfDebugFile "$scratch/debug.txt" -xexit >"$scratch/xboard.out" 2>&1
 code=$?
@@ -46,4 +51,4 @@ if grep -n -i -E '(^[0-9]+ <first *:.*(illegal|error|unknown))|(illegal move.*fi
      "$scratch/debug.txt"; then
   fail "protocol errors in xboard's debug log"
 fi
-echo "xboard match of $games games: every game ended with a result, none on time, no protocol error"
+echo "xboard match of $games games${3:+ over $3}: every game ended with a result, none on time, no protocol error"

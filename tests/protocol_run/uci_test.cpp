@@ -1,0 +1,272 @@
+// The UCI loop through the real executable: transcripts of whole sessions,
+// and sessions in which lines arrive while the engine searches.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace {
+
+const std::string startLines =
+    "Brixa 4.03a by Varnhold.\n"
+    "Random mode = false\n"
+    "To be used with WinBoard or an UCI based GUI.\n"
+    "feature done=0\n"
+    "No file brixa.ini found.\n"
+    "Hashtable of 8 MB used\n"
+    "We will giveup if 1000 points behind.\n"
+    "id name Brixa 4.03a\n"
+    "id author Varnhold\n"
+    "option name Hash type spin default 8 min 1 max 128\n"
+    "option name NalimovPath type string default tb\n"
+    "option name Ponder type check default true\n"
+    "option name OwnBook type check default true\n"
+    "uciok\n";
+
+// The engine's own move ends with its move number and the last info line.
+std::string answer(const char* side, int move, const char* bestmove = "bestmove <UCIMOVE>\n") {
+    return "<INFO>info string Movenr: " + std::to_string(move) + " " + side + "\n<INFO>" + bestmove;
+}
+
+struct UciCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+void PrintTo(const UciCase& c, std::ostream* os) { *os << c.name; }
+
+std::string longGame() {
+    std::string moves;
+    for (int i = 0; i < 100; i++) moves += " g1f3 g8f6 f3g1 f6g8";
+    return "position startpos moves" + moves + "\n";
+}
+
+const std::vector<UciCase>& cases() {
+    static const std::vector<UciCase> all = {
+        {"StartLines", "", ""},
+        {"HashOption", "setoption name Hash value 32\n", "Hashtable of 32 MB used\n"},
+        {"OptionNamesInAnyCase", "setoption name hash value 16\nsetoption name Skill Level value 0\n",
+         "Hashtable of 16 MB used\n"},
+        {"IsreadyAnswers", "isready\n", "readyok\n"},
+        {"StopWhileIdlePrintsNothing", "stop\nstop\nucinewgame\n", ""},
+        {"DepthThreeEndsAtDepthThree", "position startpos moves e2e4 e7e5\ngo depth 3\n",
+         "<INFO>info string Movenr: 2 (white)\ninfo depth 3 time <N> nodes <N><*>\nbestmove <UCIMOVE>\n"},
+        {"PonderMoveWhenPonderIsOn",
+         "setoption name Ponder value true\nposition startpos moves e2e4 e7e5\ngo depth 4\n",
+         answer("(white)", 2, "bestmove <UCIMOVE> ponder <UCIMOVE>\n")},
+        {"NoPonderMoveWhenPonderIsOff",
+         "setoption name Ponder value true\nsetoption name Ponder value false\nposition startpos\ngo depth 4\n",
+         answer("(white)", 1)},
+        {"GoBeforeAnyPosition", "go depth 2\n", answer("(white)", 1)},
+        {"MatedPositionAnswersNullMove", "position fen 6k1/5ppp/8/8/8/8/5PPP/r5K1 w - - 0 1\ngo wtime 1000\n",
+         "bestmove 0000\n"},
+        {"StalematedPositionAnswersNullMove", "position fen k7/8/1Q6/8/8/8/8/7K b - - 0 1\ngo infinite\nstop\n",
+         "bestmove 0000\n"},
+        {"FiftyMoveDrawStillGetsAMove", "position fen 4k3/8/8/8/8/8/8/4K2R w K - 100 80\ngo depth 2\n",
+         answer("(white)", 1)},
+        {"PromotionInLowerCase", "position fen 8/4P1k1/8/8/8/8/8/4K3 w - - 0 1\ngo depth 2\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 2 <*> pv e7e8q<*>\nbestmove e7e8q\n"},
+        {"MateScoreInMoves", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 3 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+        {"IllegalMoveKeepsThePositionBefore", "position startpos moves e2e4 e2e4 d2d4\ngo depth 1\n",
+         "parsing uci move problem\n" + answer("(black)", 1)},
+        {"UnparsableMoveKeepsThePositionBefore", "position startpos moves e2e4 zz d2d4\ngo depth 1\n",
+         "parsing uci move problem\n" + answer("(black)", 1)},
+        {"BadFenKeepsThePreviousPosition",
+         "position startpos moves e2e4\nposition fen 8/8/8/8 w\ngo depth 1\n",
+         "info string Error in fenstring: Invalid format in fen string\n" + answer("(black)", 1)},
+        {"MovesWithNothingAfter", "position startpos moves\ngo depth 1\n", answer("(white)", 1)},
+        {"HundredsOfPlies", longGame() + "go depth 1\n", answer("(white)", 201)},
+        {"ZeroClock", "position startpos moves e2e4\ngo wtime 0 btime 0\n", answer("(black)", 1)},
+        {"NegativeClock", "position startpos moves e2e4\ngo wtime -300 btime -300\n", answer("(black)", 1)},
+        {"OwnClockOnly", "position startpos moves e2e4\ngo btime 3000\n", answer("(black)", 1)},
+        {"Nodes", "position startpos moves e2e4\ngo nodes 3000\n", answer("(black)", 1)},
+        {"BareGoAfterPonder", "position startpos\ngo ponder wtime 1000 btime 1000\nstop\ngo\n",
+         "<INFO>bestmove <UCIMOVE>\n" + answer("(white)", 1)},
+        {"Mate", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+    };
+    return all;
+}
+
+std::vector<std::string> brixa() { return commandFromEnvironment("BRIXA_CMD"); }
+
+constexpr int STARTUP_MS = 20000;
+constexpr int ANSWER_MS = 20000;
+// Long enough to see that nothing comes by itself.
+constexpr int QUIET_MS = 1000;
+
+// Runs a session as a GUI does: after a "go" that ends by itself the next
+// line waits for the "bestmove" (a line during the search would stop it,
+// "quit" would end the program at once). The output and the exit code.
+Transcript runSession(const std::string& input) {
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/noRandomB.txt", "");
+    Child child = startChild(brixa(), directory);
+    // Every "go" gets one "bestmove"; one that ends by itself is waited for.
+    auto bestmoves = [&child] {
+        size_t count = 0;
+        for (size_t at = child.received.find("bestmove"); at != std::string::npos;
+             at = child.received.find("bestmove", at + 1))
+            if (child.received.find('\n', at) != std::string::npos) count++;
+        return count;
+    };
+    size_t searches = 0;
+    size_t from = 0;
+    for (size_t end; (end = input.find('\n', from)) != std::string::npos; from = end + 1) {
+        std::string line = input.substr(from, end + 1 - from);
+        sendToChild(child, line);
+        if (line.rfind("go", 0) != 0) continue;
+        searches++;
+        if (line.find("infinite") != std::string::npos || line.find("ponder") != std::string::npos) continue;
+        for (int waited = 0; bestmoves() < searches && waited < ANSWER_MS; waited += 100)
+            readChildUntil(child, "\n", 100, child.received.size());
+    }
+    sendToChild(child, "quit\n");
+    Transcript t;
+    t.exitCode = finishChild(child, ANSWER_MS);
+    t.output = child.received;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return t;
+}
+
+class Uci : public testing::TestWithParam<UciCase> {};
+
+TEST_P(Uci, AnswersExactly) {
+    const UciCase& c = GetParam();
+    ASSERT_FALSE(brixa().empty()) << "BRIXA_CMD names the program under test";
+    Transcript t = runSession("uci\n" + c.input);
+    EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
+    EXPECT_EQ(t.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<UciCase>& info) { return info.param.name; });
+
+TEST(UciStart, UciInsideTheWinboardLoop) {
+    Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
+    EXPECT_NE(t.output.find("feature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+        << t.output;
+    EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
+}
+
+// The internal book answers the start position at once (no node searched);
+// without the own book the engine searches it.
+TEST(UciStart, OwnBookFalseKeepsTheBooksOut) {
+    const std::string go = "isready\nposition startpos\ngo depth 2\n";
+    Transcript withBook = runSession("uci\n" + go);
+    EXPECT_NE(withBook.output.find("readyok\ninfo depth 1 time 0 nodes 0 "), std::string::npos) << withBook.output;
+    Transcript without = runSession("uci\nsetoption name OwnBook value false\n" + go);
+    EXPECT_EQ(without.output.find(" nodes 0 "), std::string::npos) << without.output;
+    EXPECT_TRUE(matchesWithTimes(without.output, startLines + "readyok\n" + answer("(white)", 1))) << without.output;
+}
+
+class UciSession : public testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> command = brixa();
+        ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+        directory = makeScratchDirectory();
+        writeFile(directory + "/noRandomB.txt", "");
+        child = startChild(command, directory);
+        sendToChild(child, "uci\n");
+        ASSERT_TRUE(readChildUntil(child, "uciok\n", STARTUP_MS)) << child.received;
+    }
+    void TearDown() override {
+        sendToChild(child, "quit\n");
+        EXPECT_EQ(finishChild(child, ANSWER_MS), 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+    size_t bestmoves() const {
+        size_t count = 0;
+        for (size_t at = child.received.find("bestmove"); at != std::string::npos;
+             at = child.received.find("bestmove", at + 1))
+            count++;
+        return count;
+    }
+    // The time of the last info line before "bestmove".
+    int lastInfoTime() const {
+        size_t best = child.received.rfind("bestmove");
+        size_t info = child.received.rfind("info depth", best);
+        size_t time = child.received.find(" time ", info);
+        return atoi(child.received.c_str() + time + 6);
+    }
+
+    std::string directory;
+    Child child;
+};
+
+const char* const middlegame =
+    "position fen r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9\n";
+
+TEST_F(UciSession, InfiniteEndsOnlyWithStop) {
+    sendToChild(child, std::string(middlegame) + "go infinite\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    sendToChild(child, "stop\nisready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS)) << child.received;
+    EXPECT_EQ(bestmoves(), 1u) << child.received;
+}
+
+// One legal move, or a mate found at once: the search is over at once but
+// the answer waits for the GUI.
+TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
+    sendToChild(child, "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\ngo infinite\n");
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "isready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS)) << child.received;
+    EXPECT_EQ(bestmoves(), 0u) << child.received;
+    sendToChild(child, "stop\n");
+    EXPECT_TRUE(readChildUntil(child, "bestmove h1g2\n", ANSWER_MS)) << child.received;
+}
+
+TEST_F(UciSession, IsreadyDuringTheSearchIsAnsweredAndTheSearchGoesOn) {
+    sendToChild(child, std::string(middlegame) + "go infinite\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, "isready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received;
+    // Still searching: more thinking comes, and no move.
+    EXPECT_TRUE(readChildUntil(child, "info depth", ANSWER_MS, child.received.size())) << child.received;
+    EXPECT_EQ(bestmoves(), 0u) << child.received;
+    sendToChild(child, "stop\n");
+    EXPECT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+}
+
+TEST_F(UciSession, PonderhitTurnsThePonderSearchIntoATimedOne) {
+    sendToChild(child, "setoption name Ponder value true\n" + std::string(middlegame) +
+                           "go ponder wtime 3000 btime 3000\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "ponderhit\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    EXPECT_TRUE(readChildUntil(child, "\n", ANSWER_MS, child.received.rfind("bestmove"))) << child.received;
+    EXPECT_TRUE(matchesWithTimes(child.received.substr(child.received.rfind("bestmove")),
+                                 "bestmove <UCIMOVE> ponder <UCIMOVE>\n"))
+        << child.received;
+}
+
+TEST_F(UciSession, MoveTimeIsUsed) {
+    sendToChild(child, std::string(middlegame) + "go movetime 500\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    // The engine's own clock: about half a second, not more.
+    EXPECT_GE(lastInfoTime(), 400) << child.received;
+    EXPECT_LE(lastInfoTime(), 500) << child.received;
+}
+
+TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
+    sendToChild(child, std::string(middlegame) + "go infinite\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
+    // TearDown sends quit and expects exit code 0 without a move.
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "ui/analysiswindow.h"
+
+#include "platform/platform.h"
+#include "search/timecontrol.h"
+#include "ui/commands.h"
+#include "ui/mainwindow.h"
+#include "ui/resource.h"
+#include "ui/windowstate.h"
+
+HWND analysisWindow = nullptr;
+HWND analysisList = nullptr;
+static HWND closeButton = nullptr;
+
+constexpr int STOP_PAUSE_MS = 100;
+
+void forceSearchStop(float stopLimit) {
+    if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
+    extraTime = 0;
+    timeLimit = stopLimit;
+    sleepMilliseconds(STOP_PAUSE_MS);
+}
+
+static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        analysisList = GetDlgItem(dialog, IDC_ANALYSIS_LIST);
+        closeButton = GetDlgItem(dialog, IDC_ANALYSIS_CLOSE);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wParam);
+        if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE && id != IDCANCEL) return FALSE;
+        forceSearchStop(ANALYSIS_STOP_LIMIT);
+        SetFocus(closeButton);
+        if (id != IDC_ANALYSIS_STOP) {
+            analyzeMode = false;
+            closeAnalysisWindow();
+        }
+        rebuildMoveText();
+        InvalidateRect(mainWindow, nullptr, TRUE);
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+void openAnalysisWindow(HWND owner) {
+    if (analysisWindow) return;
+    analysisWindow = CreateDialogA(appInstance, "ANALWINDOW", owner, analysisProc);
+    if (analysisWindow) ShowWindow(analysisWindow, SW_SHOW);
+}
+
+void closeAnalysisWindow() {
+    if (!analysisWindow) return;
+    DestroyWindow(analysisWindow);
+    // The keys go back to the board's accelerators.
+    SetFocus(mainWindow);
+    analysisWindow = nullptr;
+    analysisList = nullptr;
+    closeButton = nullptr;
+}

@@ -1,0 +1,23 @@
+// The menu commands, the hand-over of the move to the computer and back,
+// and the end-of-game test.
+#pragma once
+#include <windows.h>
+
+// Search budgets (centiseconds before the time factor) that make a running
+// search stop at its next look at the clock.
+constexpr float ANALYSIS_STOP_LIMIT = 1.0f;
+constexpr float COMMAND_STOP_LIMIT = 3.0f;
+
+void runCommand(HWND window, int id);
+// Greys every command but "Stop thinking" while the worker searches.
+void greyMenu(HWND window, bool grey);
+void onComputerToMove(HWND window);
+void onComputerMoved(HWND window);
+// True when the game is over (and then the computer does not start).
+bool endOfGameTest(HWND window);
+void startNewGame();
+void rebuildMoveText();
+// The side to move follows from the length of the game record.
+void sideToMoveFromParity();
+// Ends set-up mode; the edited board becomes the game's start position.
+void leaveSetUpMode();

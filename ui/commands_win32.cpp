@@ -1,0 +1,647 @@
+#include "ui/commands.h"
+
+#include <commdlg.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "book/book.h"
+#include "egtb/tablebase.h"
+#include "engine/game.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/perft.h"
+#include "eval/evaluate.h"
+#include "notation/epd.h"
+#include "notation/fen.h"
+#include "notation/movetext.h"
+#include "notation/pgn.h"
+#include "engine/mode.h"
+#include "platform/platform.h"
+#include "protocol/gamereset.h"
+#include "protocol/startup.h"
+#include "search/driver.h"
+#include "search/ordertables.h"
+#include "search/searchstate.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+#include "ui/analysiswindow.h"
+#include "ui/boardview.h"
+#include "ui/dialogs.h"
+#include "ui/mainwindow.h"
+#include "ui/movelines.h"
+#include "ui/positionedit.h"
+#include "ui/resource.h"
+#include "ui/thinkingview.h"
+#include "ui/windowstate.h"
+
+constexpr int SHORT_PAUSE_MS = 100;
+constexpr int MOVE_LINE_PAUSE_MS = 800;
+// Clipboard text of this length or more is no position.
+constexpr int CLIPBOARD_TEXT_MAX = 200;
+// Printing in tenths of a millimetre: the first line and the line step.
+constexpr int PRINT_LEFT = -700;
+constexpr int PRINT_TOP = 1100;
+constexpr int PRINT_LINE_STEP = 35;
+// A game from a set-up position stays out of the book.
+constexpr int BOOK_LEFT = 50;
+
+static void message(HWND window, const char* text, const char* caption, UINT flags = MB_OK) {
+    MessageBoxA(window, text, caption, flags);
+}
+
+static void redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+void rebuildMoveText() {
+    static Position start;
+    if (gameStartPosition) start = *gameStartPosition;
+    else {
+        start = gamePosition;
+        resetToStartPosition(start);
+    }
+    buildMoveLines(start, gamePosition, blackMated || whiteMated, lastComputerScore);
+}
+
+void sideToMoveFromParity() { setSideToMove(gamePosition, gamePosition.plyCount & 1); }
+
+void greyMenu(HWND window, bool grey) {
+    HMENU menu = GetMenu(window);
+    for (int id = IDM_FIRST; id <= IDM_LAST; id++) {
+        if (id == IDM_STOP) continue;
+        EnableMenuItem(menu, (UINT)id, MF_BYCOMMAND | (grey ? MF_GRAYED : MF_ENABLED));
+    }
+    DrawMenuBar(window);
+}
+
+static void checkItem(HWND window, int id, bool on) {
+    CheckMenuItem(GetMenu(window), (UINT)id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void startNewGame() {
+    computerResignedShown = false;
+    clearGameStartPosition();
+    flipView = false;
+    if (analyzeMode) {
+        analyzeMode = false;
+        closeAnalysisWindow();
+    }
+    rootBestMove = 0;
+    clearThinkingShown();
+    lastComputerScore = 0;
+    setUpGamePosition(true);
+    if (randomMode) srand(tickCount());
+    // The book goes over what the table holds; a new game does not clear it.
+    if (useInternalBook) loadInternalBook();
+    machineToMove = false;
+    machineColour = BLACK;
+    epdMode = false;
+    maximumGameLength = 0;
+    rebuildMoveText();
+}
+
+// The edited board becomes the start of the game record.
+void leaveSetUpMode() {
+    if (!setUpMode) return;
+    setUpMode = false;
+    computeMaterial(gamePosition);
+    restartGameRecord(gamePosition);
+    setGameStartPosition(gamePosition);
+}
+
+bool endOfGameTest(HWND window) {
+    if (gameOver) return true;
+    if (repetitionTest(gamePosition) || noLegalMoveTest(gamePosition)) {
+        redraw(window);
+        return true;
+    }
+    return false;
+}
+
+static void workerMain(void* window) {
+    computerMove(gamePosition);
+    thinking.store(false);
+    PostMessageA((HWND)window, MSG_COMPUTER_MOVED, 0, 0);
+}
+
+static void startWorkerThread(HWND window) {
+    // A finished worker is joined before the next one starts.
+    while (thinking.load()) sleepMilliseconds(1);
+    joinWorker();
+    thinking.store(true);
+    greyMenu(window, true);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (!startWorker(workerMain, window)) {
+        thinking.store(false);
+        greyMenu(window, false);
+    }
+}
+
+void onComputerToMove(HWND window) {
+    if (!machineToMove || positionLoaded || thinking.load()) return;
+    if (endOfGameTest(window)) return;
+    extraTime = 0;
+    sleepMilliseconds(SHORT_PAUSE_MS);
+    startWorkerThread(window);
+}
+
+void onComputerMoved(HWND window) {
+    joinWorker();
+    greyMenu(window, false);
+    *displayPosition = gamePosition;
+    // The driver's resignation, read once the worker has ended.
+    if (computerResigned) {
+        computerResignedShown = true;
+        computerResigned = false;
+    }
+    ThinkingShown shown = thinkingShown();
+    setThinkingShown(lastScore, shown.variation);
+    lastComputerScore = lastScore;
+    if (!machineToMove || positionLoaded || thinking.load()) {
+        redraw(window);
+        return;
+    }
+    moveNow = false;
+    epdMode = false;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    machineToMove = false;
+    if (analyzeMode) {
+        redraw(window);
+        return;
+    }
+    if (gamePosition.plyCount > 0) drawMoveLine(window, gamePosition.moveHistory[gamePosition.plyCount - 1]);
+    sleepMilliseconds(MOVE_LINE_PAUSE_MS);
+    showScore = true;
+    rebuildMoveText();
+    redraw(window);
+    endOfGameTest(window);
+}
+
+static void machinePlays(HWND window, int colour) {
+    clearResultFlags();
+    leaveSetUpMode();
+    if (gamePosition.sideToMove == BLACK && gamePosition.plyCount == 0) {
+        restartGameRecord(gamePosition);
+        setGameStartPosition(gamePosition);
+    }
+    machineColour = colour;
+    checkItem(window, IDM_MACHINE_BLACK, colour == BLACK);
+    checkItem(window, IDM_MACHINE_WHITE, colour == WHITE);
+    positionLoaded = false;
+    maximumGameLength = 0;
+    userMakesAllMoves = false;
+    sideToMoveFromParity();
+    machineToMove = gamePosition.sideToMove == machineColour;
+    rebuildMoveText();
+    redraw(window);
+    if (!machineToMove) {
+        message(window, colour == BLACK ? "Please move a white piece" : "Please move a black piece",
+                "You are to move");
+        return;
+    }
+    pendingComputerMove = false;
+    PostMessageA(window, MSG_COMPUTER_TO_MOVE, 0, 0);
+}
+
+static void setUpNewPosition(HWND window) {
+    int empty = MessageBoxA(window, "Start with empty board?", "Click on Yes or No", MB_YESNO);
+    static Position fresh;
+    fresh = gamePosition;
+    setUpPosition(fresh, false);
+    if (empty == IDYES) {
+        editSquare(fresh, 4, KING);
+        editSquare(fresh, 60, KING | BLACK_BIT);
+    } else {
+        for (int sq = 0; sq < 64; sq++)
+            if (gamePosition.board[sq]) editSquare(fresh, sq, gamePosition.board[sq]);
+    }
+    gamePosition = fresh;
+    clearGameStartPosition();
+    *displayPosition = gamePosition;
+    setUpMode = true;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    int white = MessageBoxA(window, "White to move?", "Click on Yes or No", MB_YESNO);
+    setSideToMove(gamePosition, white == IDYES ? WHITE : BLACK);
+    // Castling stays possible for a king and rook at home; the generator
+    // looks at the board as well.
+    gamePosition.castling = WHITE_KINGSIDE | WHITE_QUEENSIDE | BLACK_KINGSIDE | BLACK_QUEENSIDE;
+    if (gamePosition.board[4] != KING) gamePosition.castling |= WHITE_CASTLED;
+    if (gamePosition.board[60] != (KING | BLACK_BIT)) gamePosition.castling |= BLACK_CASTLED;
+    restartGameRecord(gamePosition);
+    setUpMode = true;
+    flipView = false;
+    if (analyzeMode) {
+        analyzeMode = false;
+        closeAnalysisWindow();
+    }
+    bookMisses = BOOK_LEFT;
+    clearResultFlags();
+    computerResignedShown = false;
+    hashClear();
+    clearOrderingTables();
+    machineToMove = false;
+    epdMode = false;
+    rebuildMoveText();
+    redraw(window);
+}
+
+static void stepThroughGame(HWND window, int id) {
+    Position& p = gamePosition;
+    if (maximumGameLength == 0) maximumGameLength = p.plyCount;
+    int length = p.plyCount;
+    int target;
+    switch (id) {
+    case IDM_BACK_ONE: if (length < 1) return; target = length - 1; break;
+    case IDM_BACK_ALL: if (length < 1) return; target = 0; break;
+    case IDM_FORWARD_ONE: if (length >= maximumGameLength) return; target = length + 1; break;
+    default: if (length >= maximumGameLength) return; target = maximumGameLength; break;
+    }
+    if (machineToMove && (whiteMated || blackMated || stalemate)) target++;
+    if (target > maximumGameLength) target = maximumGameLength;
+    static Position saved;
+    saved = p;
+    if (target == 0 && saved.moveHistory[0] == NULL_MOVE) target = 1;
+    if (gameStartPosition) p = *gameStartPosition;
+    else resetToStartPosition(p);
+    clearResultFlags();
+    computerResignedShown = false;
+    setUpMode = false;
+    for (int k = p.plyCount; k < target; k++) {
+        playGameMove(p, saved.moveHistory[k], 8);
+    }
+    // Forward steps replay what was taken back.
+    for (int k = target; k < maximumGameLength; k++) p.moveHistory[k] = saved.moveHistory[k];
+    sideToMoveFromParity();
+    machineToMove = p.sideToMove == machineColour && !userMakesAllMoves;
+    positionLoaded = false;
+    rebuildMoveText();
+    redraw(window);
+}
+
+static bool chooseFile(HWND window, const char* filter, char* name, int size, bool save) {
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = name;
+    dialog.nMaxFile = (DWORD)size;
+    dialog.Flags = save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    return save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+}
+
+// What follows every successful load of a position.
+static void afterPositionLoaded(HWND window) {
+    // The loaded position replaces a board being edited.
+    setUpMode = false;
+    sideToMoveFromParity();
+    clearResultFlags();
+    computerResignedShown = false;
+    positionLoaded = true;
+    machineToMove = false;
+    if (analyzeMode) {
+        analyzeMode = false;
+        closeAnalysisWindow();
+    }
+    flipView = false;
+    checkItem(window, IDM_MACHINE_BLACK, false);
+    checkItem(window, IDM_MACHINE_WHITE, false);
+    maximumGameLength = 0;
+    *displayPosition = gamePosition;
+    rebuildMoveText();
+    redraw(window);
+    gamePosition.hashKey = computeHashKey(gamePosition);
+}
+
+static void loadPositionCommand(HWND window, int id) {
+    hashClear();
+    if (id == IDM_LOAD_POSITION &&
+        !chooseFile(window, "Position files (*.fen)\0*.fen;*.epd\0", fileName, FILE_NAME_SIZE, false))
+        return;
+    int chosen = 0;
+    if (id == IDM_EPD_NUMBER && !epdNumberDialog(window, chosen)) return;
+    startNewGame();
+    for (char* c = fileName; *c; c++) *c = (char)tolower((unsigned char)*c);
+    const char* error = loadTestSuitePosition(gamePosition, fileName, id, chosen);
+    if (*error) {
+        message(window, "No correct input file found", "Error");
+        redraw(window);
+        return;
+    }
+    std::string completed = completePositionFileName(fileName);
+    epdMode = completed.size() > 4 && completed.compare(completed.size() - 4, 4, ".epd") == 0;
+    bookMisses = BOOK_LEFT;
+    afterPositionLoaded(window);
+}
+
+static void loadGameCommand(HWND window) {
+    if (!chooseFile(window, "All files (*.pgn)\0*.pgn\0", fileName, FILE_NAME_SIZE, false)) return;
+    startNewGame();
+    const char* error = loadGame(gamePosition, fileName);
+    if (*error) {
+        message(window, error, "Error", MB_OK | MB_ICONSTOP);
+        rebuildMoveText();
+        redraw(window);
+        return;
+    }
+    bookMisses = BOOK_LEFT;
+    afterPositionLoaded(window);
+    machineToMove = gamePosition.sideToMove == machineColour;
+}
+
+static void saveCommand(HWND window, bool game) {
+    const char* filter = game ? "All files (*.pgn)\0*.pgn\0" : "All files (*.fen)\0*.fen\0";
+    if (!chooseFile(window, filter, fileName, FILE_NAME_SIZE, true)) return;
+    const char* error = game ? saveGame(gamePosition, fileName) : savePosition(gamePosition, fileName);
+    if (*error) message(window, error, "Error");
+}
+
+static void printGame(HWND window) {
+    PRINTDLGA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.Flags = PD_RETURNDC;
+    if (!PrintDlgA(&dialog) || !dialog.hDC) {
+        // Without a printer the print dialog has said so itself; Cancel is
+        // no failure.
+        DWORD error = CommDlgExtendedError();
+        if (error != 0 && error != PDERR_NODEFAULTPRN) message(window, "The game could not be printed", "Error");
+        return;
+    }
+    HDC dc = dialog.hDC;
+    DOCINFOA document = {};
+    document.cbSize = sizeof document;
+    document.lpszDocName = "print";
+    bool printed = false;
+    if (StartDocA(dc, &document) > 0) {
+        if (StartPage(dc) > 0) {
+            SetMapMode(dc, MM_LOMETRIC);
+            SetViewportOrgEx(dc, GetDeviceCaps(dc, HORZRES) / 2, GetDeviceCaps(dc, VERTRES) / 2, nullptr);
+            char line[64] = "";
+            const Position& p = gamePosition;
+            for (int k = 0; k < p.plyCount; k++) {
+                char text[MOVE_TEXT_SIZE];
+                moveToText(text, p.moveHistory[k]);
+                if (k % 2 == 0) snprintf(line, sizeof line, "%3d. %s", k / 2 + 1, text);
+                else {
+                    size_t used = strlen(line);
+                    snprintf(line + used, sizeof line - used, " %s", text);
+                }
+                TextOutA(dc, PRINT_LEFT, PRINT_TOP - PRINT_LINE_STEP * (k / 2), line, (int)strlen(line));
+            }
+            printed = EndPage(dc) > 0;
+        }
+        if (printed) EndDoc(dc);
+        else AbortDoc(dc);
+    }
+    DeleteDC(dc);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    if (!printed) message(window, "The game could not be printed", "Error");
+}
+
+static void copyFen(HWND window) {
+    char fen[FEN_TEXT_SIZE];
+    writeFen(gamePosition, fen, sizeof fen);
+    // The line end belongs to files; pasted elsewhere it would start a new line.
+    fen[strcspn(fen, "\r\n")] = '\0';
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, FEN_TEXT_SIZE);
+    char* text = block ? (char*)GlobalLock(block) : nullptr;
+    if (!text) {
+        if (block) GlobalFree(block);
+        message(window, "The clipboard could not be used", "Error");
+        return;
+    }
+    memcpy(text, fen, strlen(fen) + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboard(window)) {
+        GlobalFree(block);
+        message(window, "The clipboard could not be used", "Error");
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_TEXT, block)) {
+        GlobalFree(block);
+        CloseClipboard();
+        message(window, "The clipboard could not be used", "Error");
+        return;
+    }
+    CloseClipboard();
+}
+
+static void pasteFen(HWND window) {
+    char text[CLIPBOARD_TEXT_MAX] = "";
+    if (OpenClipboard(window)) {
+        HANDLE data = GetClipboardData(CF_OEMTEXT);
+        const char* clip = data ? (const char*)GlobalLock(data) : nullptr;
+        if (clip) {
+            size_t n = strnlen(clip, CLIPBOARD_TEXT_MAX);
+            if (n < CLIPBOARD_TEXT_MAX) memcpy(text, clip, n + 1);
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    // Trailing line ends of a copied line are no part of the position.
+    for (size_t n = strlen(text); n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'); n--) text[n - 1] = '\0';
+    static Position before;
+    before = gamePosition;
+    if (!text[0] || *loadPosition(gamePosition, text, true)) {
+        gamePosition = before;
+        message(window, "No position read from clipboard", "Error");
+        return;
+    }
+    bookMisses = BOOK_LEFT;
+    epdMode = false;
+    afterPositionLoaded(window);
+}
+
+static void reverseCommand(HWND window) {
+    static Position mirrored;
+    reversePosition(gamePosition, mirrored);
+    gamePosition = mirrored;
+    clearResultFlags();
+    computerResignedShown = false;
+    setGameStartPosition(gamePosition);
+    maximumGameLength = 0;
+    *displayPosition = gamePosition;
+    rebuildMoveText();
+    redraw(window);
+}
+
+static void bookFileCommand(HWND window) {
+    char name[FILE_NAME_SIZE];
+    snprintf(name, sizeof name, "%s", bookFileName.c_str());
+    if (!chooseFile(window, "Book files (*.bin)\0*.bin\0", name, sizeof name, false)) return;
+    FILE* f = fopen(name, "rb");
+    if (!f) {
+        message(window, "No external book found", "Error");
+        return;
+    }
+    fclose(f);
+    bookFileName = name;
+    openBookFile();
+    char text[FILE_NAME_SIZE + 64];
+    snprintf(text, sizeof text, "External openings book %s found.", name);
+    message(window, text, "Openings book");
+    redraw(window);
+}
+
+static void tablebaseCommand(HWND window) {
+    message(window, "Select any file, such as kbbknbb.emd, in the tablebase directory", "EGTB");
+    char name[FILE_NAME_SIZE] = "";
+    if (!chooseFile(window, "All files (*.*)\0*.*\0", name, sizeof name, false)) return;
+    char* slash = strrchr(name, '\\');
+    if (slash) slash[1] = '\0';
+    tablebaseDirectory = name;
+    int found = tablebaseInit(name);
+    if (found) {
+        char text[64];
+        snprintf(text, sizeof text, "%d piece endgame tablebases found\n", maxTablebasePieces);
+        message(window, text, "EGTBs in use");
+    } else {
+        message(window, "No endgame tablebase found", "Error");
+    }
+}
+
+static void runPerftIfAsked(HWND window) {
+    if (perftDepth <= 0) return;
+    uint32_t start = tickCount();
+    while (tickCount() == start) sleepMilliseconds(0);
+    start = tickCount();
+    perftCount = 0;
+    perft(gamePosition, perftDepth);
+    char text[80];
+    snprintf(text, sizeof text, "%llu moves, t = %5.3f", (unsigned long long)perftCount,
+             (double)(tickCount() - start) / 1000.0);
+    message(window, text, "perft result");
+    perftDepth = 0;
+}
+
+static void analyzeCommand(HWND window) {
+    if (analyzeMode) {
+        analyzeMode = false;
+        if (thinking.load()) {
+            forceSearchStop(ANALYSIS_STOP_LIMIT);
+            SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        }
+        closeAnalysisWindow();
+        return;
+    }
+    if (thinking.load()) return;
+    leaveSetUpMode();
+    openAnalysisWindow(window);
+    analyzeMode = true;
+    machineColour = gamePosition.sideToMove;
+    machineToMove = true;
+    positionLoaded = false;
+    startWorkerThread(window);
+}
+
+static void stopCommand(HWND window) {
+    if (analyzeMode && !thinking.load()) {
+        closeAnalysisWindow();
+        analyzeMode = false;
+    }
+    forceSearchStop(COMMAND_STOP_LIMIT);
+    rebuildMoveText();
+    redraw(window);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void runCommand(HWND window, int id) {
+    if (id < IDM_FIRST || id > IDM_LAST) return;
+    checkItem(window, IDM_FLIP_VIEW, flipView);
+    checkItem(window, IDM_ANALYZE, analyzeMode);
+    checkItem(window, IDM_INTERNAL_BOOK, useInternalBook);
+    // While the worker searches it owns the game: only a stop gets through.
+    if (thinking.load() && id != IDM_STOP && id != IDM_ANALYZE) return;
+    if (id == IDM_ANALYZE && thinking.load() && !analyzeMode) return;
+    switch (id) {
+    case IDM_NEW_GAME:
+        checkItem(window, IDM_FLIP_VIEW, false);
+        checkItem(window, IDM_ANALYZE, false);
+        showScore = false;
+        setUpMode = false;
+        startNewGame();
+        userMakesAllMoves = false;
+        redraw(window);
+        break;
+    case IDM_MACHINE_BLACK: machinePlays(window, BLACK); break;
+    case IDM_MACHINE_WHITE: machinePlays(window, WHITE); break;
+    case IDM_USER_ALL_MOVES:
+        leaveSetUpMode();
+        clearResultFlags();
+        machineColour = WHITE;
+        machineToMove = false;
+        userMakesAllMoves = true;
+        rebuildMoveText();
+        redraw(window);
+        break;
+    case IDM_EXIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
+    case IDM_SET_UP: setUpNewPosition(window); break;
+    case IDM_MOVE_LIST: moveListDialog(window); break;
+    case IDM_TIME_CONTROL:
+        timeControlDialog(window);
+        runPerftIfAsked(window);
+        break;
+    case IDM_LOAD_GAME: loadGameCommand(window); break;
+    case IDM_SAVE_GAME: saveCommand(window, true); break;
+    case IDM_ABOUT:
+        message(window, "Brixa 4.03a\n\nA chess program with its own window and an engine for "
+                        "WinBoard and UCI graphical interfaces.", "About Brixa");
+        break;
+    case IDM_BACK_ONE:
+    case IDM_BACK_ALL:
+    case IDM_FORWARD_ONE:
+    case IDM_FORWARD_ALL: stepThroughGame(window, id); break;
+    case IDM_PRINT: printGame(window); break;
+    case IDM_LOAD_POSITION:
+    case IDM_NEXT_EPD:
+    case IDM_PREVIOUS_EPD:
+    case IDM_EPD_NUMBER: loadPositionCommand(window, id); break;
+    case IDM_SAVE_POSITION: saveCommand(window, false); break;
+    case IDM_FLIP_VIEW:
+        if (setUpMode) break;
+        flipView = !flipView;
+        checkItem(window, IDM_FLIP_VIEW, flipView);
+        sleepMilliseconds(SHORT_PAUSE_MS);
+        redraw(window);
+        break;
+    case IDM_ANALYZE: analyzeCommand(window); break;
+    case IDM_PASTE_FEN: pasteFen(window); break;
+    case IDM_COPY_FEN: copyFen(window); break;
+    case IDM_REVERSE: reverseCommand(window); break;
+    case IDM_GO:
+        leaveSetUpMode();
+        machineToMove = true;
+        showScore = true;
+        pendingComputerMove = false;
+        positionLoaded = false;
+        machineColour = gamePosition.sideToMove;
+        userMakesAllMoves = false;
+        PostMessageA(window, MSG_COMPUTER_TO_MOVE, 0, 0);
+        break;
+    case IDM_STOP: stopCommand(window); break;
+    case IDM_INTERNAL_BOOK:
+        useInternalBook = !useInternalBook;
+        checkItem(window, IDM_INTERNAL_BOOK, useInternalBook);
+        hashClear();
+        if (useInternalBook) loadInternalBook();
+        sleepMilliseconds(SHORT_PAUSE_MS);
+        redraw(window);
+        break;
+    case IDM_HASH_SIZE: hashSizeDialog(window); break;
+    case IDM_BOOK_FILE: bookFileCommand(window); break;
+    case IDM_TABLEBASE_DIR: tablebaseCommand(window); break;
+    case IDM_STATIC_SCORE: {
+        computeMaterial(gamePosition);
+        char text[80];
+        snprintf(text, sizeof text, "Static score (in centipawns) for White: %d", staticScore(gamePosition));
+        message(window, text, "Static score");
+        break;
+    }
+    case IDM_RESIGN_VALUE: resignValueDialog(window); break;
+    }
+}

@@ -1,0 +1,164 @@
+#include "ui/mainwindow.h"
+
+#include <windowsx.h>
+
+#include "book/book.h"
+#include "engine/game.h"
+#include "engine/mode.h"
+#include "platform/platform.h"
+#include "protocol/configure.h"
+#include "protocol/startup.h"
+#include "search/timecontrol.h"
+#include "ui/analysiswindow.h"
+#include "ui/boardview.h"
+#include "ui/commands.h"
+#include "ui/mouse.h"
+#include "ui/resource.h"
+#include "ui/thinkingview.h"
+#include "ui/windowstate.h"
+
+HWND mainWindow = nullptr;
+HWND moveTextBox = nullptr;
+HINSTANCE appInstance = nullptr;
+
+static const char windowClassName[] = "brixa";
+// Child, visible, border, vertical scroll bar, multi-line, scrolling by
+// itself, read-only.
+constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
+constexpr int MOVE_TEXT_GAP = 80;
+constexpr int MOVE_TEXT_WIDTH = 200;
+// How long closing the window waits for a running search to stop.
+constexpr int STOP_WAIT_MS = 3000;
+constexpr int STOP_POLL_MS = 10;
+// Whether the mode decision ran while the window was created; a machine
+// without a display cannot create the window, and the decision then runs
+// without it so that a GUI can still drive the engine.
+static bool modeDecided = false;
+
+static void decideMode(HWND window) {
+    modeDecided = true;
+    if (engineModeChosen()) {
+        if (window) ShowWindow(window, SW_SHOWMINIMIZED);
+        runEngineMode();
+    }
+    startWindowMode();
+}
+
+static void placeMoveTextBox() {
+    MoveWindow(moveTextBox, geometry.frameLeft + 8 * geometry.squareSize + MOVE_TEXT_GAP,
+               geometry.frameTop, MOVE_TEXT_WIDTH, geometry.frameSize, TRUE);
+}
+
+static void onCreate(HWND window) {
+    mainWindow = window;
+    decideMode(window);
+    createDrawingObjects();
+    displayPosition = new Position(gamePosition);
+    startNewGame();
+    *displayPosition = gamePosition;
+    installThinkingDisplay();
+    CheckMenuItem(GetMenu(window), IDM_INTERNAL_BOOK,
+                  MF_BYCOMMAND | (useInternalBook ? MF_CHECKED : MF_UNCHECKED));
+    updateGeometry(window);
+    moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, MOVE_TEXT_WIDTH, 1, window,
+                                nullptr, appInstance, nullptr);
+    SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
+    placeMoveTextBox();
+}
+
+static void onDestroy() {
+    // A search still running is told to stop and waited for. One that does
+    // not stop in time still uses the tables, which therefore stay: the
+    // process ends at once and the system takes everything back.
+    if (thinking.load()) {
+        extraTime = 0;
+        timeLimit = 0;
+        moveNow = true;
+        for (int waited = 0; thinking.load() && waited < STOP_WAIT_MS; waited += STOP_POLL_MS)
+            sleepMilliseconds(STOP_POLL_MS);
+        if (thinking.load()) ExitProcess(0);
+    }
+    joinWorker();
+    deleteDrawingObjects();
+    closeAnalysisWindow();
+    clearGameStartPosition();
+    delete displayPosition;
+    displayPosition = nullptr;
+    releaseEngineResources();
+    PostQuitMessage(0);
+}
+
+static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: onCreate(window); return 0;
+    case WM_DESTROY: onDestroy(); return 0;
+    case WM_SIZE:
+        updateGeometry(window);
+        if (moveTextBox) placeMoveTextBox();
+        return 0;
+    case WM_PAINT:
+        if (!displayPosition) break;
+        paintWindow(window);
+        return 0;
+    case WM_COMMAND:
+        if (lParam == 0) runCommand(window, LOWORD(wParam));
+        return 0;
+    case WM_LBUTTONDOWN: onLeftButtonDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) onMouseMove(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP: onLeftButtonUp(window); return 0;
+    case MSG_COMPUTER_TO_MOVE: onComputerToMove(window); return 0;
+    case MSG_COMPUTER_MOVED: onComputerMoved(window); return 0;
+    case MSG_THINKING: showPendingThinking(window); return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+static void showProgramError(const char* message) {
+    MessageBoxA(nullptr, message, "Program error", MB_OK | MB_ICONSTOP);
+    releaseEngineResources();
+    PostQuitMessage(0);
+}
+
+static void showConfigurationMessage(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+int runMainWindow(HINSTANCE instance, int showCommand) {
+    appInstance = instance;
+    windowErrorHandler = showProgramError;
+    configurationMessageBox = showConfigurationMessage;
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = mainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "IDICON");
+    windowClass.hIconSm = LoadIconA(instance, "IDICON");
+    windowClass.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
+    windowClass.hbrBackground = CreateSolidBrush(RGB(200, 200, 220));
+    windowClass.lpszMenuName = "chessmenu";
+    windowClass.lpszClassName = windowClassName;
+    RegisterClassExA(&windowClass);
+
+    HWND window = CreateWindowA(windowClassName, productName, WS_OVERLAPPEDWINDOW, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                nullptr, nullptr, instance, nullptr);
+    if (!window) {
+        if (!modeDecided) decideMode(nullptr);
+        return 1;
+    }
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    HACCEL accelerators = LoadAcceleratorsA(instance, "MyAccel");
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (analysisWindow && IsDialogMessageA(analysisWindow, &message)) continue;
+        if (TranslateAcceleratorA(window, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return (int)message.wParam;
+}

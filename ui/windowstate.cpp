@@ -1,0 +1,20 @@
+#include "ui/windowstate.h"
+
+int machineColour = BLACK;
+bool machineToMove = false;
+bool userMakesAllMoves = false;
+bool setUpMode = false;
+bool flipView = false;
+bool showScore = false;
+bool positionLoaded = false;
+bool pendingComputerMove = false;
+bool epdMode = false;
+bool computerResignedShown = false;
+int maximumGameLength = 0;
+int perftDepth = 0;
+float savedTimeLimit = -1.0f;
+std::atomic<bool> thinking{false};
+Position* displayPosition = nullptr;
+int lastComputerScore = 0;
+char variationTextShown[VARIATION_TEXT_SIZE];
+char fileName[FILE_NAME_SIZE];

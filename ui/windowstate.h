@@ -1,0 +1,34 @@
+// What the window keeps about the game besides the engine's own state:
+// presentation flags, the display copy of the game position and the names
+// of the files last used.
+#pragma once
+#include <atomic>
+
+#include "engine/position.h"
+
+extern int machineColour;
+extern bool machineToMove;
+extern bool userMakesAllMoves;
+extern bool setUpMode;
+extern bool flipView;
+extern bool showScore;
+extern bool positionLoaded;
+extern bool pendingComputerMove;
+extern bool epdMode;
+extern bool computerResignedShown;
+extern int maximumGameLength;
+extern int perftDepth;
+// timeLimit saved while a stop is forced; below zero when none is saved.
+extern float savedTimeLimit;
+// Set while the worker thread searches; the only hand-shake between the
+// two threads. The worker owns the game position while it is set.
+extern std::atomic<bool> thinking;
+// The copy of the game position that painting reads.
+extern Position* displayPosition;
+// The computer's last score and its variation as text (score line).
+extern int lastComputerScore;
+constexpr int VARIATION_TEXT_SIZE = 400;
+extern char variationTextShown[VARIATION_TEXT_SIZE];
+
+constexpr int FILE_NAME_SIZE = 256;
+extern char fileName[FILE_NAME_SIZE];
