@@ -36,11 +36,15 @@ fail() {
 [ -s "$scratch/games.pgn" ] || fail "xboard recorded no games"
 results=$(grep -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$scratch/games.pgn")
 [ "$results" -eq "$games" ] || fail "$results of $games games ended with a result"
-# Brixa's first moves come from its book: thinking lines of depth 1 with
-# score 0 and no node searched; later lines count nodes (the search).
-grep -q -E '<first *: +1 +0 +[0-9]+ +0 [a-h][1-8]' "$scratch/debug.txt" || fail "no book move from Brixa"
-grep -q -E '<first *: +[0-9]+ +-?[0-9]+ +[0-9]+ +[1-9][0-9]* [a-h][1-8]' "$scratch/debug.txt" ||
-  fail "no searched move from Brixa"
+# Speaking WinBoard itself, Brixa's first moves come from its book:
+# thinking lines of depth 1 with score 0 and no node searched; later lines
+# count nodes (the search). Through the UCI adapter the lines are the
+# adapter's.
+if [ "${3:-}" != uci ]; then
+  grep -q -E '<first *: +1 +0 +[0-9]+ +0 [a-h][1-8]' "$scratch/debug.txt" || fail "no book move from Brixa"
+  grep -q -E '<first *: +[0-9]+ +-?[0-9]+ +[0-9]+ +[1-9][0-9]* [a-h][1-8]' "$scratch/debug.txt" ||
+    fail "no searched move from Brixa"
+fi
 # No game may be lost on time.
 if grep -n -i -E 'on time|forfeit|flag fell' "$scratch/games.pgn"; then
   fail "a game ended on time"
