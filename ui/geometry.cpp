@@ -23,6 +23,24 @@ BoardGeometry computeGeometry(int width, int height) {
     return g;
 }
 
+// The move text starts this far right of the eighth column; with squares
+// larger than that it would cover the frame's right edge, so it keeps at
+// least a small gap from the frame.
+constexpr int MOVE_TEXT_GAP = 80;
+constexpr int MOVE_TEXT_MIN_FRAME_GAP = 8;
+constexpr int MOVE_TEXT_WIDTH = 200;
+
+TextBoxPlace moveTextPlace(const BoardGeometry& g) {
+    TextBoxPlace place;
+    int left = g.frameLeft + 8 * g.squareSize + MOVE_TEXT_GAP;
+    int leastLeft = g.frameLeft + g.frameSize + MOVE_TEXT_MIN_FRAME_GAP;
+    place.left = left > leastLeft ? left : leastLeft;
+    place.top = g.frameTop;
+    place.width = MOVE_TEXT_WIDTH;
+    place.height = g.frameSize;
+    return place;
+}
+
 static int floorDivide(int a, int b) {
     int q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;

@@ -25,8 +25,6 @@ static const char windowClassName[] = "brixa";
 // Child, visible, border, vertical scroll bar, multi-line, scrolling by
 // itself, read-only.
 constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
-constexpr int MOVE_TEXT_GAP = 80;
-constexpr int MOVE_TEXT_WIDTH = 200;
 // How long closing the window waits for a running search to stop.
 constexpr int STOP_WAIT_MS = 3000;
 constexpr int STOP_POLL_MS = 10;
@@ -45,8 +43,8 @@ static void decideMode(HWND window) {
 }
 
 static void placeMoveTextBox() {
-    MoveWindow(moveTextBox, geometry.frameLeft + 8 * geometry.squareSize + MOVE_TEXT_GAP,
-               geometry.frameTop, MOVE_TEXT_WIDTH, geometry.frameSize, TRUE);
+    TextBoxPlace place = moveTextPlace(geometry);
+    MoveWindow(moveTextBox, place.left, place.top, place.width, place.height, TRUE);
 }
 
 static void onCreate(HWND window) {
@@ -60,7 +58,7 @@ static void onCreate(HWND window) {
     CheckMenuItem(GetMenu(window), IDM_INTERNAL_BOOK,
                   MF_BYCOMMAND | (useInternalBook ? MF_CHECKED : MF_UNCHECKED));
     updateGeometry(window);
-    moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, MOVE_TEXT_WIDTH, 1, window,
+    moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, 1, 1, window,
                                 nullptr, appInstance, nullptr);
     SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
     placeMoveTextBox();

@@ -100,3 +100,34 @@ TEST(PieceDrawing, EveryPointStaysInsideItsSquare) {
     EXPECT_EQ(scaledOffset(85, 34), 28);
     EXPECT_EQ(scaledOffset(85, 100), 85);
 }
+
+TEST(MoveTextPlace, BesideTheFrameAndNeverOverIt) {
+    struct Case {
+        int width, height;
+        int left;
+    };
+    const Case cases[] = {
+        // Small squares: 80 pixels right of the eighth column, past the frame.
+        {400, 400, 7 + 8 * 34 + 80},
+        // S = 72 leaves exactly the gap; S = 80 would touch the frame.
+        {1280, 830, 276 + 8 * 72 + 80},
+        {1280, 920, 240 + 720 + 8},
+        // S = 88 would put the box 8 pixels over the frame.
+        {1280, 1024, 204 + 792 + 8},
+    };
+    for (const Case& c : cases) {
+        BoardGeometry g = computeGeometry(c.width, c.height);
+        TextBoxPlace place = moveTextPlace(g);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(place.left, c.left);
+        EXPECT_GE(place.left, g.frameLeft + g.frameSize + 8);
+        EXPECT_EQ(place.top, g.frameTop);
+        EXPECT_EQ(place.height, g.frameSize);
+        EXPECT_EQ(place.width, 200);
+    }
+    // Every size from tiny to large keeps the box off the frame.
+    for (int side = 0; side <= 2000; side += 7) {
+        BoardGeometry g = computeGeometry(side + 300, side);
+        EXPECT_GE(moveTextPlace(g).left, g.frameLeft + g.frameSize + 8) << side;
+    }
+}
