@@ -42,8 +42,10 @@ static void decideMode(HWND window) {
     startWindowMode();
 }
 
-static void placeMoveTextBox() {
-    TextBoxPlace place = moveTextPlace(geometry);
+static void placeMoveTextBox(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    TextBoxPlace place = moveTextPlace(geometry, client.right - client.left);
     MoveWindow(moveTextBox, place.left, place.top, place.width, place.height, TRUE);
 }
 
@@ -61,7 +63,7 @@ static void onCreate(HWND window) {
     moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, 1, 1, window,
                                 nullptr, appInstance, nullptr);
     SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
-    placeMoveTextBox();
+    placeMoveTextBox(window);
 }
 
 static void onDestroy() {
@@ -92,7 +94,7 @@ static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_DESTROY: onDestroy(); return 0;
     case WM_SIZE:
         updateGeometry(window);
-        if (moveTextBox) placeMoveTextBox();
+        if (moveTextBox) placeMoveTextBox(window);
         return 0;
     case WM_PAINT:
         if (!displayPosition) break;
