@@ -1,5 +1,7 @@
 #include "ui/analysiswindow.h"
 
+#include <atomic>
+
 #include "platform/platform.h"
 #include "search/timecontrol.h"
 #include "ui/commands.h"
@@ -13,8 +15,19 @@ static HWND closeButton = nullptr;
 
 constexpr int STOP_PAUSE_MS = 100;
 
+// Stops forced so far, and their number when the running search started.
+// The analysing search adds time after each line it reports; a stop that
+// came while it did so must not be undone.
+static std::atomic<unsigned> forcedStops{0};
+static std::atomic<unsigned> stopsAtSearchStart{0};
+
+void noteSearchStart() { stopsAtSearchStart.store(forcedStops.load()); }
+
+bool searchMayGoOn() { return forcedStops.load() == stopsAtSearchStart.load(); }
+
 void forceSearchStop(float stopLimit) {
     if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
+    forcedStops.fetch_add(1);
     extraTime = 0;
     timeLimit = stopLimit;
     sleepMilliseconds(STOP_PAUSE_MS);
@@ -28,7 +41,13 @@ static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, L
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
-        if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE && id != IDCANCEL) return FALSE;
+        // Esc here does what it does in the main window, as the caption
+        // says: the first stops the search, the next removes the window.
+        if (id == IDCANCEL) {
+            runCommand(mainWindow, IDM_STOP);
+            return TRUE;
+        }
+        if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE) return FALSE;
         forceSearchStop(ANALYSIS_STOP_LIMIT);
         SetFocus(closeButton);
         if (id != IDC_ANALYSIS_STOP) {

@@ -23,7 +23,12 @@ failures=0
 pid=""
 window=""
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A failure keeps a picture of the screen beside the others.
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  [ -n "$shots" ] && import -window root "$shots/failure-$failures.png" 2>/dev/null
+}
 
 if [ ! -d "$WINEPREFIX" ]; then
   wineboot -i </dev/null >/dev/null 2>&1
@@ -113,39 +118,6 @@ drag() {  # from to (squares or "x y" points)
   sleep 0.5
 }
 key() { xdotool windowfocus "$window" 2>/dev/null; xdotool key "$@"; sleep 0.6; }
-# The visible window with this title (a regular expression) other than the
-# main window, waiting up to the given tenths of seconds for it.
-find_window() {
-  local found=""
-  for _ in $(seq 1 "${2:-30}"); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$window" | tail -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# Whether the window with this id and title is gone, waiting up to the given
-# tenths of seconds.
-window_gone() {
-  for _ in $(seq 1 "${3:-20}"); do
-    xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Answers the message box with this caption: waits until it is up, presses
-# the key and waits until it has gone (asking again if the key was lost).
-answer() {
-  local box=""
-  box=$(find_window "$1" 60) || { fail "no message box '$1'"; return 1; }
-  for _ in $(seq 1 5); do
-    sleep 0.5
-    xdotool key "$2"
-    window_gone "$box" "$1" && return 0
-  done
-  fail "message box '$1' did not take the key $2"
-  return 1
-}
 # The clipboard's text without line ends; empty when it holds none.
 clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r\000' | tr '\n' '|'; }
 clear_clipboard() { printf '' | xclip -selection clipboard >/dev/null 2>&1; }
@@ -163,4 +135,135 @@ fen() {
     done
   done
 }
+# A file of the scratch folder by its full Windows name: a file dialog
+# opens in the folder the prefix used last, not in the working folder.
+windows_path() { winepath -w "$scratch/$1" 2>/dev/null; }
 bells() { tr -cd '\007' <"$scratch/out.txt" | wc -c; }
+
+# What a window with this exact caption shows, read by the Windows helper
+# windowtext.exe: "window|handle" per window, then "class|id|text" per
+# control and "item|text" per list line. Windows are told apart by their
+# handles: X keeps a closed dialog's window a while, and the next dialog
+# may have the same caption.
+windowtext="$(dirname "$exe")/tools/windowtext.exe"
+window_text() { wine "$windowtext" "$1" 2>/dev/null | tr -d '\r'; }
+# The text of the control with this id in the window with this caption.
+control_text() { window_text "$1" | grep -m1 "^[A-Za-z]*|$2|" | cut -d'|' -f3-; }
+# The message of the message box with this caption.
+box_message() { control_text "$1" 65535; }
+# The handle of the window with this caption, other than those given after
+# the waiting time (tenths of seconds).
+find_window() {  # caption, tenths, handles to skip...
+  local found
+  for _ in $(seq 1 "${2:-30}"); do
+    found=$(window_text "$1" | grep '^window|' | cut -d'|' -f2 | grep -vxF -e "${3:-none}" -e "${4:-none}" | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Whether the window with this handle and caption has gone, waiting up to
+# the given tenths of seconds. It must stay away for a moment: a file
+# dialog is away briefly while it takes a name.
+window_gone() {  # handle, caption, tenths
+  for _ in $(seq 1 "${3:-20}"); do
+    if ! window_text "$2" | grep -qxF "window|$1"; then
+      sleep 0.3
+      window_text "$2" | grep -qxF "window|$1" || return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# Answers the message box with this caption: waits until it is up, presses
+# the key and waits until it has gone (asking again if the key was lost).
+answer() {
+  local box=""
+  box=$(find_window "$1" 60) || { fail "no message box '$1'"; return 1; }
+  for _ in $(seq 1 5); do
+    sleep 0.3
+    xdotool key "$2"
+    window_gone "$box" "$1" && return 0
+  done
+  fail "message box '$1' did not take the key $2"
+  return 1
+}
+# A menu command: Alt with the popup's letter, then the item's keys.
+menu() {
+  xdotool windowfocus "$window" 2>/dev/null
+  xdotool key "alt+$1"
+  sleep 0.4
+  for k in "${@:2}"; do xdotool key "$k"; sleep 0.3; done
+  sleep 0.3
+}
+# Opens a dialog through the menu and prints its id; a lost key leaves no
+# dialog, and the menu is closed and asked again.
+open_dialog() {  # caption, menu keys...
+  local caption="$1" found
+  shift
+  for _ in $(seq 1 4); do
+    menu "$@"
+    found=$(find_window "$caption" 40) && { echo "$found"; return 0; }
+    xdotool key Escape Escape
+    sleep 0.5
+  done
+  fail "dialog '$caption' did not open"
+  return 1
+}
+# Types text into the focused control; a leading minus is a key of its own,
+# as xdotool would take it for an option.
+type_text() {
+  local text="$1"
+  if [ "${text:0:1}" = "-" ]; then xdotool key minus; text="${text:1}"; fi
+  [ -n "$text" ] && xdotool type --delay 60 "$text"
+}
+# Replaces the text of the focused edit, control id in the dialog with this
+# caption, and makes sure every key arrived.
+fill_edit() {  # caption, id, text
+  for _ in $(seq 1 4); do
+    xdotool key End shift+Home BackSpace
+    sleep 0.2
+    type_text "$3"
+    sleep 0.3
+    [ "$(control_text "$1" "$2")" = "$3" ] && return 0
+  done
+  fail "the edit of '$1' did not take '$3'"
+  return 1
+}
+# Presses Return in a dialog until it closes, or, when a message box is
+# expected, until that box is up (its id is printed).
+submit() {  # dialog id, caption, message box caption or ""
+  local box
+  for _ in $(seq 1 4); do
+    xdotool key Return
+    for _ in $(seq 1 30); do
+      if [ -n "$3" ]; then
+        box=$(find_window "$3" 1) && { echo "$box"; return 0; }
+      fi
+      if window_gone "$1" "$2" 1; then
+        [ -z "$3" ] && return 0
+        box=$(find_window "$3" 100) && { echo "$box"; return 0; }
+        fail "no message box '$3' after dialog '$2'"
+        return 1
+      fi
+    done
+  done
+  fail "dialog '$2' did not close"
+  return 1
+}
+# An option dialog: checks the value it shows, enters a new one and closes
+# it with OK; an expected message box is checked by its text and answered.
+option_dialog() {  # caption, menu keys ("o t"), edit id, shown value or "", new text, box caption, box text
+  local d shown
+  d=$(open_dialog "$1" $2) || return 1
+  if [ -n "$4" ]; then
+    shown=$(control_text "$1" "$3")
+    [ "$shown" = "$4" ] || fail "dialog '$1' shows '$shown', expected '$4'"
+  fi
+  fill_edit "$1" "$3" "$5" || { xdotool key Escape; return 1; }
+  submit "$d" "$1" "${6:-}" >/dev/null || return 1
+  [ -n "${6:-}" ] || return 0
+  local text; text=$(box_message "$6")
+  [[ "$text" == $7 ]] || fail "message box '$6' after '$5' in '$1' says '$text', expected '$7'"
+  answer "$6" Return
+}

@@ -60,7 +60,7 @@ f2=$(fen)
 
 # Printing without a printer says so and changes nothing.
 key ctrl+p
-answer "^Print$" Return
+answer Print Return
 [ "$(fen)" = "$f2" ] || fail "the failed print changed the game"
 
 # Flip view through the menu: h8's black rook comes to the bottom left.
@@ -121,14 +121,14 @@ keep window-promotion
 # its keys.
 key ctrl+o
 sleep 1.5
-xdotool type --delay 50 "promote.fen"
+xdotool type --delay 50 "$(windows_path promote.fen)"
 xdotool key Return
 sleep 1.5
 f=$(fen)
 [ "${f%% *}" = "4k3/P7/8/8/8/8/8/4K3" ] || fail "position file: '$f'"
 key ctrl+o
 sleep 1.5
-xdotool type --delay 50 "suite.epd"
+xdotool type --delay 50 "$(windows_path suite.epd)"
 xdotool key Return
 sleep 1.5
 f=$(fen)
