@@ -9,6 +9,8 @@ independent move generator (the match runner's Position class).
       prints "unchanged" (the move was not made), "mine" (made, no reply
       yet) or "reply MOVE" (made and answered); exits 1 when FEN follows
       from no legal move
+  game_referee.py MATCH_PY STATE end          the picked move ended the game
+                                              and joins the record
   game_referee.py MATCH_PY STATE status       "checkmate", "stalemate",
       "repetition", "fifty", "material" or "going" for the last position
 """
@@ -53,11 +55,14 @@ def main():
         print(rules.move_uci(m))
     elif command == "seen":
         seen = sys.argv[4]
-        mine = tuple(state["mine"])
-        after = last.make(mine)
         if same(seen, fens[-1]):
             print("unchanged")
             return 0
+        if state["mine"] is None:
+            print("illegal: %s after no move of the user in %s" % (seen, fens[-1]))
+            return 1
+        mine = tuple(state["mine"])
+        after = last.make(mine)
         if same(seen, after.fen()):
             print("mine")
             return 0

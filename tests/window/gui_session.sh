@@ -4,7 +4,8 @@
 # screenshot by its frame colour, drag pieces, press keys, answer message
 # boxes and read the position back through the clipboard (Ctrl+C).
 # The sourcing script sets gui_name (its Wine prefix's suffix) first; its
-# arguments are brixa.exe and an optional folder for the screenshots.
+# arguments are brixa.exe and an optional folder for the screenshots,
+# unless it names them in gui_exe and gui_shots.
 set -uo pipefail
 # Each test has a display and a Wine prefix of its own: windows of other
 # tests on a shared display would take the keys and the mouse, and a Wine
@@ -14,8 +15,8 @@ if [ -z "${BRIXA_GUI_TEST_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}.$gui_name"
-exe=$(realpath "$1")
-shots="${2:-}"
+exe=$(realpath "${gui_exe:-$1}")
+shots="${gui_shots-${2:-}}"
 title="Brixa 4.03a"
 scratch=$(mktemp -d)
 export WINEDEBUG=-all

@@ -13,8 +13,7 @@ if [ ! -f "$match_py" ]; then
 fi
 match_py=$(realpath "$match_py")
 referee_py=$(realpath "$(dirname "$0")/game_referee.py")
-set -- "$1" "${3:-}"
-gui_name=window-game-test
+gui_name=window-game-test gui_exe="$1" gui_shots="${3:-}"
 source "$(dirname "$0")/gui_session.sh"
 
 start_brixa
