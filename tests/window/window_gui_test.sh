@@ -85,8 +85,14 @@ key ctrl+u
 answer "Click on Yes or No" Return
 answer "Click on Yes or No" Return
 queen="$((boardLeft + 9 * square + square / 2)) $((boardTop + 1 * square + square / 2))"
+# A drag that starts while the last question is still closing is lost.
 drag "$queen" d4
 shot
+if [ "$(pixel $(point d4 50 75))" != "255,255,255" ]; then
+  sleep 1
+  drag "$queen" d4
+  shot
+fi
 expect_pixel d4 50 75 "255,255,255" "white queen placed on d4"
 keep window-setup
 drag d4 "$((boardLeft - square)) $((boardTop + 3 * square))"
