@@ -26,6 +26,16 @@ option_dialog "$time" "o t" 1011 "    1.50" "perft" "Error" "Add depth (>0)"
 option_dialog "$time" "o t" 1011 "    1.50" "abc" "Error" "Wrong format"
 option_dialog "$time" "o t" 1011 "    1.50" "0.5"
 option_dialog "$time" "o t" 1011 "    0.50" "0.5"
+# A picture of the dialog; Esc leaves it without a change.
+if d=$(open_dialog "$time" o t); then
+  shot
+  keep window-time-dialog
+  for _ in $(seq 1 4); do
+    xdotool key Escape
+    window_gone "$d" "$time" && break
+  done
+fi
+option_dialog "$time" "o t" 1011 "    0.50" "1"
 
 # Hash table size and resign value: bad values are refused and change
 # nothing, good ones are shown the next time.
