@@ -3,14 +3,15 @@
 //   windowtext "caption"
 // For every visible top-level window with that exact caption a line
 // "window|handle", then one line per child control, "class|id|text", and
-// for a list box one line per item, "item|text". Exits with 1 when no such
-// window is open.
+// for a list box one line per item, "item|text". Exits with 3 when no such
+// window is open, so that a caller can tell that from a failure to run.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+constexpr int NONE_OPEN = 3;
 // Longer texts are cut; the tests look at short ones.
 constexpr int TEXT_SIZE = 1024;
 
@@ -66,5 +67,5 @@ int main(int argc, char** argv) {
         EnumChildWindows(window, printChild, 0);
     }
     fflush(stdout);
-    return found.empty() ? 1 : 0;
+    return found.empty() ? NONE_OPEN : 0;
 }

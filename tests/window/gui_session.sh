@@ -147,7 +147,15 @@ bells() { tr -cd '\007' <"$scratch/out.txt" | wc -c; }
 # handles: X keeps a closed dialog's window a while, and the next dialog
 # may have the same caption.
 windowtext="$(dirname "$exe")/tools/windowtext.exe"
-window_text() { wine "$windowtext" "$1" 2>/dev/null | tr -d '\r'; }
+# Its status is 0 when the window is open, 3 when it is not, anything else
+# when the helper could not look (a busy machine).
+window_text() { wine "$windowtext" "$1" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# Whether the window with this handle and caption is certainly not open.
+window_absent() {
+  local text status
+  text=$(window_text "$2"); status=$?
+  [ "$status" = 3 ] || { [ "$status" = 0 ] && ! grep -qxF "window|$1" <<<"$text"; }
+}
 # The text of the control with this id in the window with this caption.
 control_text() { window_text "$1" | grep -m1 "^[A-Za-z]*|$2|" | cut -d'|' -f3-; }
 # The message of the message box with this caption.
@@ -168,9 +176,9 @@ find_window() {  # caption, tenths, handles to skip...
 # dialog is away briefly while it takes a name.
 window_gone() {  # handle, caption, tenths
   for _ in $(seq 1 "${3:-20}"); do
-    if ! window_text "$2" | grep -qxF "window|$1"; then
+    if window_absent "$1" "$2"; then
       sleep 0.3
-      window_text "$2" | grep -qxF "window|$1" || return 0
+      window_absent "$1" "$2" && return 0
     fi
     sleep 0.1
   done

@@ -7,8 +7,8 @@
 # and that the game ended by the rules.
 #   window_game_test.sh brixa.exe match.py [folder for the screenshots]
 match_py="${2:-}"
-if [ ! -f "$match_py" ]; then
-  echo "SKIP: no match runner (match.py) for the referee's move generator: '$match_py'"
+if [ ! -f "$match_py" ] || ! command -v python3 >/dev/null; then
+  echo "SKIP: no match runner (match.py) and python3 for the referee's move generator: '$match_py'"
   exit 77
 fi
 match_py=$(realpath "$match_py")
