@@ -35,6 +35,10 @@ if [ ! -d "$WINEPREFIX" ]; then
   wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w
 fi
+# A server left by an earlier run would still show the windows on its own
+# display.
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

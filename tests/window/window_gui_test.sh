@@ -61,7 +61,16 @@ f2=$(fen)
 # Printing without a printer says so and changes nothing.
 key ctrl+p
 answer Print Return
-[ "$(fen)" = "$f2" ] || fail "the failed print changed the game"
+# The print dialog may show itself for a moment before its message, under
+# the same caption: every window of that caption is answered.
+for _ in $(seq 1 10); do
+  window_text Print >/dev/null
+  [ $? = 3 ] && break
+  xdotool key Return
+  sleep 0.5
+done
+f=$(fen)
+[ "$f" = "$f2" ] || fail "the failed print changed the game: '$f'"
 
 # Flip view through the menu: h8's black rook comes to the bottom left.
 key alt+v v
