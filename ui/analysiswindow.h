@@ -9,8 +9,3 @@ void openAnalysisWindow(HWND owner);
 void closeAnalysisWindow();
 // Makes a running search stop at its next look at the clock.
 void forceSearchStop(float stopLimit);
-// Called before a search starts on the worker thread.
-void noteSearchStart();
-// Whether no stop was forced since the search started: only then may an
-// analysing search be given more time.
-bool searchMayGoOn();

@@ -1,7 +1,5 @@
 #include "ui/analysiswindow.h"
 
-#include <atomic>
-
 #include "platform/platform.h"
 #include "search/timecontrol.h"
 #include "ui/commands.h"
@@ -15,19 +13,8 @@ static HWND closeButton = nullptr;
 
 constexpr int STOP_PAUSE_MS = 100;
 
-// Stops forced so far, and their number when the running search started.
-// The analysing search adds time after each line it reports; a stop that
-// came while it did so must not be undone.
-static std::atomic<unsigned> forcedStops{0};
-static std::atomic<unsigned> stopsAtSearchStart{0};
-
-void noteSearchStart() { stopsAtSearchStart.store(forcedStops.load()); }
-
-bool searchMayGoOn() { return forcedStops.load() == stopsAtSearchStart.load(); }
-
 void forceSearchStop(float stopLimit) {
     if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
-    forcedStops.fetch_add(1);
     extraTime = 0;
     timeLimit = stopLimit;
     sleepMilliseconds(STOP_PAUSE_MS);

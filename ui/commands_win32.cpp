@@ -131,7 +131,6 @@ static void startWorkerThread(HWND window) {
     while (thinking.load()) sleepMilliseconds(1);
     joinWorker();
     thinking.store(true);
-    noteSearchStart();
     greyMenu(window, true);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (!startWorker(workerMain, window)) {

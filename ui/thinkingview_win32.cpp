@@ -48,12 +48,7 @@ void showThinking(int score, bool parenthesised, const Move* pv, int length) {
     PostMessageA(mainWindow, MSG_THINKING, 0, 0);
     if (analyzeMode) {
         sleepMilliseconds(ANALYSIS_PAUSE_MS);
-        // A stop forced during the pause wins: should it zero extraTime
-        // just before the addition, the second look takes the time back.
-        if (searchMayGoOn()) {
-            extraTime += ANALYSIS_EXTRA_TIME;
-            if (!searchMayGoOn()) extraTime = 0;
-        }
+        extraTime += ANALYSIS_EXTRA_TIME;
     }
 }
 
