@@ -55,21 +55,6 @@ struct BookLoad {
     const uint8_t* order[MAX_BOOK_REFERENCES];
 };
 
-// The start position without the set-up's side effects on the game: the
-// move list and the result flags belong to whatever game is being played.
-void setUpStart(Position& p) {
-    const int count = moveList.count;
-    const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};
-    setUpPosition(p, true);
-    moveList.count = count;
-    gameOver = flags[0];
-    whiteMated = flags[1];
-    blackMated = flags[2];
-    stalemate = flags[3];
-    repetitionDraw = flags[4];
-    materialDraw = flags[5];
-}
-
 // The move word of a book move in p: the captured piece from the board, and
 // for a pawn that changes file onto an empty square the opponent's pawn with
 // the en-passant flag.
@@ -108,7 +93,9 @@ void loadInternalBook() {
     static BookLoad load;
     const int count =
         internalBookReferenceCount < MAX_BOOK_REFERENCES ? internalBookReferenceCount : MAX_BOOK_REFERENCES;
-    setUpStart(load.start);
+    // Built aside: the move list and the result flags belong to whatever
+    // game is being played.
+    resetPositionRecord(load.start, true);
     for (int i = 0; i < count; i++) load.order[i] = internalBookReferences[i];
     for (int i = 0; i < count; i++) {
         const int j = rand() % count;

@@ -29,22 +29,6 @@ bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The standard start on a private position. Setting up clears the move
-// list's count and the result flags, which belong to the game being saved,
-// so both are put back.
-void setUpStandardStart(Position& p) {
-    const int count = moveList.count;
-    const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};
-    setUpPosition(p, true);
-    moveList.count = count;
-    gameOver = flags[0];
-    whiteMated = flags[1];
-    blackMated = flags[2];
-    stalemate = flags[3];
-    repetitionDraw = flags[4];
-    materialDraw = flags[5];
-}
-
 // The SAN text of m for the file. The SAN writer gives no hint for bishops
 // and queens and one character for knights and rooks; when the loader would
 // take that text for another piece's move (two queens after a promotion, a
@@ -251,7 +235,7 @@ const char* saveGame(const Position& p, const char* fileName) {
         fen[strcspn(fen, "\n")] = 0;
         written = fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", fen) > 0 && written;
     } else {
-        setUpStandardStart(replay);
+        resetPositionRecord(replay, true);
     }
     const int first = replay.plyCount;
     const int blackFirst = replay.sideToMove == BLACK ? 1 : 0;

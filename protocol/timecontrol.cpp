@@ -68,6 +68,7 @@ void timeCommand(const char* line, int plyCount) {
     // or 65; a conventional period holds whatever number the GUI sent.
     int movesLeft = tc.mode == MOVES_PER_PERIOD ? 0 : tc.movesPerPeriod - movesPlayed;
     int spare = t;
+    float limit = 0;
     switch (tc.mode) {
     case MOVES_PER_PERIOD: {
         // Before any "level" there is no period: share the time as if
@@ -75,22 +76,22 @@ void timeCommand(const char* line, int plyCount) {
         int period = tc.movesPerPeriod > 0 ? tc.movesPerPeriod : UNSET_PERIOD_MOVES;
         int d = period - movesPlayed % period;
         if (d == 0) d = 1;
-        timeLimit = (3.0f * t) / d;
+        limit = (3.0f * t) / d;
         if (timeLimitCount > 0) {
             float average = timeLimitSum / timeLimitCount;
-            if (average < timeLimit) timeLimit = average + 0.4f * (timeLimit - average);
+            if (average < limit) limit = average + 0.4f * (limit - average);
         }
-        if (timeLimit < 0) {
+        if (limit < 0) {
             printf("Negative timelimit made zero; this should not happen\n");
             fflush(stdout);
-            timeLimit = 0;
+            limit = 0;
         }
         break;
     }
     case SUDDEN_DEATH: {
         int d = movesLeft < 25 ? 25 : movesLeft;
         spare = t - 300;
-        timeLimit = 3.5f * spare / d;
+        limit = 3.5f * spare / d;
         break;
     }
     default: {
@@ -98,19 +99,20 @@ void timeCommand(const char* line, int plyCount) {
         if (movesLeft < 10) movesLeft = 10;
         spare = t - 400;
         long long increment = tc.incrementCentiseconds;
-        timeLimit = 3.0f * (float)((spare - increment) / movesLeft + increment);
+        limit = 3.0f * (float)((spare - increment) / movesLeft + increment);
         break;
     }
     }
     if (spare < 1500) {
         clockCheckInterval = 200;
-        timeLimit *= 0.4f;
+        limit *= 0.4f;
     } else if (spare < 4000) {
         clockCheckInterval = 500;
-        timeLimit *= 0.75f;
+        limit *= 0.75f;
     } else {
         clockCheckInterval = 1000;
     }
-    timeLimitSum += timeLimit;
+    timeLimit = limit;
+    timeLimitSum += limit;
     timeLimitCount++;
 }

@@ -333,7 +333,7 @@ GoRequest readGoLine(const char* line) {
         timeLimit = (float)(((double)t / (double)(m + 1) + INCREMENT_SHARE * (double)inc) * BUDGET_SHARE);
         if (t + inc < LOW_CLOCK_MS) {
             clockCheckInterval = LOW_CLOCK_INTERVAL;
-            timeLimit *= LOW_CLOCK_SHARE;
+            timeLimit = (float)(timeLimit * LOW_CLOCK_SHARE);
         } else {
             clockCheckInterval = NORMAL_INTERVAL;
         }

@@ -5,6 +5,7 @@
 #                  protocol tests again against build/windows/brixa.exe under
 #                  Wine (directly and through a Windows pipe), and its window
 #   build/sanitize the unit and protocol tests under AddressSanitizer and UBSan
+#   build/tsan     the window's worker and window threads under ThreadSanitizer
 #   build/fuzz     short libFuzzer runs of the text readers
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,10 @@ cmake --build build/linux -j "$jobs"
 echo "== Sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
+
+echo "== Thread-sanitizer build"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_THREAD_SANITIZE=ON -DBRIXA_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target brixa_thread_tests
 
 echo "== Fuzzing the text readers"
 tests/fuzz/run_fuzz.sh 20 "$root/build/fuzz"
@@ -60,3 +65,6 @@ echo "== Tests"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 ctest --test-dir build/linux --output-on-failure -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+# Without address-space randomisation: the thread sanitizer needs its fixed
+# memory layout, which some kernels' randomisation breaks.
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/brixa_thread_tests

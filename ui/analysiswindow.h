@@ -7,5 +7,3 @@ extern HWND analysisList;
 
 void openAnalysisWindow(HWND owner);
 void closeAnalysisWindow();
-// Makes a running search stop at its next look at the clock.
-void forceSearchStop(float stopLimit);

@@ -5,20 +5,12 @@
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 #include "ui/resource.h"
+#include "ui/searchworker.h"
 #include "ui/windowstate.h"
 
 HWND analysisWindow = nullptr;
 HWND analysisList = nullptr;
 static HWND closeButton = nullptr;
-
-constexpr int STOP_PAUSE_MS = 100;
-
-void forceSearchStop(float stopLimit) {
-    if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
-    extraTime = 0;
-    timeLimit = stopLimit;
-    sleepMilliseconds(STOP_PAUSE_MS);
-}
 
 static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -41,7 +33,8 @@ static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, L
             analyzeMode = false;
             closeAnalysisWindow();
         }
-        rebuildMoveText();
+        // A search still running owns the game; its end rebuilds the text.
+        if (!thinking.load()) rebuildMoveText();
         InvalidateRect(mainWindow, nullptr, TRUE);
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         return TRUE;

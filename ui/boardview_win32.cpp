@@ -238,13 +238,16 @@ void paintWindow(HWND window) {
     SetTextAlign(dc, TA_TOP | TA_LEFT);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, backgroundColour);
-    if (gameOver) {
+    // The driver sets the result flags on the worker thread; a game being
+    // searched is not over.
+    bool over = !thinking.load() && gameOver;
+    if (over) {
         textAt(dc, TEXT_LEFT, RESULT_TEXT_TOP, endOfGameMessage(p));
         machineToMove = false;
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
     }
     fillMoveTextBox(p);
-    if (!gameOver) {
+    if (!over) {
         char line[VARIATION_TEXT_SIZE + 64];
         if (showScore) {
             ThinkingShown shown = thinkingShown();

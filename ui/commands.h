@@ -3,11 +3,6 @@
 #pragma once
 #include <windows.h>
 
-// Search budgets (centiseconds before the time factor) that make a running
-// search stop at its next look at the clock.
-constexpr float ANALYSIS_STOP_LIMIT = 1.0f;
-constexpr float COMMAND_STOP_LIMIT = 3.0f;
-
 void runCommand(HWND window, int id);
 // Greys every command but "Stop thinking" while the worker searches.
 void greyMenu(HWND window, bool grey);

@@ -35,6 +35,7 @@
 #include "ui/movelines.h"
 #include "ui/positionedit.h"
 #include "ui/resource.h"
+#include "ui/searchworker.h"
 #include "ui/thinkingview.h"
 #include "ui/windowstate.h"
 
@@ -120,23 +121,12 @@ bool endOfGameTest(HWND window) {
     return false;
 }
 
-static void workerMain(void* window) {
-    computerMove(gamePosition);
-    thinking.store(false);
-    PostMessageA((HWND)window, MSG_COMPUTER_MOVED, 0, 0);
-}
+static void postComputerMoved(void* window) { PostMessageA((HWND)window, MSG_COMPUTER_MOVED, 0, 0); }
 
 static void startWorkerThread(HWND window) {
-    // A finished worker is joined before the next one starts.
-    while (thinking.load()) sleepMilliseconds(1);
-    joinWorker();
-    thinking.store(true);
     greyMenu(window, true);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    if (!startWorker(workerMain, window)) {
-        thinking.store(false);
-        greyMenu(window, false);
-    }
+    if (!startSearchWorker(postComputerMoved, window)) greyMenu(window, false);
 }
 
 void onComputerToMove(HWND window) {
@@ -545,7 +535,8 @@ static void stopCommand(HWND window) {
         analyzeMode = false;
     }
     forceSearchStop(COMMAND_STOP_LIMIT);
-    rebuildMoveText();
+    // A search still running owns the game; its end rebuilds the text.
+    if (!thinking.load()) rebuildMoveText();
     redraw(window);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }

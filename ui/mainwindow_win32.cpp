@@ -14,6 +14,7 @@
 #include "ui/commands.h"
 #include "ui/mouse.h"
 #include "ui/resource.h"
+#include "ui/searchworker.h"
 #include "ui/thinkingview.h"
 #include "ui/windowstate.h"
 
@@ -71,8 +72,7 @@ static void onDestroy() {
     // not stop in time still uses the tables, which therefore stay: the
     // process ends at once and the system takes everything back.
     if (thinking.load()) {
-        extraTime = 0;
-        timeLimit = 0;
+        forceSearchStop(0);
         moveNow = true;
         for (int waited = 0; thinking.load() && waited < STOP_WAIT_MS; waited += STOP_POLL_MS)
             sleepMilliseconds(STOP_POLL_MS);

@@ -106,7 +106,12 @@ void onLeftButtonUp(HWND window) {
         setUpGesture(window, fromColumn, fromRow, to);
         return;
     }
-    if (gameOver || thinking.load()) {
+    // The game's flags belong to the worker while it searches.
+    if (thinking.load()) {
+        InvalidateRect(window, nullptr, TRUE);
+        return;
+    }
+    if (gameOver) {
         rebuildMoveText();
         InvalidateRect(window, nullptr, TRUE);
         return;

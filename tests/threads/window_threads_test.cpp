@@ -1,0 +1,191 @@
+// The window's two threads: the worker searches the game position while the
+// window thread does what its commands and paints do (reads the flags and
+// what the thinking report left, stops the search, ends an analysis). Run
+// under the thread sanitizer as well, where any unguarded sharing fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/mode.h"
+#include "platform/platform.h"
+#include "search/driver.h"
+#include "search/ordertables.h"
+#include "search/searchstate.h"
+#include "search/thinking.h"
+#include "search/timecontrol.h"
+#include "search/transposition.h"
+#include "support/eval_support.h"
+#include "support/test_position.h"
+#include "ui/searchworker.h"
+#include "ui/thinkingreport.h"
+#include "ui/thinkingstate.h"
+#include "ui/windowstate.h"
+
+namespace {
+
+const char* const middlegame = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9";
+// Long enough that only a stop ends the search.
+constexpr float UNLIMITED_BUDGET = 1e8f;
+constexpr float SHORT_BUDGET = 20.0f;  // 0.1 s at the window's time factor
+constexpr int WAIT_STEP_MS = 5;
+constexpr int WAIT_LIMIT_MS = 20000;
+
+std::atomic<int> movesPosted{0};
+std::atomic<int> linesPosted{0};
+void countMovePosted(void*) { movesPosted++; }
+void countLinePosted() { linesPosted++; }
+
+class WindowThreadsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        prepareEvaluation();
+        hashSizeEntries = 4 * HASH_ENTRIES_PER_MB;
+        testing::internal::CaptureStdout();
+        hashAllocate();
+        clearOrderingTables();
+        windowMode = true;
+        timeFactor = 0.5f;
+        booksInPlay = false;
+        extraTime = 0;
+        moveNow = false;
+        analyzeMode = false;
+        gameOver = false;
+        savedTimeLimit = -1.0f;
+        movesPosted = linesPosted = 0;
+        setUpTestPosition(gamePosition, middlegame);
+        displayPosition = new Position(gamePosition);
+        clearThinkingShown();
+        takeThinkingLines();
+        installThinkingReport(countLinePosted);
+    }
+    void TearDown() override {
+        // A search that a failed test left running is stopped hard.
+        if (thinking.load()) moveNow = true;
+        waitForWorker();
+        joinWorker();
+        thinkingHandler = nullptr;
+        delete displayPosition;
+        displayPosition = nullptr;
+        hashFree();
+        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+        windowMode = false;
+        timeFactor = 0.4f;
+        booksInPlay = true;
+        timeLimit = 500.0f;
+        extraTime = 0;
+        analyzeMode = false;
+        savedTimeLimit = -1.0f;
+        testing::internal::GetCapturedStdout();
+    }
+    // What a paint does while the worker may search: the display copy is
+    // refreshed only when the game position is the window's, and the score
+    // line reads the thinking state.
+    void paintOnce() {
+        if (!thinking.load()) *displayPosition = gamePosition;
+        ThinkingShown shown = thinkingShown();
+        lastVariation = shown.variation;
+        std::vector<std::string> lines = takeThinkingLines();
+        shownLines.insert(shownLines.end(), lines.begin(), lines.end());
+    }
+    bool paintUntil(bool (*done)()) {
+        for (int waited = 0; waited < WAIT_LIMIT_MS; waited += WAIT_STEP_MS) {
+            paintOnce();
+            if (done()) return true;
+            sleepMilliseconds(WAIT_STEP_MS);
+        }
+        return false;
+    }
+    void waitForWorker() {
+        for (int waited = 0; thinking.load() && waited < WAIT_LIMIT_MS; waited += WAIT_STEP_MS)
+            sleepMilliseconds(WAIT_STEP_MS);
+    }
+    std::vector<std::string> shownLines;
+    std::string lastVariation;
+};
+
+bool workerDone() { return !thinking.load(); }
+bool linesArrived() { return linesPosted.load() >= 2; }
+
+TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
+    timeLimit = SHORT_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    EXPECT_TRUE(paintUntil(workerDone));
+    waitForWorker();
+    joinWorker();
+    EXPECT_EQ(movesPosted.load(), 1);
+    EXPECT_FALSE(gameOver);
+    EXPECT_EQ(gamePosition.plyCount, 1);
+    paintOnce();
+    EXPECT_EQ(displayPosition->plyCount, 1);
+    ASSERT_FALSE(shownLines.empty());
+    // A line at the foot of the board: "[depth] score  variation", blank-filled.
+    EXPECT_EQ(shownLines.back()[0], '[');
+    EXPECT_EQ(shownLines.back().size(), 149u);
+}
+
+TEST_F(WindowThreadsTest, StopCommandEndsALongSearchWithAMove) {
+    timeLimit = UNLIMITED_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    ASSERT_TRUE(paintUntil(linesArrived));
+    forceSearchStop(COMMAND_STOP_LIMIT);
+    EXPECT_TRUE(paintUntil(workerDone));
+    joinWorker();
+    EXPECT_EQ(gamePosition.plyCount, 1);
+    // The stopped move's budget comes back at the next paint.
+    EXPECT_EQ(savedTimeLimit, UNLIMITED_BUDGET);
+}
+
+TEST_F(WindowThreadsTest, AnalysisClosedDuringTheSearchPlaysItsMove) {
+    Position before = gamePosition;
+    analyzeMode = true;
+    timeLimit = UNLIMITED_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    ASSERT_TRUE(paintUntil(linesArrived));
+    // The analysis window's "Close": analysis off, then the stop.
+    analyzeMode = false;
+    forceSearchStop(ANALYSIS_STOP_LIMIT);
+    EXPECT_TRUE(paintUntil(workerDone));
+    joinWorker();
+    EXPECT_EQ(movesPosted.load(), 1);
+    ASSERT_FALSE(shownLines.empty());
+    // Analysis lines carry the time and the node count before the line.
+    const std::string& first = shownLines.front();
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 2) << first;
+    EXPECT_NE(first.find("\t["), std::string::npos) << first;
+    EXPECT_FALSE(lastVariation.empty());
+    // Analysis was off when the search stopped: its best move is played.
+    EXPECT_EQ(gamePosition.plyCount, before.plyCount + 1);
+}
+
+TEST_F(WindowThreadsTest, AnalysisStoppedWhileOnPlaysNoMove) {
+    Position before = gamePosition;
+    analyzeMode = true;
+    timeLimit = UNLIMITED_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    ASSERT_TRUE(paintUntil(linesArrived));
+    // "Stop thinking" keeps analyze mode on.
+    forceSearchStop(ANALYSIS_STOP_LIMIT);
+    EXPECT_TRUE(paintUntil(workerDone));
+    joinWorker();
+    EXPECT_EQ(gamePosition.plyCount, before.plyCount);
+    EXPECT_EQ(gamePosition.hashKey, before.hashKey);
+    EXPECT_EQ(memcmp(gamePosition.board, before.board, sizeof before.board), 0);
+}
+
+TEST_F(WindowThreadsTest, AWorkerStartsOnlyAfterTheLastOneEnded) {
+    timeLimit = SHORT_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    // The second start waits for the first worker and then plays the reply.
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    EXPECT_TRUE(paintUntil(workerDone));
+    joinWorker();
+    EXPECT_EQ(movesPosted.load(), 2);
+    EXPECT_EQ(gamePosition.plyCount, 2);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "ui/searchworker.h"
+
+#include <mutex>
+
+#include "engine/position.h"
+#include "platform/platform.h"
+#include "search/driver.h"
+#include "search/timecontrol.h"
+#include "ui/windowstate.h"
+
+// The stop waits this long so that the search sees it before the window
+// goes on.
+constexpr int STOP_PAUSE_MS = 100;
+
+namespace {
+struct WorkerTask {
+    void (*done)(void*);
+    void* argument;
+};
+WorkerTask task;
+// A stop and an analysis line that would prolong the search exclude each
+// other, so that the stop always wins.
+std::mutex stopMutex;
+bool stopAsked = false;
+}
+
+static void workerMain(void*) {
+    computerMove(gamePosition);
+    thinking.store(false);
+    if (task.done) task.done(task.argument);
+}
+
+bool startSearchWorker(void (*done)(void*), void* argument) {
+    while (thinking.load()) sleepMilliseconds(1);
+    joinWorker();
+    task = {done, argument};
+    {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        stopAsked = false;
+    }
+    thinking.store(true);
+    if (startWorker(workerMain, nullptr)) return true;
+    thinking.store(false);
+    return false;
+}
+
+void forceSearchStop(float stopLimit) {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        stopAsked = true;
+        if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
+        extraTime = 0;
+        timeLimit = stopLimit;
+    }
+    sleepMilliseconds(STOP_PAUSE_MS);
+}
+
+void prolongAnalysis(int extra) {
+    std::lock_guard<std::mutex> lock(stopMutex);
+    if (!stopAsked) extraTime += extra;
+}
