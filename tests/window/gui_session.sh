@@ -143,6 +143,16 @@ fen() {
 # A file of the scratch folder by its full Windows name: a file dialog
 # opens in the folder the prefix used last, not in the working folder.
 windows_path() { winepath -w "$scratch/$1" 2>/dev/null; }
+initial_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+# A new game (Ctrl+N), asked again when the key was lost.
+new_game() {
+  for _ in $(seq 1 3); do
+    key ctrl+n
+    [ "$(fen)" = "$initial_fen" ] && return 0
+  done
+  fail "no new game after Ctrl+N"
+  return 1
+}
 bells() { tr -cd '\007' <"$scratch/out.txt" | wc -c; }
 
 # What a window with this exact caption shows, read by the Windows helper

@@ -8,7 +8,7 @@
 gui_name=window-dialogs-test
 source "$(dirname "$0")/gui_session.sh"
 
-initial="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+initial=$initial_fen
 printf 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - id "one"; bm Bb5;\n' >suite.epd
 printf '8/8/8/8/8/8/6k1/4K2R w K - bm O-O+; id "two";\n' >>suite.epd
 printf 'this is no game\n' >nogame.pgn
@@ -96,7 +96,7 @@ f=$(fen)
 # The move list: empty for a new game, one line per move pair after three
 # moves by the user, who makes them all.
 moves="Moves"
-key ctrl+n
+new_game
 d=$(open_dialog "$moves" v l)
 lines=$(window_text "$moves" | grep -c '^item|')
 [ "$lines" = 0 ] || fail "the move list of a new game has $lines lines"
@@ -121,8 +121,7 @@ file_dialog "Save As" "f s" game.pgn
 sleep 0.5
 [ -s game.pgn ] || fail "no game.pgn written"
 grep -q "1\. *e4 *e5 *2\. *Nf3" game.pgn || fail "game.pgn lacks the moves: $(tr '\n' '|' <game.pgn)"
-key ctrl+n
-[ "$(fen)" = "$initial" ] || fail "no initial board after a new game"
+new_game
 file_dialog Open "f l" game.pgn
 f=$(fen)
 [ "$f" = "$saved" ] || fail "the loaded game: '$f', saved '$saved'"

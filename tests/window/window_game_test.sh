@@ -30,10 +30,8 @@ quick_fen() {
 
 # A fifth of a second per move keeps the game short.
 option_dialog "Time control" "o t" 1011 "    1.00" "0.2"
-key ctrl+n
-f=$(fen)
-[ "$f" = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" ] || fail "no new game: '$f'"
-referee start "$f" || exit 1
+new_game || exit 1
+referee start "$initial_fen" || exit 1
 
 max_user_moves=75
 end="" plies=0
