@@ -20,7 +20,13 @@ static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, L
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
-        if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE && id != IDCANCEL) return FALSE;
+        // Esc here does what it does in the main window, as the caption
+        // says: the first stops the search, the next removes the window.
+        if (id == IDCANCEL) {
+            runCommand(mainWindow, IDM_STOP);
+            return TRUE;
+        }
+        if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE) return FALSE;
         forceSearchStop(ANALYSIS_STOP_LIMIT);
         SetFocus(closeButton);
         if (id != IDC_ANALYSIS_STOP) {

@@ -23,6 +23,33 @@ BoardGeometry computeGeometry(int width, int height) {
     return g;
 }
 
+// The move text starts this far right of the eighth column; with squares
+// larger than that it would cover the frame's right edge, so it keeps at
+// least a small gap from the frame, and as much from the window's edge.
+constexpr int MOVE_TEXT_GAP = 80;
+constexpr int MOVE_TEXT_MARGIN = 8;
+constexpr int MOVE_TEXT_WIDTH = 200;
+// Narrower than this the box would show hardly a move; it is then cut off
+// by the window's edge instead.
+constexpr int MOVE_TEXT_MIN_WIDTH = 80;
+
+TextBoxPlace moveTextPlace(const BoardGeometry& g, int clientWidth) {
+    TextBoxPlace place;
+    int left = g.frameLeft + 8 * g.squareSize + MOVE_TEXT_GAP;
+    int fitting = clientWidth - MOVE_TEXT_MARGIN - MOVE_TEXT_WIDTH;
+    if (left > fitting) left = fitting;
+    int leastLeft = g.frameLeft + g.frameSize + MOVE_TEXT_MARGIN;
+    if (left < leastLeft) left = leastLeft;
+    int width = clientWidth - MOVE_TEXT_MARGIN - left;
+    if (width > MOVE_TEXT_WIDTH) width = MOVE_TEXT_WIDTH;
+    if (width < MOVE_TEXT_MIN_WIDTH) width = MOVE_TEXT_MIN_WIDTH;
+    place.left = left;
+    place.top = g.frameTop;
+    place.width = width;
+    place.height = g.frameSize;
+    return place;
+}
+
 static int floorDivide(int a, int b) {
     int q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;

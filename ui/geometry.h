@@ -15,6 +15,18 @@ struct BoardGeometry {
 
 BoardGeometry computeGeometry(int width, int height);
 
+// The move text box beside the board: as high as the frame and level with
+// it, 80 pixels right of the eighth column. It never covers the frame, and
+// in a narrow window it moves left and narrows to stay inside the client
+// area as far as the frame allows.
+struct TextBoxPlace {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+TextBoxPlace moveTextPlace(const BoardGeometry& g, int clientWidth);
+
 // Screen columns run 0..7 left to right, rows 0..7 bottom to top; the
 // set-up palette sits in columns 9 and 10.
 inline int squareLeft(const BoardGeometry& g, int column) {

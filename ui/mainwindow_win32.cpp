@@ -26,8 +26,6 @@ static const char windowClassName[] = "brixa";
 // Child, visible, border, vertical scroll bar, multi-line, scrolling by
 // itself, read-only.
 constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
-constexpr int MOVE_TEXT_GAP = 80;
-constexpr int MOVE_TEXT_WIDTH = 200;
 // How long closing the window waits for a running search to stop.
 constexpr int STOP_WAIT_MS = 3000;
 constexpr int STOP_POLL_MS = 10;
@@ -45,9 +43,11 @@ static void decideMode(HWND window) {
     startWindowMode();
 }
 
-static void placeMoveTextBox() {
-    MoveWindow(moveTextBox, geometry.frameLeft + 8 * geometry.squareSize + MOVE_TEXT_GAP,
-               geometry.frameTop, MOVE_TEXT_WIDTH, geometry.frameSize, TRUE);
+static void placeMoveTextBox(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    TextBoxPlace place = moveTextPlace(geometry, client.right - client.left);
+    MoveWindow(moveTextBox, place.left, place.top, place.width, place.height, TRUE);
 }
 
 static void onCreate(HWND window) {
@@ -61,10 +61,10 @@ static void onCreate(HWND window) {
     CheckMenuItem(GetMenu(window), IDM_INTERNAL_BOOK,
                   MF_BYCOMMAND | (useInternalBook ? MF_CHECKED : MF_UNCHECKED));
     updateGeometry(window);
-    moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, MOVE_TEXT_WIDTH, 1, window,
+    moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, 1, 1, window,
                                 nullptr, appInstance, nullptr);
     SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
-    placeMoveTextBox();
+    placeMoveTextBox(window);
 }
 
 static void onDestroy() {
@@ -94,7 +94,7 @@ static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_DESTROY: onDestroy(); return 0;
     case WM_SIZE:
         updateGeometry(window);
-        if (moveTextBox) placeMoveTextBox();
+        if (moveTextBox) placeMoveTextBox(window);
         return 0;
     case WM_PAINT:
         if (!displayPosition) break;

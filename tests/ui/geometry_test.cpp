@@ -100,3 +100,44 @@ TEST(PieceDrawing, EveryPointStaysInsideItsSquare) {
     EXPECT_EQ(scaledOffset(85, 34), 28);
     EXPECT_EQ(scaledOffset(85, 100), 85);
 }
+
+TEST(MoveTextPlace, BesideTheFrameAndInsideTheWindow) {
+    struct Case {
+        int width, height;
+        int left, boxWidth;
+    };
+    const Case cases[] = {
+        // Room enough: 80 pixels right of the eighth column, 200 wide.
+        {800, 400, 207 + 8 * 34 + 80, 200},
+        // S = 72 leaves exactly the gap; S = 80 would touch the frame.
+        {1280, 830, 276 + 8 * 72 + 80, 200},
+        {1280, 920, 240 + 720 + 8, 200},
+        // S = 88 would put the box 8 pixels over the frame.
+        {1280, 1024, 204 + 792 + 8, 200},
+        // A narrow window: the box comes closer to the frame and narrows.
+        {700, 440, 700 - 8 - 200, 200},
+        {560, 440, 69 + 342 + 8, 560 - 8 - 419},
+        {480, 440, 29 + 342 + 8, 480 - 8 - 379},
+        // Too narrow for a useful box: it keeps its least width and is cut.
+        {400, 400, 7 + 306 + 8, 80},
+    };
+    for (const Case& c : cases) {
+        BoardGeometry g = computeGeometry(c.width, c.height);
+        TextBoxPlace place = moveTextPlace(g, c.width);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(place.left, c.left);
+        EXPECT_EQ(place.width, c.boxWidth);
+        EXPECT_EQ(place.top, g.frameTop);
+        EXPECT_EQ(place.height, g.frameSize);
+    }
+    // Every size from tiny to large keeps the box off the frame.
+    for (int side = 0; side <= 2000; side += 7) {
+        for (int extra : {0, 150, 300, 600}) {
+            BoardGeometry g = computeGeometry(side + extra, side);
+            TextBoxPlace place = moveTextPlace(g, side + extra);
+            EXPECT_GE(place.left, g.frameLeft + g.frameSize + 8) << side << " + " << extra;
+            EXPECT_GE(place.width, 80);
+            EXPECT_LE(place.width, 200);
+        }
+    }
+}
