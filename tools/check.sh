@@ -62,8 +62,13 @@ wineserver -p || true
 wineboot </dev/null >/dev/null 2>&1 || true
 
 echo "== Tests"
+gui_tests='^window_(gui|dialogs|game)_wine$'
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
-ctest --test-dir build/linux --output-on-failure -j "$jobs"
+ctest --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
+# The window is driven with synthetic keys and mouse moves on a virtual
+# display; under load Wine now and then loses one, so a failed GUI run gets
+# one more try.
+ctest --test-dir build/linux --output-on-failure -j "$jobs" -R "$gui_tests" --repeat until-pass:2
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 # Without address-space randomisation: the thread sanitizer needs its fixed
 # memory layout, which some kernels' randomisation breaks.

@@ -56,6 +56,17 @@ static void message(HWND window, const char* text, const char* caption, UINT fla
 
 static void redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
+// The readers report what they cannot use through the error routine, which
+// in the window ends the program. A bad file or clipboard text is no reason
+// for that: while one is read, its reports are shown as errors and the
+// window stays.
+static void showReaderReport(const char* text) { MessageBoxA(mainWindow, text, "Error", MB_OK | MB_ICONSTOP); }
+struct ReaderReportsShown {
+    void (*saved)(const char*) = windowErrorHandler;
+    ReaderReportsShown() { windowErrorHandler = showReaderReport; }
+    ~ReaderReportsShown() { windowErrorHandler = saved; }
+};
+
 void rebuildMoveText() {
     static Position start;
     if (gameStartPosition) start = *gameStartPosition;
@@ -314,7 +325,11 @@ static void loadPositionCommand(HWND window, int id) {
     if (id == IDM_EPD_NUMBER && !epdNumberDialog(window, chosen)) return;
     startNewGame();
     for (char* c = fileName; *c; c++) *c = (char)tolower((unsigned char)*c);
-    const char* error = loadTestSuitePosition(gamePosition, fileName, id, chosen);
+    const char* error;
+    {
+        ReaderReportsShown reports;
+        error = loadTestSuitePosition(gamePosition, fileName, id, chosen);
+    }
     if (*error) {
         message(window, "No correct input file found", "Error");
         redraw(window);
@@ -329,7 +344,11 @@ static void loadPositionCommand(HWND window, int id) {
 static void loadGameCommand(HWND window) {
     if (!chooseFile(window, "All files (*.pgn)\0*.pgn\0", fileName, FILE_NAME_SIZE, false)) return;
     startNewGame();
-    const char* error = loadGame(gamePosition, fileName);
+    const char* error;
+    {
+        ReaderReportsShown reports;
+        error = loadGame(gamePosition, fileName);
+    }
     if (*error) {
         message(window, error, "Error", MB_OK | MB_ICONSTOP);
         rebuildMoveText();
@@ -437,7 +456,12 @@ static void pasteFen(HWND window) {
     for (size_t n = strlen(text); n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'); n--) text[n - 1] = '\0';
     static Position before;
     before = gamePosition;
-    if (!text[0] || *loadPosition(gamePosition, text, true)) {
+    bool read;
+    {
+        ReaderReportsShown reports;
+        read = text[0] && !*loadPosition(gamePosition, text, true);
+    }
+    if (!read) {
         gamePosition = before;
         message(window, "No position read from clipboard", "Error");
         return;

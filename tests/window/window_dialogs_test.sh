@@ -154,22 +154,17 @@ drag a2 a3
 f=$(fen)
 [ -n "$f" ] && [ "$f" != "$pasted" ] || fail "no move after the analysis: '$f'"
 
-# A game file with a move that none of the side's pieces can make is an
-# unrecoverable error of the reader: it says so, and the program ends.
-file_dialog Open "f l" badmove.pgn "Program error" "Input: unknown move"
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  # The loader's own report may come first.
-  find_window Error 1 >/dev/null && xdotool key Return
-  sleep 0.25
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "the program went on after the unrecoverable error"
-  close_brixa
-else
-  wait "$pid"; status=$?
-  [ "$status" = 0 ] || fail "the program ended with $status after the unrecoverable error"
-fi
+# A game file with a move that none of the side's pieces can make: the
+# reader's report and the loader's are shown as errors, the moves before it
+# stay played and the program goes on.
+file_dialog Open "f l" badmove.pgn Error "Input: unknown move"
+find_window Error 50 >/dev/null || fail "no loader's report after badmove.pgn"
+text=$(box_message Error)
+[ "$text" = "Input file not read until the end" ] || fail "the loader's report after badmove.pgn: '$text'"
+answer Error Return
+f=$(fen)
+[ "${f%% *}" = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR" ] || fail "after badmove.pgn: '$f'"
+kill -0 "$pid" 2>/dev/null || fail "the program ended after the bad game file"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "option dialogs, perft, test-suite line, move list, game files and analysis window work"
