@@ -67,8 +67,8 @@ ctest --test-dir build/windows --output-on-failure -j "$jobs"
 ctest --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
 # The window is driven with synthetic keys and mouse moves on a virtual
 # display; under load Wine now and then loses one, so a failed GUI run gets
-# one more try.
-ctest --test-dir build/linux --output-on-failure -j "$jobs" -R "$gui_tests" --repeat until-pass:2
+# one more try. They run one at a time, which keeps the load down.
+ctest --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 # Without address-space randomisation: the thread sanitizer needs its fixed
 # memory layout, which some kernels' randomisation breaks.
