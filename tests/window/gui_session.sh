@@ -123,6 +123,14 @@ drag() {  # from to (squares or "x y" points)
   sleep 0.5
 }
 key() { xdotool windowfocus "$window" 2>/dev/null; xdotool key "$@"; sleep 0.6; }
+# Gives the main window the keyboard again with a click into the read-only
+# move text: with no window manager, Wine does not always hand the
+# activation back to the main window when a dialog ends right after its
+# message box, and the next keys are lost.
+activate_main() {
+  xdotool mousemove $((frameLeft + frame + 40)) $((frameTop + frame / 2)) click 1
+  sleep 0.3
+}
 # The clipboard's text without line ends; empty when it holds none.
 clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r\000' | tr '\n' '|'; }
 clear_clipboard() { printf '' | xclip -selection clipboard >/dev/null 2>&1; }
@@ -289,4 +297,5 @@ option_dialog() {  # caption, menu keys ("o t"), edit id, shown value or "", new
   local text; text=$(box_message "$6")
   [[ "$text" == $7 ]] || fail "message box '$6' after '$5' in '$1' says '$text', expected '$7'"
   answer "$6" Return
+  activate_main
 }
