@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,9 @@ TEST(UciStart, UciInsideTheWinboardLoop) {
 TEST(UciStart, OwnBookFalseKeepsTheBooksOut) {
     const std::string go = "isready\nposition startpos\ngo depth 2\n";
     Transcript withBook = runSession("uci\n" + go);
-    EXPECT_NE(withBook.output.find("readyok\ninfo depth 1 time 0 nodes 0 "), std::string::npos) << withBook.output;
+    // A slow build may take a millisecond even for the book move.
+    EXPECT_TRUE(std::regex_search(withBook.output, std::regex("readyok\ninfo depth 1 time [0-9]+ nodes 0 ")))
+        << withBook.output;
     Transcript without = runSession("uci\nsetoption name OwnBook value false\n" + go);
     EXPECT_EQ(without.output.find(" nodes 0 "), std::string::npos) << without.output;
     EXPECT_TRUE(matchesWithTimes(without.output, startLines + "readyok\n" + answer("(white)", 1))) << without.output;
