@@ -21,49 +21,25 @@ static void readEdit(HWND dialog, int id, char* text, int size) {
     GetDlgItemTextA(dialog, id, text, size);
 }
 
-static INT_PTR CALLBACK timeControlProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        char text[32];
-        formatTimeText(timeLimit, text, sizeof text);
-        SetDlgItemTextA(dialog, IDC_TIME_EDIT, text);
+// The option dialogs and the move list share one procedure: `fill` sets the
+// controls when the dialog opens, `accept` reads them on OK and gives the
+// dialog's result. Cancel and Esc change nothing and give 0.
+struct EntryDialog {
+    void (*fill)(HWND dialog);
+    INT_PTR (*accept)(HWND dialog);
+};
+
+static INT_PTR CALLBACK entryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        const EntryDialog* entry = (const EntryDialog*)lParam;
+        if (entry->fill) entry->fill(dialog);
         return TRUE;
     }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_OK) {
-            char text[TIME_TEXT_MAX + 1];
-            readEdit(dialog, IDC_TIME_EDIT, text, sizeof text);
-            TimeDialogValue v = readTimeText(text);
-            if (*v.error) showError(dialog, v.error);
-            else if (v.perft) perftDepth = v.perftDepth;
-            else timeLimit = v.timeLimit;
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-void timeControlDialog(HWND owner) { DialogBoxA(appInstance, "TMCTRL", owner, timeControlProc); }
-
-static int chosenEpdNumber;
-
-static INT_PTR CALLBACK epdNumberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
     if (message != WM_COMMAND) return FALSE;
+    const EntryDialog* entry = (const EntryDialog*)GetWindowLongPtrA(dialog, DWLP_USER);
     if (LOWORD(wParam) == IDC_OK) {
-        char text[NUMBER_TEXT_MAX + 1];
-        readEdit(dialog, IDC_EPD_EDIT, text, sizeof text);
-        if (readDialogNumber(text, chosenEpdNumber)) {
-            EndDialog(dialog, 1);
-        } else {
-            showError(dialog, WRONG_FORMAT);
-            EndDialog(dialog, 0);
-        }
+        EndDialog(dialog, entry->accept ? entry->accept(dialog) : 0);
         return TRUE;
     }
     if (LOWORD(wParam) == IDCANCEL) {
@@ -73,66 +49,78 @@ static INT_PTR CALLBACK epdNumberProc(HWND dialog, UINT message, WPARAM wParam, 
     return FALSE;
 }
 
+static INT_PTR runEntryDialog(HWND owner, const char* resource, const EntryDialog& entry) {
+    return DialogBoxParamA(appInstance, resource, owner, entryDialogProc, (LPARAM)&entry);
+}
+
+static void fillTimeControl(HWND dialog) {
+    char text[32];
+    formatTimeText(timeLimit, text, sizeof text);
+    SetDlgItemTextA(dialog, IDC_TIME_EDIT, text);
+}
+
+static INT_PTR acceptTimeControl(HWND dialog) {
+    char text[TIME_TEXT_MAX + 1];
+    readEdit(dialog, IDC_TIME_EDIT, text, sizeof text);
+    TimeDialogValue v = readTimeText(text);
+    if (*v.error) showError(dialog, v.error);
+    else if (v.perft) perftDepth = v.perftDepth;
+    else timeLimit = v.timeLimit;
+    return 0;
+}
+
+void timeControlDialog(HWND owner) { runEntryDialog(owner, "TMCTRL", {fillTimeControl, acceptTimeControl}); }
+
+static int chosenEpdNumber;
+
+static INT_PTR acceptEpdNumber(HWND dialog) {
+    char text[NUMBER_TEXT_MAX + 1];
+    readEdit(dialog, IDC_EPD_EDIT, text, sizeof text);
+    if (readDialogNumber(text, chosenEpdNumber)) return 1;
+    showError(dialog, WRONG_FORMAT);
+    return 0;
+}
+
 bool epdNumberDialog(HWND owner, int& number) {
-    if (DialogBoxA(appInstance, "EPDNR", owner, epdNumberProc) != 1) return false;
+    if (runEntryDialog(owner, "EPDNR", {nullptr, acceptEpdNumber}) != 1) return false;
     number = chosenEpdNumber;
     return true;
 }
 
-static INT_PTR CALLBACK hashSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        SetDlgItemInt(dialog, IDC_HASH_EDIT, hashSizeEntries / HASH_ENTRIES_PER_MB, TRUE);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    if (LOWORD(wParam) == IDC_OK) {
-        char text[NUMBER_TEXT_MAX + 1];
-        readEdit(dialog, IDC_HASH_EDIT, text, sizeof text);
-        int megabytes;
-        const char* error = readHashSizeText(text, megabytes);
-        if (*error) {
-            showError(dialog, error);
-        } else if ((uint32_t)megabytes * HASH_ENTRIES_PER_MB != hashSizeEntries) {
-            hashSizeEntries = (uint32_t)megabytes * HASH_ENTRIES_PER_MB;
-            hashAllocate();
-            if (useInternalBook) loadInternalBook();
-        }
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
+static void fillHashSize(HWND dialog) {
+    SetDlgItemInt(dialog, IDC_HASH_EDIT, hashSizeEntries / HASH_ENTRIES_PER_MB, TRUE);
 }
 
-void hashSizeDialog(HWND owner) { DialogBoxA(appInstance, "HASHTABLESIZE", owner, hashSizeProc); }
-
-static INT_PTR CALLBACK resignValueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        SetDlgItemInt(dialog, IDC_RESIGN_EDIT, (UINT)resignValue, TRUE);
-        return TRUE;
+static INT_PTR acceptHashSize(HWND dialog) {
+    char text[NUMBER_TEXT_MAX + 1];
+    readEdit(dialog, IDC_HASH_EDIT, text, sizeof text);
+    int megabytes;
+    const char* error = readHashSizeText(text, megabytes);
+    if (*error) {
+        showError(dialog, error);
+    } else if ((uint32_t)megabytes * HASH_ENTRIES_PER_MB != hashSizeEntries) {
+        hashSizeEntries = (uint32_t)megabytes * HASH_ENTRIES_PER_MB;
+        hashAllocate();
+        if (useInternalBook) loadInternalBook();
     }
-    if (message != WM_COMMAND) return FALSE;
-    if (LOWORD(wParam) == IDC_OK) {
-        char text[NUMBER_TEXT_MAX + 1];
-        readEdit(dialog, IDC_RESIGN_EDIT, text, sizeof text);
-        int centipawns;
-        const char* error = readResignText(text, centipawns);
-        if (*error) showError(dialog, error);
-        else resignValue = centipawns;
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
+    return 0;
 }
 
-void resignValueDialog(HWND owner) { DialogBoxA(appInstance, "RESIGNVALUE", owner, resignValueProc); }
+void hashSizeDialog(HWND owner) { runEntryDialog(owner, "HASHTABLESIZE", {fillHashSize, acceptHashSize}); }
+
+static void fillResignValue(HWND dialog) { SetDlgItemInt(dialog, IDC_RESIGN_EDIT, (UINT)resignValue, TRUE); }
+
+static INT_PTR acceptResignValue(HWND dialog) {
+    char text[NUMBER_TEXT_MAX + 1];
+    readEdit(dialog, IDC_RESIGN_EDIT, text, sizeof text);
+    int centipawns;
+    const char* error = readResignText(text, centipawns);
+    if (*error) showError(dialog, error);
+    else resignValue = centipawns;
+    return 0;
+}
+
+void resignValueDialog(HWND owner) { runEntryDialog(owner, "RESIGNVALUE", {fillResignValue, acceptResignValue}); }
 
 static void fillMoveList(HWND list) {
     const Position& p = gamePosition;
@@ -158,16 +146,6 @@ static void fillMoveList(HWND list) {
     }
 }
 
-static INT_PTR CALLBACK moveListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        fillMoveList(GetDlgItem(dialog, IDC_MOVE_LIST));
-        return TRUE;
-    }
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDC_OK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
-}
+static void fillMoveListDialog(HWND dialog) { fillMoveList(GetDlgItem(dialog, IDC_MOVE_LIST)); }
 
-void moveListDialog(HWND owner) { DialogBoxA(appInstance, "DLGBX", owner, moveListProc); }
+void moveListDialog(HWND owner) { runEntryDialog(owner, "DLGBX", {fillMoveListDialog, nullptr}); }
