@@ -10,8 +10,10 @@
 // thread searches, hence atomics.
 extern std::atomic<float> timeLimit;
 extern std::atomic<int> extraTime;
+constexpr float INITIAL_TIME_LIMIT = 500.0f;
 // Nodes between two looks at the clock and the input.
 extern int clockCheckInterval;
+constexpr int INITIAL_CLOCK_CHECK_INTERVAL = 1000;
 // The search stops once it has counted this many nodes; 0 for no limit.
 extern long long nodeLimit;
 // Tick count in milliseconds when the current search started.

@@ -22,6 +22,14 @@ protected:
     Position p;
 };
 
+// One piece term read on one square of a position.
+struct SquareCase {
+    const char* fen;
+    int sq;
+    int expected;
+    const char* why;
+};
+
 Bitboard squares(std::initializer_list<int> list) {
     Bitboard b = 0;
     for (int s : list) b |= squareBit(s);
@@ -96,12 +104,7 @@ TEST_F(PieceTest, XraysThroughOnePiece) {
 }
 
 TEST_F(PieceTest, KnightOutpost) {
-    struct Case {
-        const char* fen;
-        int sq;
-        int expected;
-        const char* why;
-    } cases[] = {
+    const SquareCase cases[] = {
         {"4k3/8/8/4N3/3P4/8/8/4K3 w - - 0 1", Sq::e5, 35, "e5 supported by d4"},
         {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - - 0 1", Sq::e5, 15, "an f7 pawn can drive it away"},
         {"4k3/2p5/8/4N3/3P4/8/8/4K3 w - - 0 1", Sq::e5, 35, "c7 is not an adjacent file"},
@@ -111,19 +114,14 @@ TEST_F(PieceTest, KnightOutpost) {
         {"4k3/8/8/3p4/4n3/8/8/4K3 b - - 0 1", Sq::e4, -35, "black e4 supported by d5"},
         {"4k3/8/8/3p4/4n3/8/5P2/4K3 b - - 0 1", Sq::e4, -15, "f2 can drive it away"},
     };
-    for (const Case& c : cases) {
+    for (const SquareCase& c : cases) {
         setUp(c.fen);
         EXPECT_EQ(knightOutpostItem(p, c.sq), c.expected) << c.why;
     }
 }
 
 TEST_F(PieceTest, BishopBlockades) {
-    struct Case {
-        const char* fen;
-        int sq;
-        int expected;
-        const char* why;
-    } cases[] = {
+    const SquareCase cases[] = {
         {"4k3/4p3/4b3/8/8/8/8/4K3 w - - 0 1", Sq::e6, 60, "black bishop in front of its e7 pawn"},
         {"4k3/3P4/3b4/8/8/8/8/4K3 w - - 0 1", Sq::d6, 60, "black bishop in front of a white d7 pawn"},
         {"4k3/8/8/8/8/4B3/4P3/4K3 w - - 0 1", Sq::e3, -12, "white bishop in front of its e2 pawn"},
@@ -132,7 +130,7 @@ TEST_F(PieceTest, BishopBlockades) {
         {"4k3/8/8/8/8/3b4/3P4/4K3 w - - 0 1", Sq::d3, -12, "black bishop blocks the d2 pawn"},
         {"4k3/8/8/8/8/2B5/2P5/4K3 w - - 0 1", Sq::c3, 0, "only the d- and e-files"},
     };
-    for (const Case& c : cases) {
+    for (const SquareCase& c : cases) {
         setUp(c.fen);
         EXPECT_EQ(bishopBlockadeItems(p, c.sq), c.expected) << c.why;
     }
@@ -144,12 +142,7 @@ TEST_F(PieceTest, BishopBlockades) {
 }
 
 TEST_F(PieceTest, RookFiles) {
-    struct Case {
-        const char* fen;
-        int sq;
-        int expected;
-        const char* why;
-    } cases[] = {
+    const SquareCase cases[] = {
         {"4k3/8/8/8/3Q4/8/8/3R2K1 w - - 0 1", Sq::d1, 64, "open file behind the queen, king next file"},
         {"3k4/8/8/8/3Q4/8/8/3R2K1 w - - 0 1", Sq::d1, 64, "king on the same file"},
         {"6k1/8/8/8/3Q4/8/8/3R2K1 w - - 0 1", Sq::d1, 24, "king too far"},
@@ -163,7 +156,7 @@ TEST_F(PieceTest, RookFiles) {
         {"3r2k1/8/8/3q4/8/8/8/4K3 b - - 0 1", Sq::d8, -64, "black rook behind its queen"},
         {"3r2k1/8/8/8/8/3P4/8/4K3 b - - 0 1", Sq::d8, -10, "black rook on a half-open file"},
     };
-    for (const Case& c : cases) {
+    for (const SquareCase& c : cases) {
         setUp(c.fen);
         EXPECT_EQ(rookFileItem(p, evalState, c.sq), c.expected) << c.why;
     }

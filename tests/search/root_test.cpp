@@ -22,46 +22,12 @@
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 #include "search/transposition.h"
-#include "support/eval_support.h"
+#include "support/search_support.h"
 #include "support/test_position.h"
 
 namespace {
 
 const char* const middlegame = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9";
-
-class RootTest : public testing::Test {
-protected:
-    void SetUp() override {
-        prepareEvaluation();
-        hashSizeEntries = 4 * HASH_ENTRIES_PER_MB;
-        testing::internal::CaptureStdout();
-        hashAllocate();
-        testing::internal::GetCapturedStdout();
-        clearOrderingTables();
-        timeLimit = 1e9f;
-        clockCheckInterval = 1000;
-        inputStopsSearch = nullptr;
-        moveNow = pondering = false;
-        gameOver = false;
-        epdBestMoves.count = 0;
-    }
-    void TearDown() override {
-        hashFree();
-        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
-        timeLimit = 500.0f;
-        clockCheckInterval = 1000;
-        inputStopsSearch = nullptr;
-        moveNow = false;
-        releaseExternalBook();
-        bookFileName = "wbbbook.bin";
-    }
-    DepthSearchResult fresh(int plies) {
-        hashClear();
-        clearOrderingTables();
-        return searchToDepth(p, plies);
-    }
-    Position p;
-};
 
 // The poll's input hook stops the search at the first look in the given
 // iteration, or only once the root has recorded its first move.
@@ -71,6 +37,37 @@ bool stopAtIteration() {
     if (iterationDepth < stopIteration) return false;
     return !stopOnlyAfterFirstRootMove || pvLength[0] > 0;
 }
+
+class RootTest : public testing::Test {
+protected:
+    void SetUp() override {
+        prepareSearch(4);
+        gameOver = false;
+        epdBestMoves.count = 0;
+    }
+    void TearDown() override {
+        restoreSearchDefaults();
+        releaseExternalBook();
+        bookFileName = "wbbbook.bin";
+    }
+    DepthSearchResult fresh(int plies) {
+        hashClear();
+        clearOrderingTables();
+        return searchToDepth(p, plies);
+    }
+    // A deep search that the input hook stops in its third iteration (depth
+    // 24 in eighths of a ply), before or after the root's first move.
+    DepthSearchResult cutInThirdIteration(bool afterFirstRootMove) {
+        stopIteration = 24;
+        stopOnlyAfterFirstRootMove = afterFirstRootMove;
+        clockCheckInterval = 0;
+        inputStopsSearch = stopAtIteration;
+        DepthSearchResult cut = fresh(10);
+        EXPECT_TRUE(cut.stopped);
+        return cut;
+    }
+    Position p;
+};
 
 TEST_F(RootTest, OneLegalMoveEndsAfterTheFirstIteration) {
     setUpTestPosition(p, "k7/8/1K6/8/8/8/8/1R6 b - - 0 1");
@@ -103,12 +100,7 @@ TEST_F(RootTest, MateFoundEndsTheLoop) {
 TEST_F(RootTest, IterationCutBeforeItsFirstMoveKeepsThePreviousOne) {
     setUpTestPosition(p, middlegame);
     DepthSearchResult two = fresh(2);
-    stopIteration = 24;
-    stopOnlyAfterFirstRootMove = false;
-    clockCheckInterval = 0;
-    inputStopsSearch = stopAtIteration;
-    DepthSearchResult cut = fresh(10);
-    EXPECT_TRUE(cut.stopped);
+    DepthSearchResult cut = cutInThirdIteration(false);
     EXPECT_EQ(cut.depth, 3);
     EXPECT_EQ(cut.score, two.score);
     ASSERT_EQ(cut.pvLength, two.pvLength);
@@ -118,12 +110,7 @@ TEST_F(RootTest, IterationCutBeforeItsFirstMoveKeepsThePreviousOne) {
 TEST_F(RootTest, IterationCutAfterItsFirstMoveKeepsThatMove) {
     setUpTestPosition(p, middlegame);
     DepthSearchResult two = fresh(2);
-    stopIteration = 24;
-    stopOnlyAfterFirstRootMove = true;
-    clockCheckInterval = 0;
-    inputStopsSearch = stopAtIteration;
-    DepthSearchResult cut = fresh(10);
-    EXPECT_TRUE(cut.stopped);
+    DepthSearchResult cut = cutInThirdIteration(true);
     EXPECT_EQ(cut.depth, 3);
     // The score stays that of the last whole iteration; the move is the
     // partial iteration's, whose line reaches three plies.

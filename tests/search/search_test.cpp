@@ -21,27 +21,15 @@
 #include "search/timecontrol.h"
 #include "search/transposition.h"
 #include "support/eval_support.h"
+#include "support/search_support.h"
 #include "support/test_position.h"
 
 namespace {
 
-constexpr float NO_TIME_LIMIT = 1e9f;
-
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        prepareEvaluation();
-        hashSizeEntries = 4 * HASH_ENTRIES_PER_MB;
-        testing::internal::CaptureStdout();
-        hashAllocate();
-        testing::internal::GetCapturedStdout();
-        clearOrderingTables();
-        timeLimit = NO_TIME_LIMIT;
-        extraTime = 0;
-        clockCheckInterval = 1000;
-        inputStopsSearch = nullptr;
-        pondering = ponderHit = false;
-        moveNow = false;
+        prepareSearch(4);
         searchPly = 0;
         sideSearchDepth = nullMovesOnPath = 0;
         pollCounter = 0;
@@ -52,12 +40,7 @@ protected:
         clearSearchStats();
     }
     void TearDown() override {
-        hashFree();
-        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
-        timeLimit = 500.0f;
-        clockCheckInterval = 1000;
-        inputStopsSearch = nullptr;
-        moveNow = false;
+        restoreSearchDefaults();
         searchPly = 0;
         iterationDepth = 0;
     }

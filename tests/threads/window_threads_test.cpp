@@ -14,12 +14,10 @@
 #include "engine/mode.h"
 #include "platform/platform.h"
 #include "search/driver.h"
-#include "search/ordertables.h"
 #include "search/searchstate.h"
 #include "search/thinking.h"
 #include "search/timecontrol.h"
-#include "search/transposition.h"
-#include "support/eval_support.h"
+#include "support/search_support.h"
 #include "support/test_position.h"
 #include "ui/searchworker.h"
 #include "ui/thinkingreport.h"
@@ -43,16 +41,11 @@ void countLinePosted() { linesPosted++; }
 class WindowThreadsTest : public testing::Test {
 protected:
     void SetUp() override {
-        prepareEvaluation();
-        hashSizeEntries = 4 * HASH_ENTRIES_PER_MB;
+        prepareSearch(4);
         testing::internal::CaptureStdout();
-        hashAllocate();
-        clearOrderingTables();
         windowMode = true;
         timeFactor = 0.5f;
         booksInPlay = false;
-        extraTime = 0;
-        moveNow = false;
         analyzeMode = false;
         gameOver = false;
         savedTimeLimit = -1.0f;
@@ -71,13 +64,10 @@ protected:
         thinkingHandler = nullptr;
         delete displayPosition;
         displayPosition = nullptr;
-        hashFree();
-        hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+        restoreSearchDefaults();
         windowMode = false;
         timeFactor = 0.4f;
         booksInPlay = true;
-        timeLimit = 500.0f;
-        extraTime = 0;
         analyzeMode = false;
         savedTimeLimit = -1.0f;
         testing::internal::GetCapturedStdout();
