@@ -12,11 +12,18 @@ HWND analysisWindow = nullptr;
 HWND analysisList = nullptr;
 static HWND closeButton = nullptr;
 
+// The list's columns in dialog units: the time, the node count and the line.
+// A nine-digit count still ends before the line starts; the headings above
+// the list stand at the same places.
+static const int ANALYSIS_TAB_STOPS[] = {20, 64};
+
 static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         analysisList = GetDlgItem(dialog, IDC_ANALYSIS_LIST);
         closeButton = GetDlgItem(dialog, IDC_ANALYSIS_CLOSE);
+        SendMessageA(analysisList, LB_SETTABSTOPS, sizeof ANALYSIS_TAB_STOPS / sizeof *ANALYSIS_TAB_STOPS,
+                     (LPARAM)ANALYSIS_TAB_STOPS);
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
