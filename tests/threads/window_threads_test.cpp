@@ -37,6 +37,8 @@ std::atomic<int> movesPosted{0};
 std::atomic<int> linesPosted{0};
 void countMovePosted(void*) { movesPosted++; }
 void countLinePosted() { linesPosted++; }
+bool workerDone() { return !thinking.load(); }
+bool linesArrived() { return linesPosted.load() >= 2; }
 
 class WindowThreadsTest : public testing::Test {
 protected:
@@ -90,6 +92,12 @@ protected:
         }
         return false;
     }
+    // A search that only a stop ends, started once its first lines are in.
+    bool startLongSearch(bool analysing) {
+        analyzeMode = analysing;
+        timeLimit = UNLIMITED_BUDGET;
+        return startSearchWorker(countMovePosted, nullptr) && paintUntil(linesArrived);
+    }
     void waitForWorker() {
         for (int waited = 0; thinking.load() && waited < WAIT_LIMIT_MS; waited += WAIT_STEP_MS)
             sleepMilliseconds(WAIT_STEP_MS);
@@ -97,9 +105,6 @@ protected:
     std::vector<std::string> shownLines;
     std::string lastVariation;
 };
-
-bool workerDone() { return !thinking.load(); }
-bool linesArrived() { return linesPosted.load() >= 2; }
 
 TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
     timeLimit = SHORT_BUDGET;
@@ -119,9 +124,7 @@ TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
 }
 
 TEST_F(WindowThreadsTest, StopCommandEndsALongSearchWithAMove) {
-    timeLimit = UNLIMITED_BUDGET;
-    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
-    ASSERT_TRUE(paintUntil(linesArrived));
+    ASSERT_TRUE(startLongSearch(false));
     forceSearchStop(COMMAND_STOP_LIMIT);
     EXPECT_TRUE(paintUntil(workerDone));
     joinWorker();
@@ -132,10 +135,7 @@ TEST_F(WindowThreadsTest, StopCommandEndsALongSearchWithAMove) {
 
 TEST_F(WindowThreadsTest, AnalysisClosedDuringTheSearchPlaysItsMove) {
     Position before = gamePosition;
-    analyzeMode = true;
-    timeLimit = UNLIMITED_BUDGET;
-    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
-    ASSERT_TRUE(paintUntil(linesArrived));
+    ASSERT_TRUE(startLongSearch(true));
     // The analysis window's "Close": analysis off, then the stop.
     analyzeMode = false;
     forceSearchStop(ANALYSIS_STOP_LIMIT);
@@ -154,10 +154,7 @@ TEST_F(WindowThreadsTest, AnalysisClosedDuringTheSearchPlaysItsMove) {
 
 TEST_F(WindowThreadsTest, AnalysisStoppedWhileOnPlaysNoMove) {
     Position before = gamePosition;
-    analyzeMode = true;
-    timeLimit = UNLIMITED_BUDGET;
-    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
-    ASSERT_TRUE(paintUntil(linesArrived));
+    ASSERT_TRUE(startLongSearch(true));
     // "Stop thinking" keeps analyze mode on.
     forceSearchStop(ANALYSIS_STOP_LIMIT);
     EXPECT_TRUE(paintUntil(workerDone));

@@ -2,22 +2,17 @@
 # A whole game in brixa.exe's window under Wine: the user plays White with
 # the mouse, picking random legal moves, against the computer at a small
 # time per move set through the time dialog, until the game ends. A referee
-# with a move generator of its own (the chess.js library, installed with npm
-# into the given folder when missing) checks that every position read back
-# (Ctrl+C) follows from the previous one by legal moves and that the game
-# ended by the rules.
-#   window_game_test.sh brixa.exe node_modules_prefix [folder for the screenshots]
-prefix="${2:-}"
-if ! command -v node >/dev/null || ! command -v npm >/dev/null || [ -z "$prefix" ]; then
-  echo "SKIP: node and npm are needed for the referee's move generator"
+# with a move generator of its own (the chess.js library, which the test
+# fixture installs with npm) checks that every position read back (Ctrl+C)
+# follows from the previous one by legal moves and that the game ended by
+# the rules.
+#   window_game_test.sh brixa.exe node_modules [folder for the screenshots]
+modules="${2:-}"
+if ! command -v node >/dev/null || [ ! -f "$modules/chess.js/package.json" ]; then
+  echo "SKIP: node and chess.js are needed for the referee's move generator"
   exit 77
 fi
-if [ ! -f "$prefix/node_modules/chess.js/package.json" ]; then
-  mkdir -p "$prefix"
-  npm install --no-audit --no-fund --no-save --prefix "$prefix" chess.js@1.4.0 >/dev/null 2>&1 ||
-    { echo "FAIL: npm could not install chess.js"; exit 1; }
-fi
-modules=$(realpath "$prefix/node_modules")
+modules=$(realpath "$modules")
 referee_js=$(realpath "$(dirname "$0")/game_referee.js")
 gui_name=window-game-test gui_exe="$1" gui_shots="${3:-}"
 source "$(dirname "$0")/gui_session.sh"
