@@ -69,6 +69,7 @@ for _ in $(seq 1 10); do
   xdotool key Return
   sleep 0.5
 done
+activate_main
 f=$(fen)
 [ "$f" = "$f2" ] || fail "the failed print changed the game: '$f'"
 
