@@ -19,19 +19,22 @@ export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}"
 
 echo "== Windows build"
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DBRIXA_BENCH=OFF >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=OFF >/dev/null
 cmake --build build/windows -j "$jobs"
 
 echo "== Linux build"
-cmake -S . -B build/linux -G Ninja -DBRIXA_WINDOWS_BUILD="$root/build/windows" >/dev/null
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=ON \
+      -DBRIXA_WINDOWS_BUILD="$root/build/windows" >/dev/null
 cmake --build build/linux -j "$jobs"
 
 echo "== Sanitizer build"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_SANITIZE=ON >/dev/null
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_SANITIZE=ON -DBRIXA_TESTS=ON \
+      -DBRIXA_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 
 echo "== Thread-sanitizer build"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_THREAD_SANITIZE=ON -DBRIXA_BENCH=OFF >/dev/null
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_THREAD_SANITIZE=ON -DBRIXA_TESTS=ON \
+      -DBRIXA_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target brixa_thread_tests
 
 echo "== Fuzzing the text readers"
@@ -62,14 +65,17 @@ wineserver -p || true
 wineboot </dev/null >/dev/null 2>&1 || true
 
 echo "== Tests"
+# tools/run.sh configures build/linux and build/windows without tests, so
+# every option the builds above need is set explicitly, and a ctest run that
+# finds no tests fails instead of passing quietly.
 gui_tests='^window_(gui|dialogs|game)_wine$'
-ctest --test-dir build/windows --output-on-failure -j "$jobs"
-ctest --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
+ctest --no-tests=error --test-dir build/windows --output-on-failure -j "$jobs"
+ctest --no-tests=error --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
 # The window is driven with synthetic keys and mouse moves on a virtual
 # display; under load Wine now and then loses one, so a failed GUI run gets
 # one more try. They run one at a time, which keeps the load down.
-ctest --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+ctest --no-tests=error --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
+ctest --no-tests=error --test-dir build/sanitize --output-on-failure -j "$jobs"
 # Without address-space randomisation: the thread sanitizer needs its fixed
 # memory layout, which some kernels' randomisation breaks.
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/brixa_thread_tests
