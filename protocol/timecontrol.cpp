@@ -270,8 +270,9 @@ bool winboardClockCommand(const char* line, int plyCount) {
         levelCommand(line);
     } else if (strncmp(line, "time", 4) == 0) {
         timeCommand(line, plyCount);
-    } else if (strncmp(line, "otim", 4) != 0) {
+    } else if (strncmp(line, "otim", 4) == 0) {
         // The opponent's clock does not change Brixa's budget.
+    } else {
         return false;
     }
     return true;
