@@ -19,6 +19,7 @@
 #include "protocol/input.h"
 #include "protocol/startup.h"
 #include "protocol/thinkingline.h"
+#include "protocol/timecontrol.h"
 #include "protocol/winboard.h"
 #include "search/driver.h"
 #include "search/root.h"
@@ -38,25 +39,6 @@ constexpr int MAX_HASH_MB = 128;
 constexpr uint32_t ENTRIES_PER_MB = 65536;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";
 
-// The share of the per-move time the budget formula hands to timeLimit,
-// and the smaller share when the clock is nearly out.
-constexpr double BUDGET_SHARE = 0.25;
-constexpr double INCREMENT_SHARE = 0.85;
-constexpr long long LOW_CLOCK_MS = 2000;
-constexpr float LOW_CLOCK_SHARE = 0.2f;
-constexpr int LOW_CLOCK_INTERVAL = 10;
-constexpr int NORMAL_INTERVAL = 700;
-// Without a given number of moves the game is taken to last 50 moves, but
-// at least 15 more.
-constexpr int ASSUMED_GAME_MOVES = 50;
-constexpr int MIN_MOVES_TO_GO = 15;
-// No clock at all: infinite analysis, a depth or node search.
-constexpr float UNLIMITED = 1e25f;
-// A fixed move time keeps this much back for the answer to reach the GUI.
-constexpr long long MOVETIME_RESERVE_MS = 30;
-// Centiseconds per millisecond in the budget, which timeLimit holds in
-// centiseconds.
-constexpr double MS_PER_CENTISECOND = 10.0;
 // Early in the game a drawn score is shown as a small random one.
 constexpr int RANDOM_SCORE_PLIES = 20;
 
@@ -291,77 +273,19 @@ void setUciPosition(const char* line) {
     updateOutOfOpening(gamePosition);
 }
 
-namespace {
-
-// The value after a keyword anywhere in the line: the digits that start
-// one character after it; 0 when they are missing or negative.
-long long valueAfter(const char* line, const char* keyword, bool& found) {
-    const char* at = strstr(line, keyword);
-    found = at != nullptr;
-    if (!at) return 0;
-    at += strlen(keyword);
-    if (*at == '\0') return 0;
-    at++;
-    long long v = 0;
-    while (*at >= '0' && *at <= '9' && v < 1000000000000LL) v = v * 10 + (*at++ - '0');
-    return v;
-}
-
-// The search limits of a "go" line: the clock of the side to move, a
-// fixed move time, a depth, a node count, a mate search.
-}  // namespace
-
+// The search limits of a "go" line, read by words wherever they stand: the
+// clock of the side to move, a fixed move time, a depth, a node count, a
+// mate search, "infinite" and "ponder".
 GoRequest readGoLine(const char* line) {
-    GoRequest go{false, false};
-    maxSearchPlies = MAX_ITERATION_PLIES;
-    nodeLimit = 0;
-    pondering = false;
-    if (strlen(line) >= 11 && strncmp(line + 3, "infinite", 8) == 0) {
-        go.infinite = true;
-        timeLimit = UNLIMITED;
-        clockCheckInterval = NORMAL_INTERVAL;
-    } else {
-        go.ponder = strlen(line) >= 9 && strncmp(line + 3, "ponder", 6) == 0;
-        bool white = gamePosition.sideToMove == WHITE, hasClock, hasIncrement, hasMovesToGo;
-        long long t = valueAfter(line, white ? "wtime" : "btime", hasClock);
-        long long inc = valueAfter(line, white ? "winc" : "binc", hasIncrement);
-        long long m = valueAfter(line, "movestogo", hasMovesToGo);
-        if (!hasMovesToGo) {
-            m = ASSUMED_GAME_MOVES - (gamePosition.plyCount + 1) / 2;
-            if (m < MIN_MOVES_TO_GO) m = MIN_MOVES_TO_GO;
-        }
-        timeLimit = (float)(((double)t / (double)(m + 1) + INCREMENT_SHARE * (double)inc) * BUDGET_SHARE);
-        if (t + inc < LOW_CLOCK_MS) {
-            clockCheckInterval = LOW_CLOCK_INTERVAL;
-            timeLimit = (float)(timeLimit * LOW_CLOCK_SHARE);
-        } else {
-            clockCheckInterval = NORMAL_INTERVAL;
-        }
-        bool hasMoveTime, hasDepth, hasNodes, hasMate;
-        long long moveTime = valueAfter(line, "movetime", hasMoveTime);
-        long long depth = valueAfter(line, "depth", hasDepth);
-        long long nodes = valueAfter(line, "nodes", hasNodes);
-        long long mate = valueAfter(line, "mate", hasMate);
-        if (hasMoveTime) {
-            long long budget = moveTime - (moveTime / 10 < MOVETIME_RESERVE_MS ? moveTime / 10 : MOVETIME_RESERVE_MS);
-            timeLimit = (float)((double)budget / MS_PER_CENTISECOND / (double)timeFactor);
-            clockCheckInterval = moveTime < LOW_CLOCK_MS ? LOW_CLOCK_INTERVAL : NORMAL_INTERVAL;
-        } else if (!hasClock && (hasDepth || hasNodes || hasMate)) {
-            timeLimit = UNLIMITED;
-            clockCheckInterval = NORMAL_INTERVAL;
-        }
-        if (hasMate && mate > 0) depth = 2 * mate - 1, hasDepth = true;
-        if (hasDepth) maxSearchPlies = depth < 1 ? 1 : depth > MAX_ITERATION_PLIES ? MAX_ITERATION_PLIES : (int)depth;
-        if (hasNodes) {
-            nodeLimit = nodes < 1 ? 1 : nodes;
-            // Look at the count often enough to stop near it.
-            long long every = nodeLimit / 100;
-            if (every < clockCheckInterval) clockCheckInterval = every < LOW_CLOCK_INTERVAL ? LOW_CLOCK_INTERVAL : (int)every;
-        }
-        pondering = go.ponder;
-    }
+    GoLine go = parseGoLine(line);
+    GoBudget budget = goBudget(go, gamePosition.sideToMove, gamePosition.plyCount, timeFactor);
+    timeLimit = budget.timeLimit;
+    clockCheckInterval = budget.clockCheckInterval;
+    maxSearchPlies = budget.maxPlies;
+    nodeLimit = budget.nodeLimit;
+    pondering = go.ponder;
     engineColour = gamePosition.sideToMove;
-    return go;
+    return GoRequest{go.infinite, go.ponder};
 }
 
 namespace {

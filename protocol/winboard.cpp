@@ -29,7 +29,6 @@ bool forceMode = false;
 bool drawAccepted = false;
 int skipMoves = 0;
 bool postThinking = false;
-int depthLimit = 0;
 bool ponderEnabled = false;
 bool gameTooLong = false;
 
@@ -272,16 +271,10 @@ const char* readWinboardCommand() {
         if (strncmp(line, "accepted", 8) == 0 || strncmp(line, "protover", 8) == 0 ||
             strncmp(line, "random", 6) == 0)
             continue;
-        if (strncmp(line, "sd", 2) == 0) {
-            sscanf(line + 2, "%d", &depthLimit);
-            continue;
-        }
+        // "sd", "st", "level", "time" and "otim".
+        if (winboardClockCommand(line, gamePosition.plyCount)) continue;
         if (strncmp(line, "force", 5) == 0) {
             forceMode = true;
-            continue;
-        }
-        if (strncmp(line, "level", 5) == 0) {
-            levelCommand(line);
             continue;
         }
         if (strncmp(line, "hard", 4) == 0) {
@@ -294,10 +287,6 @@ const char* readWinboardCommand() {
         }
         if (line[0] == '?') {
             moveNow = true;
-            continue;
-        }
-        if (strncmp(line, "time", 4) == 0) {
-            timeCommand(line, gamePosition.plyCount);
             continue;
         }
         if (strncmp(line, "undo", 4) == 0) {
@@ -313,7 +302,7 @@ const char* readWinboardCommand() {
             skipMoves++;
             continue;
         }
-        if (strncmp(line, "otim", 4) == 0 || strncmp(line, "result", 6) == 0) continue;
+        if (strncmp(line, "result", 6) == 0) continue;
         if (strcmp(line, "analyze") == 0) {
             analyzeMode = true;
             timeLimit = 1e8f;

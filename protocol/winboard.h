@@ -8,7 +8,6 @@ extern bool forceMode;
 extern bool drawAccepted;
 extern int skipMoves;
 extern bool postThinking;
-extern int depthLimit;
 extern bool ponderEnabled;
 // The game ended because its record had no room for another move.
 extern bool gameTooLong;

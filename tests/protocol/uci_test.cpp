@@ -95,7 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
         GoCase{"Nodes", start, "go nodes 5000", NO_LIMIT, 50, ALL, 5000, false, false},
         GoCase{"MateIsDepth", start, "go mate 2", NO_LIMIT, 700, 3, 0, false, false},
         GoCase{"DepthWithClock", twoPlies, "go wtime 60000 btime 60000 depth 5", 300.0f, 700, 5, 0, false,
-               false}),
+               false},
+        // Words count wherever they stand.
+        GoCase{"PonderAtTheEnd", start, "go wtime 5000 btime 5000 ponder", 5000.0f / 51 * 0.25f, 700, ALL, 0,
+               false, true},
+        GoCase{"InfiniteAfterDepth", start, "go depth 3 infinite", NO_LIMIT, 700, 3, 0, true, false},
+        GoCase{"InfiniteAfterTwoBlanks", start, "go  infinite", NO_LIMIT, 700, ALL, 0, true, false},
+        GoCase{"TabsSeparateWords", start, "go\twtime\t60000\tmovestogo 9", 60000.0f / 10 * 0.25f, 700, ALL, 0,
+               false, false},
+        // An increment larger than the clock: half of the clock less 50 ms,
+        // over the 0.4 share, instead of 1.72 s with 1 s left.
+        GoCase{"IncrementAboveTheClock", start, "go wtime 1000 btime 1000 winc 2000 binc 2000", 47.5f / 0.4f, 700,
+               ALL, 0, false, false},
+        GoCase{"ShortClockWithIncrement", start, "go wtime 1000 btime 1000 winc 10 binc 10",
+               (1000.0f / 51 + 8.5f) * 0.25f * 0.2f, 10, ALL, 0, false, false},
+        GoCase{"ThreeTenthsOfASecond", start, "go wtime 300", 300.0f / 51 * 0.25f * 0.2f, 10, ALL, 0, false, false},
+        // One move to the control: half of the clock at most.
+        GoCase{"LastMoveToGo", start, "go movestogo 1 wtime 5000", 247.5f / 0.4f, 700, ALL, 0, false, false},
+        GoCase{"MoveTimeWithinTheClock", start, "go movetime 5000 wtime 1000", 47.5f / 0.4f, 700, ALL, 0, false,
+               false},
+        GoCase{"ValueMissingBeforeAWord", start, "go wtime ponder", 0.0f, 10, ALL, 0, false, true}),
     [](const testing::TestParamInfo<GoCase>& info) { return info.param.name; });
 
 struct PositionCase {

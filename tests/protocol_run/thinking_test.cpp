@@ -2,6 +2,7 @@
 // lines that arrive during a search, pondering on the expected reply.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,32 @@ TEST_F(Thinking, PonderingStartsAfterTheMoveAndEndsWithTheGuiMove) {
     mark = child.received.size();
     sendToChild(child, "easy\nping 4\n");
     ASSERT_TRUE(readChildUntil(child, "pong 4\n", ANSWER_MS)) << after(mark);
+}
+
+// "st 1" after a clock of minutes: the move comes after about a second,
+// not after the minutes' share. The window is wide for a busy machine.
+TEST_F(Thinking, FixedTimePerMoveIsUsed) {
+    constexpr auto EARLIEST = std::chrono::milliseconds(500);
+    constexpr auto LATEST = std::chrono::milliseconds(15000);
+    auto sent = std::chrono::steady_clock::now();
+    sendToChild(child, "level 40 5 0\nst 1\ntime 360000\notim 360000\ngo\n");
+    ASSERT_TRUE(readChildUntil(child, "\nmove ", ANSWER_MS)) << child.received;
+    auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_GE(took, EARLIEST) << child.received;
+    EXPECT_LE(took, LATEST) << child.received;
+}
+
+// "sd 3" with minutes on the clock: the search ends by itself after the
+// third iteration.
+TEST_F(Thinking, DepthLimitEndsTheSearch) {
+    sendToChild(child, std::string("sd 3\n") + longClock + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\nmove ", ANSWER_MS)) << child.received;
+    size_t end = child.received.find("Movenr: ");
+    ASSERT_NE(end, std::string::npos) << child.received;
+    size_t last = child.received.rfind("\n", end - 2);
+    ASSERT_NE(last, std::string::npos) << child.received;
+    EXPECT_EQ(child.received.substr(last + 1, 3), " 3 ") << child.received;
+    EXPECT_EQ(child.received.find("\n 4 "), std::string::npos) << child.received;
 }
 
 TEST_F(Thinking, AnalysisRunsUntilExit) {

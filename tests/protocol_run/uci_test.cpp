@@ -266,6 +266,43 @@ TEST_F(UciSession, MoveTimeIsUsed) {
     EXPECT_LE(lastInfoTime(), 500) << child.received;
 }
 
+// "ponder" and "infinite" count wherever they stand in the go line: no
+// move before the GUI's "stop".
+TEST_F(UciSession, PonderAndInfiniteAreWordsAnywhere) {
+    for (const char* go : {"go wtime 5000 btime 5000 ponder\n", "go depth 3 infinite\n", "go  infinite\n"}) {
+        size_t before = bestmoves();
+        sendToChild(child, std::string(middlegame) + go);
+        EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS, child.received.size())) << go << child.received;
+        sendToChild(child, "stop\n");
+        EXPECT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS, child.received.size())) << go << child.received;
+        sendToChild(child, "isready\n");
+        ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, child.received.size())) << child.received;
+        EXPECT_EQ(bestmoves(), before + 1) << go << child.received;
+    }
+}
+
+// Short clocks: a searched move (an info line of depth 1 or more) within
+// the clock, by the engine's own reckoning.
+TEST_F(UciSession, ShortClocksGiveASearchedMoveInTime) {
+    struct ShortClock {
+        const char* go;
+        int clockMs;
+    };
+    for (const ShortClock c : {ShortClock{"go wtime 1000 btime 1000 winc 10 binc 10\n", 1000},
+                               ShortClock{"go wtime 300\n", 300}, ShortClock{"go movestogo 1 wtime 5000\n", 5000},
+                               ShortClock{"go wtime 1000 btime 1000 winc 2000 binc 2000\n", 1000}}) {
+        size_t mark = child.received.size();
+        sendToChild(child, std::string(middlegame) + c.go);
+        ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS, mark)) << c.go << child.received;
+        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, child.received.rfind("bestmove"))) << child.received;
+        EXPECT_LT(lastInfoTime(), c.clockMs) << c.go << child.received;
+        EXPECT_TRUE(matchesWithTimes(child.received.substr(child.received.rfind("bestmove")), "bestmove <UCIMOVE>\n"))
+            << c.go << child.received;
+        EXPECT_NE(child.received.find("info depth ", mark), std::string::npos) << c.go << child.received;
+        EXPECT_EQ(child.received.find("info depth 0 ", mark), std::string::npos) << c.go << child.received;
+    }
+}
+
 TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
     sendToChild(child, std::string(middlegame) + "go infinite\n");
     ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
