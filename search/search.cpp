@@ -281,6 +281,10 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
         }
         int score = 0;
         if (backAndForth(p, m)) {
+            // The move brings back the board of four plies ago, where the
+            // opponent was to move: it cannot leave the mover in check, so
+            // it is a legal move even though it is not made.
+            legalFound = true;
             if (sideSearchDepth == 0 && alpha < 0 && 0 < beta) pvLength[ply + 1] = ply + 1;
         } else {
             int ext = pawnToSeventh(p, m) ? PAWN_SEVENTH_EXTENSION : 0;

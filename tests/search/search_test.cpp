@@ -204,6 +204,33 @@ TEST_F(SearchTest, RepetitionSixAndEightPliesBack) {
     }
 }
 
+// Black, in check from the bishop, has only Kh8, which takes back its own
+// Kg8 after White's bishop went back: a draw by the repetition rule, not a
+// mate. Found by the generation and as the table's remembered move.
+TEST_F(SearchTest, BackAndForthMoveIsALegalMoveFound) {
+    const char* const fen = "7k/6pp/8/8/2B5/8/6rq/1K3R2 w - - 0 1";
+    for (bool remembered : {false, true}) {
+        SCOPED_TRACE(remembered ? "remembered" : "generated");
+        setUpTestPosition(p, fen);
+        playTestMoves(p, "c4d3 h8g8 d3c4");
+        hashClear();
+        if (remembered) {
+            // Too shallow to answer the node, so its move only goes first.
+            hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, testMove(p, "g8h8"));
+        }
+        nodeCount = 0;
+        clearSearchStats();
+        EXPECT_EQ(searchNode(p, 8, -100, 100), 0);
+        EXPECT_EQ(searchStats.rememberedFromTable, remembered ? 1 : 0);
+    }
+    setUpTestPosition(p, fen);
+    playTestMoves(p, "c4d3 h8g8");
+    hashClear();
+    DepthSearchResult r = searchToDepth(p, 4);
+    EXPECT_LT(r.score, MATE_THRESHOLD);
+    EXPECT_GT(r.score, -MATE_THRESHOLD);
+}
+
 struct NullMoveCase {
     const char* name;
     const char* fen;
