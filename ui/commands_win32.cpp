@@ -459,7 +459,7 @@ static void pasteFen(HWND window) {
     bool read;
     {
         ReaderReportsShown reports;
-        read = text[0] && !*loadPosition(gamePosition, text, true);
+        read = text[0] && !*loadFenText(gamePosition, text);
     }
     if (!read) {
         gamePosition = before;

@@ -122,6 +122,9 @@ const std::vector<WinboardCase>& cases() {
         {"FiftyMoveRuleAfterTheEngineMove",
          "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
          "<THINKING>Movenr: 50 (black)  \nmove g8<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
+        // The FEN's half-move count is where the fifty-move count starts.
+        {"FiftyMoveCountFromTheFen", "setboard 7k/8/8/7q/8/8/8/K7 w - - 99 80\ngo\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
         {"AnalyzeAnswersDotAndStopsOnExit", "new\nforce\ne2e4\nanalyze\n.\n.\nexit\nperft 1\n",
          "<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>"
          "telluser 20 moves, t = <T>\n"},

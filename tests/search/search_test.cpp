@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/game.h"
@@ -229,6 +230,36 @@ TEST_F(SearchTest, BackAndForthMoveIsALegalMoveFound) {
     DepthSearchResult r = searchToDepth(p, 4);
     EXPECT_LT(r.score, MATE_THRESHOLD);
     EXPECT_GT(r.score, -MATE_THRESHOLD);
+}
+
+// With 99 reversible half-moves in the game every quiet move draws, unless
+// it mates; a capture or a pawn move starts the count again.
+TEST_F(SearchTest, FiftyMoveRuleDrawsBelowTheRootButMateBeatsIt) {
+    struct Case {
+        const char* fen;
+        int reversible;
+        int plies;
+        int low, high;  // the score lies in [low, high]
+    } cases[] = {
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 99, 4, 0, 0},
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 0, 4, -32000, -500},
+        // The hundredth half-move is Black's, beyond a one-ply search.
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 98, 1, -32000, -500},
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 98, 2, 0, 0},
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 99, 2, 32766, 32766},
+        // Only the pawn's step keeps the game going, and it wins.
+        {"7k/8/8/8/8/8/P7/K7 w - - 0 1", 99, 2, 100, 32000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " after " + std::to_string(c.reversible));
+        setUpTestPosition(p, c.fen);
+        p.reversiblePlies = c.reversible;
+        hashClear();
+        clearOrderingTables();
+        DepthSearchResult r = searchToDepth(p, c.plies);
+        EXPECT_GE(r.score, c.low);
+        EXPECT_LE(r.score, c.high);
+    }
 }
 
 struct NullMoveCase {
