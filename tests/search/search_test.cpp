@@ -520,11 +520,27 @@ TEST_F(SearchTest, LoneKingStandsPat) {
 // count then.
 int stopAtLook = 0;
 int looks = 0;
-int nodesAtStop = -1;
+long long nodesAtStop = -1;
 bool stopOnLook() {
     if (++looks < stopAtLook) return false;
     if (nodesAtStop < 0) nodesAtStop = nodeCount;
     return true;
+}
+
+// A node limit beyond 2^31 stops the search once the count gets there.
+TEST_F(SearchTest, NodeLimitBeyond32BitsStops) {
+    constexpr long long START = (1LL << 31) + 1000;
+    constexpr long long LIMIT = START + 2000;
+    setUpTestPosition(p, startPositionText);
+    nodeCount = START;
+    nodeLimit = LIMIT;
+    clockCheckInterval = 10;
+    iterationDepth = 48;
+    searchAtRoot(p, 48);
+    nodeLimit = 0;
+    EXPECT_TRUE(moveNow);
+    EXPECT_GE(nodeCount, LIMIT);
+    EXPECT_LE(nodeCount, LIMIT + 11);
 }
 
 TEST_F(SearchTest, StopThroughTheInputLeavesBoardAndRecord) {
