@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,12 @@ bool openBookFile() {
 void closeBookFile() {
     if (bookFile) fclose(bookFile);
     bookFile = nullptr;
+}
+
+void seedRandomFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const uint64_t ticks = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    srand((unsigned)(ticks ^ ticks >> 32));
 }
 
 namespace {

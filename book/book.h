@@ -39,6 +39,11 @@ constexpr uint32_t BOOK_ENTRY_WORD3 =
     ((uint32_t)(HASH_BOOK_DEPTH & 0x7FF) | (uint32_t)HASH_EXACT << 11) << 16 | (uint32_t)(HASH_BOOK_SCORE & 0xFFFF);
 static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and bound");
 
+// Seeds rand(), which shuffles the internal book and chooses among the
+// external book's moves, from the clock to well below a second, so that
+// processes started one after the other play different lines.
+void seedRandomFromClock();
+
 // Plays every internal line through from the start position (in an order
 // shuffled with rand()) and writes each book move into the table slot of
 // the position before it; later lines overwrite earlier ones. Leaves the

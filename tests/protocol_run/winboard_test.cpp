@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include <string>
@@ -276,6 +277,29 @@ TEST(WinboardBooks, InternalBookAnswersThenTheSearchTakesOver) {
         << t.output;
     // The searched move's lines count nodes.
     EXPECT_NE(t.output.find("Movenr: 1 (white)  \nmove "), t.output.rfind("Movenr: 1 (white)  \nmove "));
+}
+
+// The internal book is shuffled at every new game: in random mode fresh
+// processes answer 1. e4 from different lines (all eight alike would happen
+// about once in a thousand runs); without random mode always alike.
+TEST(WinboardBooks, FreshProcessesPlayDifferentLinesInRandomModeOnly) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    constexpr int PROCESSES = 8;
+    for (bool random : {true, false}) {
+        SCOPED_TRACE(random ? "random mode" : "noRandomB.txt");
+        std::set<std::string> replies;
+        for (int i = 0; i < PROCESSES; i++) {
+            std::vector<std::pair<std::string, std::string>> files;
+            if (!random) files.push_back({"noRandomB.txt", ""});
+            Transcript t = runTranscript(command, "xboard\nnew\ne2e4\nquit\n", files);
+            size_t move = t.output.find("\nmove ");
+            ASSERT_NE(move, std::string::npos) << t.output;
+            replies.insert(t.output.substr(move + 1, t.output.find('\n', move + 1) - move - 1));
+        }
+        if (random) EXPECT_GT(replies.size(), 1u);
+        else EXPECT_EQ(replies.size(), 1u);
+    }
 }
 
 }  // namespace
