@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "book/internalbookdata.h"
 #include "engine/game.h"
@@ -26,8 +28,25 @@ static bool holdsABook(FILE* f) {
     return size >= 0 && (uint64_t)size >= sizeof count + entries * BOOK_ENTRY_BYTES;
 }
 
+// The name of the last file the lookup found to be no book, so that it is
+// not read again at every lookup.
+static std::string refusedBookName;
+
+bool isRegularFile(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error);
+}
+
+bool namesNoRegularFile(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool openBookFile() {
     closeBookFile();
+    refusedBookName.clear();
+    if (!isRegularFile(bookFileName)) return false;
     bookFile = fopen(bookFileName.c_str(), "rb");
     if (!bookFile) return false;
     if (!holdsABook(bookFile)) {
@@ -176,6 +195,11 @@ T* readTable(FILE* f, uint32_t count, int size) {
 // says leaves no book.
 void loadExternalBook() {
     closeBookFile();
+    if (bookFileName == refusedBookName) return;
+    if (!isRegularFile(bookFileName)) {
+        if (namesNoRegularFile(bookFileName)) refusedBookName = bookFileName;
+        return;
+    }
     FILE* f = fopen(bookFileName.c_str(), "rb");
     if (!f) return;
     unsigned char header[BOOK_COUNT_BYTES];
@@ -193,6 +217,7 @@ void loadExternalBook() {
         }
     }
     fclose(f);
+    if (!bookKeys) refusedBookName = bookFileName;
 }
 
 }  // namespace
@@ -228,6 +253,7 @@ bool externalBookRootMove(Position& p, Move& move) {
 }
 
 void releaseExternalBook() {
+    refusedBookName.clear();
     free(bookKeys);
     free(bookMoves);
     bookKeys = nullptr;
