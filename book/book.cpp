@@ -32,21 +32,18 @@ static bool holdsABook(FILE* f) {
 // not read again at every lookup.
 static std::string refusedBookName;
 
-bool isRegularFile(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(name, error);
-}
-
-bool namesNoRegularFile(const std::string& name) {
+FileKind fileKind(const std::string& name) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(name, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    if (!std::filesystem::exists(status)) return FILE_MISSING;
+    if (std::filesystem::is_regular_file(status)) return FILE_REGULAR;
+    return std::filesystem::is_directory(status) ? FILE_FOLDER : FILE_SPECIAL;
 }
 
 bool openBookFile() {
     closeBookFile();
     refusedBookName.clear();
-    if (!isRegularFile(bookFileName)) return false;
+    if (fileKind(bookFileName) != FILE_REGULAR) return false;
     bookFile = fopen(bookFileName.c_str(), "rb");
     if (!bookFile) return false;
     if (!holdsABook(bookFile)) {
@@ -196,8 +193,9 @@ T* readTable(FILE* f, uint32_t count, int size) {
 void loadExternalBook() {
     closeBookFile();
     if (bookFileName == refusedBookName) return;
-    if (!isRegularFile(bookFileName)) {
-        if (namesNoRegularFile(bookFileName)) refusedBookName = bookFileName;
+    const FileKind kind = fileKind(bookFileName);
+    if (kind != FILE_REGULAR) {
+        if (kind != FILE_MISSING) refusedBookName = bookFileName;
         return;
     }
     FILE* f = fopen(bookFileName.c_str(), "rb");

@@ -29,12 +29,10 @@ extern FILE* bookFile;
 // Bytes of one external-book entry: a 64-bit key and a 32-bit move.
 constexpr int BOOK_ENTRY_BYTES = 12;
 
-// Only a regular file can be a book: a FIFO or a device would block or
-// never end, a folder is no file. False too when nothing has the name.
-bool isRegularFile(const std::string& name);
-// Something that is not a regular file has the name (a FIFO, a device, a
-// folder).
-bool namesNoRegularFile(const std::string& name);
+// What a name names. Only a regular file can be a book: reading a FIFO
+// waits for a writer, a device may deliver bytes without end.
+enum FileKind { FILE_MISSING, FILE_REGULAR, FILE_FOLDER, FILE_SPECIAL };
+FileKind fileKind(const std::string& name);
 
 // Closes any open book file and opens bookFileName for binary reading; false
 // (and no file open) unless it is a regular file that holds at least one

@@ -48,7 +48,7 @@ void applySetting(const ConfigSetting& s) {
             if (!s.word[0]) break;
             bookFileName = s.word;
             // Reading a FIFO or a device would block or never end.
-            if (namesNoRegularFile(s.word)) {
+            if (fileKind(s.word) == FILE_SPECIAL) {
                 char text[CONFIG_WORD_MAX + 64];
                 snprintf(text, sizeof text, "External opening book (%s) is no regular file and not used.", s.word);
                 if (!windowMode) printf("%s\n", text);

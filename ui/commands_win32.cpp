@@ -489,7 +489,7 @@ static void bookFileCommand(HWND window) {
     snprintf(name, sizeof name, "%s", bookFileName.c_str());
     if (!chooseFile(window, "Book files (*.bin)\0*.bin\0", name, sizeof name, false)) return;
     // A device name would block the window at its first read.
-    if (!isRegularFile(name)) {
+    if (fileKind(name) != FILE_REGULAR) {
         message(window, "No external book found", "Error");
         return;
     }

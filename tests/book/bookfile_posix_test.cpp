@@ -27,11 +27,15 @@ TEST(BookFile, FifoAndDevicesAreNoBook) {
     const unsigned char book[] = {1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 55, 0, 0, 0};
     ASSERT_EQ(write(writer, book, sizeof book), (ssize_t)sizeof book);
 
-    for (const char* name : {"fifo.bin", "/dev/zero", "/dev/urandom", "."}) {
+    const struct {
+        const char* name;
+        FileKind kind;
+    } cases[] = {{"fifo.bin", FILE_SPECIAL}, {"/dev/zero", FILE_SPECIAL}, {"/dev/urandom", FILE_SPECIAL}, {".", FILE_FOLDER}};
+    for (const auto& c : cases) {
+        const char* name = c.name;
         SCOPED_TRACE(name);
         bookFileName = name;
-        EXPECT_TRUE(namesNoRegularFile(name));
-        EXPECT_FALSE(isRegularFile(name));
+        EXPECT_EQ(fileKind(name), c.kind);
         Move m = 0;
         EXPECT_FALSE(externalBookLookup(5, m));
         EXPECT_EQ(externalBookSize(), 0u);
@@ -40,7 +44,7 @@ TEST(BookFile, FifoAndDevicesAreNoBook) {
         releaseExternalBook();
     }
     close(writer);
-    EXPECT_FALSE(namesNoRegularFile("no_such_book.bin"));
+    EXPECT_EQ(fileKind("no_such_book.bin"), FILE_MISSING);
     bookFileName = "wbbbook.bin";
 }
 

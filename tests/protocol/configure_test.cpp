@@ -112,17 +112,6 @@ TEST_F(StartUp, AFileThatHoldsNoBookIsSilent) {
     }
 }
 
-// A folder is no file: said, and not opened.
-TEST_F(StartUp, ANameOfNoRegularFileIsSaid) {
-    writeTextFile("brixa.ini", "bookfile .");
-    EXPECT_EQ(run(),
-              "File brixa.ini found.\n"
-              "External opening book (.) is no regular file and not used.\n"
-              "Hashtable of 8 MB used\n"
-              "We will giveup if 1000 points behind.\n");
-    EXPECT_EQ(bookFile, nullptr);
-}
-
 std::string shownText, shownCaption;
 void showMessage(const char* text, const char* caption) {
     shownText = text;
