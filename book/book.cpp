@@ -1,8 +1,11 @@
 #include "book/book.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "book/internalbookdata.h"
 #include "engine/game.h"
@@ -25,8 +28,22 @@ static bool holdsABook(FILE* f) {
     return size >= 0 && (uint64_t)size >= sizeof count + entries * BOOK_ENTRY_BYTES;
 }
 
+// The name of the last file the lookup found to be no book, so that it is
+// not read again at every lookup.
+static std::string refusedBookName;
+
+FileKind fileKind(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (!std::filesystem::exists(status)) return FILE_MISSING;
+    if (std::filesystem::is_regular_file(status)) return FILE_REGULAR;
+    return std::filesystem::is_directory(status) ? FILE_FOLDER : FILE_SPECIAL;
+}
+
 bool openBookFile() {
     closeBookFile();
+    refusedBookName.clear();
+    if (fileKind(bookFileName) != FILE_REGULAR) return false;
     bookFile = fopen(bookFileName.c_str(), "rb");
     if (!bookFile) return false;
     if (!holdsABook(bookFile)) {
@@ -40,6 +57,12 @@ bool openBookFile() {
 void closeBookFile() {
     if (bookFile) fclose(bookFile);
     bookFile = nullptr;
+}
+
+void seedRandomFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const uint64_t ticks = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    srand((unsigned)(ticks ^ ticks >> 32));
 }
 
 namespace {
@@ -169,6 +192,12 @@ T* readTable(FILE* f, uint32_t count, int size) {
 // says leaves no book.
 void loadExternalBook() {
     closeBookFile();
+    if (bookFileName == refusedBookName) return;
+    const FileKind kind = fileKind(bookFileName);
+    if (kind != FILE_REGULAR) {
+        if (kind != FILE_MISSING) refusedBookName = bookFileName;
+        return;
+    }
     FILE* f = fopen(bookFileName.c_str(), "rb");
     if (!f) return;
     unsigned char header[BOOK_COUNT_BYTES];
@@ -186,6 +215,7 @@ void loadExternalBook() {
         }
     }
     fclose(f);
+    if (!bookKeys) refusedBookName = bookFileName;
 }
 
 }  // namespace
@@ -221,6 +251,7 @@ bool externalBookRootMove(Position& p, Move& move) {
 }
 
 void releaseExternalBook() {
+    refusedBookName.clear();
     free(bookKeys);
     free(bookMoves);
     bookKeys = nullptr;

@@ -29,8 +29,14 @@ extern FILE* bookFile;
 // Bytes of one external-book entry: a 64-bit key and a 32-bit move.
 constexpr int BOOK_ENTRY_BYTES = 12;
 
+// What a name names. Only a regular file can be a book: reading a FIFO
+// waits for a writer, a device may deliver bytes without end.
+enum FileKind { FILE_MISSING, FILE_REGULAR, FILE_FOLDER, FILE_SPECIAL };
+FileKind fileKind(const std::string& name);
+
 // Closes any open book file and opens bookFileName for binary reading; false
-// (and no file open) unless it holds at least one entry in full.
+// (and no file open) unless it is a regular file that holds at least one
+// entry in full. Lets the lookup try the name again after a refusal.
 bool openBookFile();
 void closeBookFile();
 
@@ -39,6 +45,11 @@ constexpr uint32_t BOOK_ENTRY_WORD3 =
     ((uint32_t)(HASH_BOOK_DEPTH & 0x7FF) | (uint32_t)HASH_EXACT << 11) << 16 | (uint32_t)(HASH_BOOK_SCORE & 0xFFFF);
 static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and bound");
 
+// Seeds rand(), which shuffles the internal book and chooses among the
+// external book's moves, from the clock to well below a second, so that
+// processes started one after the other play different lines.
+void seedRandomFromClock();
+
 // Plays every internal line through from the start position (in an order
 // shuffled with rand()) and writes each book move into the table slot of
 // the position before it; later lines overwrite earlier ones. Leaves the
@@ -46,16 +57,19 @@ static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and
 void loadInternalBook();
 
 // The external book's move for a position key. The first call after a
-// release reads the whole file bookFileName into memory (a file that cannot
-// be opened or read leaves no book, and the next call tries again). Among
-// several entries with the key, one is chosen with rand().
+// release reads the whole file bookFileName into memory. A missing file
+// leaves no book and the next call looks again; a file that is no book (no
+// regular file, too short for its count) is remembered as such and not
+// read again until the next release or openBookFile. Among several entries
+// with the key, one is chosen with rand().
 bool externalBookLookup(uint64_t key, Move& move);
 // The external book's move for p when it is, as a whole word, one of p's
 // legal moves: a word that differs in any bit (a missing captured piece, a
 // lost en-passant flag) is no move of this position. False otherwise, so
 // that the caller counts a miss.
 bool externalBookRootMove(Position& p, Move& move);
-// Frees the external book's tables; the next lookup reads the file again.
+// Frees the external book's tables and forgets a refusal; the next lookup
+// reads the file again.
 void releaseExternalBook();
 // The number of entries the external book holds in memory (0 when none).
 uint32_t externalBookSize();

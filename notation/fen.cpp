@@ -192,6 +192,9 @@ void readFenFields(Position& p, const char* text, bool epd) {
         }
     }
 
+    // The draw rule counts from the half-moves the FEN says were played
+    // without a capture or a pawn move.
+    p.reversiblePlies = p.halfmoveClock;
     p.hashKey = computeHashKey(p);
     computeMaterial(p);
     if (p.plyCount > 0) p.keyHistory[p.plyCount - 1] = p.hashKey;
@@ -241,6 +244,30 @@ void writeFen(const Position& p, char* buffer, int size) {
     if (size > 0) snprintf(buffer, (size_t)size, "%s", fen);
 }
 
+namespace {
+
+// Sets up p from the text of one position; epd: operations instead of the
+// counters.
+const char* loadPositionText(Position& p, const char* text, bool epd) {
+    setUpPosition(p, false);
+    const char* message = readFenBoard(p, text);
+    if (*message) {
+        // The game now begins at the standard start, so a copy kept from an
+        // earlier load would replay its moves on the wrong board.
+        setUpPosition(p, true);
+        clearGameStartPosition();
+        return message;
+    }
+    const char* blank = strchr(text, ' ');
+    readFenFields(p, blank ? blank + 1 : "", epd);
+    setGameStartPosition(p);
+    return "";
+}
+
+}  // namespace
+
+const char* loadFenText(Position& p, const char* fen) { return loadPositionText(p, fen, false); }
+
 const char* loadPosition(Position& p, const char* nameOrText, bool isText) {
     char line[POSITION_LINE_MAX + 1] = "";
     const char* text = nameOrText;
@@ -255,20 +282,7 @@ const char* loadPosition(Position& p, const char* nameOrText, bool isText) {
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = 0;
         text = line;
     }
-
-    setUpPosition(p, false);
-    const char* message = readFenBoard(p, text);
-    if (*message) {
-        // The game now begins at the standard start, so a copy kept from an
-        // earlier load would replay its moves on the wrong board.
-        setUpPosition(p, true);
-        clearGameStartPosition();
-        return message;
-    }
-    const char* blank = strchr(text, ' ');
-    readFenFields(p, blank ? blank + 1 : "", isText);
-    setGameStartPosition(p);
-    return "";
+    return loadPositionText(p, text, isText);
 }
 
 const char* savePosition(const Position& p, const char* name) {

@@ -38,7 +38,8 @@ const char* readFenBoard(Position& p, const char* fen);
 // Reads the fields after the board: side to move, castling rights (only with
 // king and rook at home), en-passant square, the two counters (not with the
 // EPD flag) and, with the EPD flag, the "bm" moves into epdBestMoves. Black
-// to move enters the null move into the game record first. Finishes the
+// to move enters the null move into the game record first. The half-move
+// counter also becomes the fifty-move count (reversiblePlies). Finishes the
 // position: hash key, material, key history.
 void readFenFields(Position& p, const char* text, bool epd);
 
@@ -51,6 +52,10 @@ void writeFen(const Position& p, char* buffer, int size);
 // "Cannot open input position file" (nothing changed) or the board reader's
 // message, leaving the initial position set up and no gameStartPosition.
 const char* loadPosition(Position& p, const char* nameOrText, bool isText);
+
+// Sets up p from a FEN text with its counters (a position pasted as text),
+// with the results of loadPosition.
+const char* loadFenText(Position& p, const char* fen);
 
 // Writes the FEN line of p to a file (".fen" appended to a name without a
 // dot). Returns "" or "Cannot open output file" / "Cannot write output file".

@@ -47,7 +47,13 @@ void applySetting(const ConfigSetting& s) {
         case CONFIG_BOOKFILE:
             if (!s.word[0]) break;
             bookFileName = s.word;
-            if (openBookFile()) {
+            // Reading a FIFO or a device would block or never end.
+            if (fileKind(s.word) == FILE_SPECIAL) {
+                char text[CONFIG_WORD_MAX + 64];
+                snprintf(text, sizeof text, "External opening book (%s) is no regular file and not used.", s.word);
+                if (!windowMode) printf("%s\n", text);
+                else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
+            } else if (openBookFile()) {
                 if (!windowMode) {
                     printf("External opening book (%s) used.\n", s.word);
                 } else if (configurationMessageBox) {

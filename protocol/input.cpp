@@ -201,7 +201,7 @@ bool stopCheck() {
         if (strcmp(pendingLine, ".") != 0) return true;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, 0);
-        printf("stat01: %d %d %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
+        printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
                iterationDepth / 8, 0, 0, text);
         fflush(stdout);
         linePending = false;

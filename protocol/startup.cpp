@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "book/book.h"
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "engine/perft.h"
@@ -51,6 +52,8 @@ void runEngineMode() {
     perftStopRequested = lineArrived;
     printf("%s by Varnhold.\n", productName);
     checkRandomMarker();
+    // Before the first new game shuffles the internal book.
+    if (randomMode) seedRandomFromClock();
     printf("To be used with WinBoard or an UCI based GUI.\n");
     printf("feature done=0\n");
     fflush(stdout);
@@ -66,6 +69,7 @@ void runEngineMode() {
 
 void startWindowMode() {
     checkRandomMarker();
+    if (randomMode) seedRandomFromClock();
     startUpConfiguration();
     timeLimit = 200.0f;
 }

@@ -33,7 +33,7 @@ void winboardThinking(int score, bool parenthesised) {
     if (length > PV_PLIES) length = PV_PLIES;
     char variation[THINKING_BUFFER_SIZE];
     formatVariation(variation, pv[0], length);
-    printf("%2d %7d %5d %8d ", iterationDepth / 8, score, (int)((tickCount() - searchStart) / 10), nodeCount);
+    printf("%2d %7d %5d %8lld ", iterationDepth / 8, score, (int)((tickCount() - searchStart) / 10), nodeCount);
     if (parenthesised) printf("(%s)\n", variation);
     else printf("%s\n", variation);
     fflush(stdout);

@@ -85,8 +85,8 @@ void printInfoLine(int score) {
         used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
     }
     long long ms = (long long)(tickCount() - searchStart);
-    printf("info depth %d time %lld nodes %d", iterationDepth / 8, ms, nodeCount);
-    if (nodeCount > 0 && ms > 0) printf(" nps %lld", ((long long)nodeCount * 1000 + ms / 2) / ms);
+    printf("info depth %d time %lld nodes %lld", iterationDepth / 8, ms, nodeCount);
+    if (nodeCount > 0 && ms > 0) printf(" nps %lld", (nodeCount * 1000 + ms / 2) / ms);
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
     printf(" score %s", scoreText);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
+#include "book/book.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "eval/evaluate.h"
@@ -33,7 +33,7 @@ bool resignationDue(int score, int materialBalance) {
 
 void computerMove(Position& p) {
     whiteMated = blackMated = false;
-    if (randomMode) srand((unsigned)time(nullptr));
+    if (randomMode) seedRandomFromClock();
     searchStart = tickCount();
     iterationDepth = 0;
     nodeCount = 0;

@@ -62,6 +62,24 @@ constexpr int futilityMargin[8] = {260, 450, 260, 450, 450, 720, 900, 1250};
 // The repetition test looks 4, 6 and 8 plies back.
 constexpr int REPETITION_PLIES[3] = {4, 6, 8};
 
+// Fifty moves of each side without a capture or a pawn move draw.
+constexpr int FIFTY_MOVE_PLIES = 100;
+
+// Plies without a capture or a pawn move up to the node at each ply of the
+// line searched, with the key of that node: each move and null move sets
+// its child's entry. A node whose entry holds another key (the root, or a
+// node searched on its own) counts from the game's count.
+struct ReversibleCount {
+    uint64_t key;
+    int plies;
+};
+ReversibleCount lineReversible[PV_PLIES];
+
+int reversiblePliesAt(const Position& p, int ply, bool root) {
+    if (!root && lineReversible[ply].key == p.hashKey) return lineReversible[ply].plies;
+    return p.reversiblePlies;
+}
+
 // A move word with only its from- and to-squares set: no capture,
 // promotion or en-passant bits.
 constexpr Move PLAIN_MOVE_BITS = 0xFFF;
@@ -114,6 +132,21 @@ bool backAndForth(const Position& p, Move m) {
            moveFrom(c) == moveTo(a) && moveTo(c) == moveFrom(a);
 }
 
+bool hasLegalMove(Position& p) {
+    const int first = moveList.count;
+    generateMoves(p, moveList, false);
+    const bool any = moveList.count > first;
+    moveList.count = first;
+    return any;
+}
+
+// The fifty-move rule, where a mate on the last move still counts as mate.
+bool fiftyMoveDraw(Position& p, int ply, int reversible, bool inCheck, int& score) {
+    if (reversible < FIFTY_MOVE_PLIES) return false;
+    score = inCheck && !hasLegalMove(p) ? ply - MATE_VALUE : 0;
+    return true;
+}
+
 bool moverInCheck(const Position& p) {
     // After a make the mover is the side not to move.
     return p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
@@ -154,6 +187,9 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     nodeCount++;
 
     if (!root && repeatsEarlierPosition(p)) return 0;
+    const int reversible = reversiblePliesAt(p, ply, root);
+    int drawOrMate;
+    if (!root && fiftyMoveDraw(p, ply, reversible, inCheck, drawOrMate)) return drawOrMate;
 
     // The table, probed once; the stores below use the same slot.
     uint32_t slotIndex = hashSlot(p);
@@ -225,6 +261,7 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
         if (!refuted) {
             searchStats.nullMoveSearches++;
             uint32_t undo = makeMove(p, NULL_MOVE);
+            lineReversible[ply + 1] = {p.hashKey, reversible + 1};
             nullMovesOnPath++;
             sideSearchDepth++;
             Move none = 0;
@@ -281,11 +318,17 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
         }
         int score = 0;
         if (backAndForth(p, m)) {
+            // The move brings back the board of four plies ago, where the
+            // opponent was to move: it cannot leave the mover in check, so
+            // it is a legal move even though it is not made.
+            legalFound = true;
             if (sideSearchDepth == 0 && alpha < 0 && 0 < beta) pvLength[ply + 1] = ply + 1;
         } else {
             int ext = pawnToSeventh(p, m) ? PAWN_SEVENTH_EXTENSION : 0;
             bool kingCapture = (p.board[moveFrom(m)] & 63) == KING && moveCaptured(m) != 0;
+            bool irreversible = (p.board[moveFrom(m)] & 63) == PAWN || moveCaptured(m) != 0;
             uint32_t undo = makeMove(p, m);
+            lineReversible[ply + 1] = {p.hashKey, irreversible ? 0 : reversible + 1};
             if (moverInCheck(p)) {
                 unmakeMove(p, m, undo);
                 return false;

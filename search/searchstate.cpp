@@ -1,6 +1,6 @@
 #include "search/searchstate.h"
 
-int nodeCount = 0;
+long long nodeCount = 0;
 int lastScore = 0;
 Move rootBestMove = NULL_MOVE;
 int bookMisses = 0;

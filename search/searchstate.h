@@ -5,8 +5,9 @@
 // The iteration depth, which the search writes and the evaluation reads.
 #include "eval/searchinfo.h"
 
-// Calls of the main search since the driver or a new game last reset it.
-extern int nodeCount;
+// Calls of the main search since the driver or a new game last reset it; 64
+// bits, since a long analysis passes 2^31 nodes.
+extern long long nodeCount;
 
 // Score of the last completed search, from the engine's point of view.
 extern int lastScore;

@@ -459,7 +459,7 @@ static void pasteFen(HWND window) {
     bool read;
     {
         ReaderReportsShown reports;
-        read = text[0] && !*loadPosition(gamePosition, text, true);
+        read = text[0] && !*loadFenText(gamePosition, text);
     }
     if (!read) {
         gamePosition = before;
@@ -488,12 +488,11 @@ static void bookFileCommand(HWND window) {
     char name[FILE_NAME_SIZE];
     snprintf(name, sizeof name, "%s", bookFileName.c_str());
     if (!chooseFile(window, "Book files (*.bin)\0*.bin\0", name, sizeof name, false)) return;
-    FILE* f = fopen(name, "rb");
-    if (!f) {
+    // A device name would block the window at its first read.
+    if (fileKind(name) != FILE_REGULAR) {
         message(window, "No external book found", "Error");
         return;
     }
-    fclose(f);
     bookFileName = name;
     openBookFile();
     char text[FILE_NAME_SIZE + 64];

@@ -37,7 +37,7 @@ void reportThinking(int score, bool parenthesised) {
     std::string entry;
     if (analyzeMode) {
         char listed[THINKING_LINE_LENGTH + 48];
-        snprintf(listed, sizeof listed, "%4d\t%9d\t%s", (int)((tickCount() - searchStart) / 10),
+        snprintf(listed, sizeof listed, "%4d\t%9lld\t%s", (int)((tickCount() - searchStart) / 10),
                  nodeCount, line);
         entry = listed;
     } else {

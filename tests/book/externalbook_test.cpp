@@ -239,6 +239,12 @@ TEST_F(ExternalBook, TruncatedAndHostileFilesGiveNoBook) {
         Move m = 0;
         EXPECT_FALSE(externalBookLookup(2, m)) << c.what;
         EXPECT_EQ(externalBookSize(), 0u) << c.what;
+        // Remembered as no book: the file is not read at the next lookups,
+        // until the name is opened again.
+        writeBook("test.bin", 3, three);
+        EXPECT_FALSE(externalBookLookup(2, m)) << c.what;
+        EXPECT_TRUE(openBookFile()) << c.what;
+        EXPECT_TRUE(externalBookLookup(2, m)) << c.what;
     }
     // A missing file is tried again at the next lookup.
     releaseExternalBook();

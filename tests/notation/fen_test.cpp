@@ -293,6 +293,43 @@ TEST(EpdBestMoves, ALineWithoutBmClearsTheEarlierList) {
     EXPECT_EQ(epdBestMoves.count, 0);
 }
 
+// The half-move counter is also the count the fifty-move rule reads, from
+// every way a FEN comes in: the protocols' reader, a position file and a
+// pasted text. EPD lines have no counters.
+TEST(FenReader, HalfMoveCounterIsTheFiftyMoveCount) {
+    struct Case {
+        const char* how;
+        const char* fen;
+        int reversible;
+    } cases[] = {
+        {"fields", "7k/8/8/7q/8/8/8/K7 w - - 99 80", 99},
+        {"fields", "7k/8/8/7q/8/8/8/K7 b - - 37 80", 37},
+        {"fields", "7k/8/8/7q/8/8/8/K7 b - -", 0},
+        {"epd", "7k/8/8/7q/8/8/8/K7 w - - bm Kb2;", 0},
+        {"file", "7k/8/8/7q/8/8/8/K7 w - - 99 80", 99},
+        {"pasted", "7k/8/8/7q/8/8/8/K7 w - - 99 80", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.fen);
+        // Stale counts from an earlier game must not survive.
+        position.reversiblePlies = 55;
+        const std::string how = c.how;
+        if (how == "fields" || how == "epd") {
+            ASSERT_EQ(readFen(c.fen, how == "epd"), "");
+        } else if (how == "file") {
+            ScratchDirectory scratch;
+            writeTextFile("fifty.fen", std::string(c.fen) + "\n");
+            ASSERT_EQ(std::string(loadPosition(position, "fifty", false)), "");
+        } else {
+            ASSERT_EQ(std::string(loadFenText(position, c.fen)), "");
+        }
+        EXPECT_EQ(position.reversiblePlies, c.reversible);
+        EXPECT_EQ(position.halfmoveClock, c.reversible);
+    }
+    clearGameStartPosition();
+    moveList.count = 0;
+}
+
 TEST(PositionFiles, LoadAndSaveWithFenCompletion) {
     ScratchDirectory scratch;
     static Position p;

@@ -231,4 +231,17 @@ TEST_F(InputTest, StatusLineInAnalysis) {
     EXPECT_NE(out.find(" 12345 5 0 0 a1a1 \n"), std::string::npos) << out;
 }
 
+TEST_F(InputTest, StatusLineCountsBeyond32Bits) {
+    xboardSeen = true;
+    analyzeMode = true;
+    nodeCount = 6000000000LL;
+    iterationDepth = 47;
+    send(".\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(stopCheck());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" 6000000000 5 0 0 a1a1 \n"), std::string::npos) << out;
+    nodeCount = 0;
+}
+
 }  // namespace

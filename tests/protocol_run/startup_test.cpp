@@ -171,4 +171,25 @@ TEST_P(Configuration, IsReportedTruly) {
 INSTANTIATE_TEST_SUITE_P(Transcripts, Configuration, testing::ValuesIn(configurationCases()),
                          [](const testing::TestParamInfo<ConfigurationCase>& info) { return info.param.name; });
 
+// A device would be read without end and a FIFO waits for a writer: said,
+// and not opened; the game goes on. Wine's file system shows no Unix
+// devices to the Windows build, which the book's own tests cover.
+TEST(ConfigurationBook, DeviceIsSaidAndNotRead) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    if (command.front() == "wine") GTEST_SKIP() << "no Unix devices under Wine";
+    Transcript run = runTranscript(command, "xboard\nnew\ngo\nquit\n",
+                                   {{"brixa.ini", "bookfile /dev/urandom"}, {"noRandomB.txt", ""}});
+    EXPECT_TRUE(matchesWithTimes(run.output, "Brixa 4.03a by Varnhold.\nRandom mode = false\n"
+                                             "To be used with WinBoard or an UCI based GUI.\nfeature done=0\n"
+                                             "File brixa.ini found.\n"
+                                             "External opening book (/dev/urandom) is no regular file and not used.\n"
+                                             "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"
+                                             "feature ping=1 setboard=1 analyze=1 done=1\n"
+                                             "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"
+                                             "Execution of Brixa terminates.\n"))
+        << run.output;
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 }  // namespace

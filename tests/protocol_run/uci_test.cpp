@@ -170,6 +170,26 @@ TEST(UciStart, OwnBookFalseKeepsTheBooksOut) {
     EXPECT_TRUE(matchesWithTimes(without.output, startLines + "readyok\n" + answer("(white)", 1))) << without.output;
 }
 
+// Drawn positions are scored as draws (a score of 0 shows as -2 ... 2 early
+// in a game): a king whose only flight square takes back its own last move
+// is not mated, and the FEN's half-move count feeds the fifty-move rule.
+TEST(UciScores, DrawsAreNoMatesAndNoLosses) {
+    const char* const inputs[] = {
+        "position fen 7k/6pp/8/8/2B5/8/6rq/1K3R2 w - - 0 1 moves c4d3 h8g8\ngo depth 4\n",
+        "position fen 7k/8/8/7q/8/8/8/K7 w - - 99 80\ngo depth 4\n",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        Transcript t = runSession(std::string("uci\n") + input);
+        size_t best = t.output.rfind("bestmove");
+        ASSERT_NE(best, std::string::npos) << t.output;
+        size_t info = t.output.rfind("info depth", best);
+        ASSERT_NE(info, std::string::npos) << t.output;
+        std::string last = t.output.substr(info, best - info);
+        EXPECT_TRUE(std::regex_search(last, std::regex(" score cp -?[0-2] "))) << t.output;
+    }
+}
+
 class UciSession : public testing::Test {
 protected:
     void SetUp() override {

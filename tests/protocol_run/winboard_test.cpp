@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include <string>
@@ -122,6 +123,9 @@ const std::vector<WinboardCase>& cases() {
         {"FiftyMoveRuleAfterTheEngineMove",
          "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
          "<THINKING>Movenr: 50 (black)  \nmove g8<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
+        // The FEN's half-move count is where the fifty-move count starts.
+        {"FiftyMoveCountFromTheFen", "setboard 7k/8/8/7q/8/8/8/K7 w - - 99 80\ngo\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
         {"AnalyzeAnswersDotAndStopsOnExit", "new\nforce\ne2e4\nanalyze\n.\n.\nexit\nperft 1\n",
          "<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>"
          "telluser 20 moves, t = <T>\n"},
@@ -273,6 +277,29 @@ TEST(WinboardBooks, InternalBookAnswersThenTheSearchTakesOver) {
         << t.output;
     // The searched move's lines count nodes.
     EXPECT_NE(t.output.find("Movenr: 1 (white)  \nmove "), t.output.rfind("Movenr: 1 (white)  \nmove "));
+}
+
+// The internal book is shuffled at every new game: in random mode fresh
+// processes answer 1. e4 from different lines (all eight alike would happen
+// about once in a thousand runs); without random mode always alike.
+TEST(WinboardBooks, FreshProcessesPlayDifferentLinesInRandomModeOnly) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    constexpr int PROCESSES = 8;
+    for (bool random : {true, false}) {
+        SCOPED_TRACE(random ? "random mode" : "noRandomB.txt");
+        std::set<std::string> replies;
+        for (int i = 0; i < PROCESSES; i++) {
+            std::vector<std::pair<std::string, std::string>> files;
+            if (!random) files.push_back({"noRandomB.txt", ""});
+            Transcript t = runTranscript(command, "xboard\nnew\ne2e4\nquit\n", files);
+            size_t move = t.output.find("\nmove ");
+            ASSERT_NE(move, std::string::npos) << t.output;
+            replies.insert(t.output.substr(move + 1, t.output.find('\n', move + 1) - move - 1));
+        }
+        if (random) EXPECT_GT(replies.size(), 1u);
+        else EXPECT_EQ(replies.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/game.h"
@@ -201,6 +202,63 @@ TEST_F(SearchTest, RepetitionSixAndEightPliesBack) {
         nodeCount = 0;
         EXPECT_EQ(searchNode(p, 16, -100, 100), 0);
         EXPECT_EQ(nodeCount, 1);
+    }
+}
+
+// Black, in check from the bishop, has only Kh8, which takes back its own
+// Kg8 after White's bishop went back: a draw by the repetition rule, not a
+// mate. Found by the generation and as the table's remembered move.
+TEST_F(SearchTest, BackAndForthMoveIsALegalMoveFound) {
+    const char* const fen = "7k/6pp/8/8/2B5/8/6rq/1K3R2 w - - 0 1";
+    for (bool remembered : {false, true}) {
+        SCOPED_TRACE(remembered ? "remembered" : "generated");
+        setUpTestPosition(p, fen);
+        playTestMoves(p, "c4d3 h8g8 d3c4");
+        hashClear();
+        if (remembered) {
+            // Too shallow to answer the node, so its move only goes first.
+            hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, testMove(p, "g8h8"));
+        }
+        nodeCount = 0;
+        clearSearchStats();
+        EXPECT_EQ(searchNode(p, 8, -100, 100), 0);
+        EXPECT_EQ(searchStats.rememberedFromTable, remembered ? 1 : 0);
+    }
+    setUpTestPosition(p, fen);
+    playTestMoves(p, "c4d3 h8g8");
+    hashClear();
+    DepthSearchResult r = searchToDepth(p, 4);
+    EXPECT_LT(r.score, MATE_THRESHOLD);
+    EXPECT_GT(r.score, -MATE_THRESHOLD);
+}
+
+// With 99 reversible half-moves in the game every quiet move draws, unless
+// it mates; a capture or a pawn move starts the count again.
+TEST_F(SearchTest, FiftyMoveRuleDrawsBelowTheRootButMateBeatsIt) {
+    struct Case {
+        const char* fen;
+        int reversible;
+        int plies;
+        int low, high;  // the score lies in [low, high]
+    } cases[] = {
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 99, 4, 0, 0},
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 0, 4, -32000, -500},
+        // The hundredth half-move is Black's, beyond a one-ply search.
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 98, 1, -32000, -500},
+        {"7k/8/8/7q/8/8/8/K7 w - - 0 1", 98, 2, 0, 0},
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 99, 2, 32766, 32766},
+        // Only the pawn's step keeps the game going, and it wins.
+        {"7k/8/8/8/8/8/P7/K7 w - - 0 1", 99, 2, 100, 32000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " after " + std::to_string(c.reversible));
+        setUpTestPosition(p, c.fen);
+        p.reversiblePlies = c.reversible;
+        hashClear();
+        clearOrderingTables();
+        DepthSearchResult r = searchToDepth(p, c.plies);
+        EXPECT_GE(r.score, c.low);
+        EXPECT_LE(r.score, c.high);
     }
 }
 
@@ -462,11 +520,27 @@ TEST_F(SearchTest, LoneKingStandsPat) {
 // count then.
 int stopAtLook = 0;
 int looks = 0;
-int nodesAtStop = -1;
+long long nodesAtStop = -1;
 bool stopOnLook() {
     if (++looks < stopAtLook) return false;
     if (nodesAtStop < 0) nodesAtStop = nodeCount;
     return true;
+}
+
+// A node limit beyond 2^31 stops the search once the count gets there.
+TEST_F(SearchTest, NodeLimitBeyond32BitsStops) {
+    constexpr long long START = (1LL << 31) + 1000;
+    constexpr long long LIMIT = START + 2000;
+    setUpTestPosition(p, startPositionText);
+    nodeCount = START;
+    nodeLimit = LIMIT;
+    clockCheckInterval = 10;
+    iterationDepth = 48;
+    searchAtRoot(p, 48);
+    nodeLimit = 0;
+    EXPECT_TRUE(moveNow);
+    EXPECT_GE(nodeCount, LIMIT);
+    EXPECT_LE(nodeCount, LIMIT + 11);
 }
 
 TEST_F(SearchTest, StopThroughTheInputLeavesBoardAndRecord) {
