@@ -41,11 +41,6 @@ void setSideToMove(Position& p, int side) {
     p.hashKey = ~p.hashKey;
 }
 
-void clearEnPassant(Position& p) {
-    p.hashKey ^= epKeys[p.epSquare] ^ epKeys[0];
-    p.epSquare = 0;
-}
-
 namespace {
 
 // Replays the first `plies` half-moves of p's record from the game's start

@@ -14,8 +14,6 @@ void setUpGamePosition(bool initial);
 void editSquare(Position& p, int square, int code);
 // Gives the move to a side; the key follows.
 void setSideToMove(Position& p, int side);
-// Forgets the en-passant square; the key follows.
-void clearEnPassant(Position& p);
 // Takes back the last `plies` half-moves of the game record by replaying the
 // game from its start without them. False, with the game unchanged, when the
 // record holds fewer moves since its start or the replay refuses a move.
