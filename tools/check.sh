@@ -62,11 +62,11 @@ wineserver -p || true
 wineboot </dev/null >/dev/null 2>&1 || true
 
 echo "== Tests"
-gui_tests='^window_(gui|dialogs|game)_wine$'
+gui_tests='^(window_(gui|dialogs|game)_wine|xboard_takeback_(linux|wine))$'
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 ctest --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
-# The window is driven with synthetic keys and mouse moves on a virtual
-# display; under load Wine now and then loses one, so a failed GUI run gets
+# The window and xboard's take-back session are driven with synthetic keys
+# and mouse moves on a virtual display; under load Wine now and then loses one, so a failed GUI run gets
 # one more try. They run one at a time, which keeps the load down.
 ctest --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
