@@ -83,16 +83,21 @@ wait_for_moves() {
   fail "Brixa made no move $1"
 }
 
-# The keys go to the window under the pointer (no window manager here).
-press() { xdotool mousemove --window "$window" 200 300; sleep 0.3; xdotool key "$1"; sleep 1.5; }
+# The keys go to the window under the pointer (no window manager here):
+# xboard's board, raised over Brixa's own window (which Wine shows).
+point_at_board() {
+  xdotool windowraise "$window"
+  xdotool mousemove --window "$window" 200 300
+  sleep 0.3
+}
+press() { point_at_board; xdotool key "$1"; sleep 1.5; }
 
 # The person types Stockfish's move into the board and Brixa answers.
 person_moves() {
   local before move
   before=$(engine_moves)
   move=$(referee choose) || fail "no move for the person"
-  xdotool mousemove --window "$window" 200 300
-  sleep 0.3
+  point_at_board
   xdotool type --delay 80 "$move"
   sleep 0.3
   xdotool key Return
