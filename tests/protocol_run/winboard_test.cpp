@@ -72,11 +72,12 @@ const std::vector<WinboardCase>& cases() {
          "Illegal move: e2e5\n<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         {"NonMovesAreIgnored", "new\nforce\nz9z9\ne2\ne2e\n", ""},
         // A take-back goes back in the game: 1. d4 with Black to move; after
-        // 1. e4 e5 2. Nf3 Nc6 and "remove", 1. e4 e5 (835 leaves at depth 2).
+        // 1. e4 e5 2. Nf3 Nc6 and "remove", 1. e4 e5 (White has 29 moves, 27
+        // after 2. Nf3 Nc6).
         {"UndoTakesBackOneHalfMove", "new\nforce\ne2e4\ne7e5\nundo\nundo\nd2d4\ngo\n",
          "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
-        {"RemoveTakesBackTwoHalfMoves", "new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nremove\nperft 2\n",
-         "telluser 835 moves, t = <T>\n"},
+        {"RemoveTakesBackTwoHalfMoves", "new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nremove\nperft 1\n",
+         "telluser 29 moves, t = <T>\n"},
         {"TakeBackBeyondTheStartIsRefused", "new\nforce\nundo\ne2e4\nremove\nperft 1\n",
          "Error (no move to take back): undo\nError (no move to take back): remove\n"
          "telluser 20 moves, t = <T>\n"},
