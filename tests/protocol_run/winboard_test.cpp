@@ -138,6 +138,8 @@ const std::vector<WinboardCase>& cases() {
         // The take-back in analysis restores the start: 400 leaves at depth 2.
         {"UndoInAnalysisTakesBack", "new\nforce\ne2e4\nanalyze\nundo\nexit\nperft 2\n",
          "<THINKING>telluser 400 moves, t = <T>\n"},
+        {"RemoveInAnalysisTakesBackTwo", "new\nforce\ne2e4\ne7e5\nanalyze\nremove\nexit\nperft 2\n",
+         "<THINKING>telluser 400 moves, t = <T>\n"},
         {"MoveAfterUndoInAnalysisIsPlayed",
          "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n",
          "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
