@@ -1,6 +1,7 @@
 #include "engine/game.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/makemove.h"
 #include "engine/mode.h"
@@ -34,6 +35,20 @@ void clearResultFlags() {
 }
 
 bool gameRecordFull(const Position& p) { return p.plyCount >= MAX_GAME_PLIES; }
+
+int pliesToDrop(const Position& p) { return gameRecordFull(p) ? p.plyCount - RECORD_KEPT_PLIES : 0; }
+
+void dropOldestPlies(Position& p, int plies) {
+    if (plies <= 0) return;
+    if (plies > p.plyCount) plies = p.plyCount;
+    int kept = p.plyCount - plies;
+    memmove(p.moveHistory, p.moveHistory + plies, sizeof(Move) * (size_t)kept);
+    memmove(p.keyHistory, p.keyHistory + plies, sizeof(uint64_t) * (size_t)kept);
+    p.plyCount = kept;
+    p.droppedPlies += plies;
+}
+
+void keepRecentRecord(Position& p) { dropOldestPlies(p, pliesToDrop(p)); }
 
 bool playGameMove(Position& p, Move m, int callerCode) {
     if (gameRecordFull(p)) return false;

@@ -19,9 +19,26 @@ extern Position* gameStartPosition;
 void setGameStartPosition(const Position& p);
 void clearGameStartPosition();
 
-// True when the game record holds MAX_GAME_PLIES half-moves: a longer game
-// is refused, which keeps room in the histories for the deepest search line.
+// True when the game record holds MAX_GAME_PLIES half-moves: playGameMove
+// refuses a further move, which keeps room in the histories for the deepest
+// search line. keepRecentRecord makes room again.
 bool gameRecordFull(const Position& p);
+
+// A full record keeps its last RECORD_KEPT_PLIES half-moves. The draw rules
+// look back no further than the last capture or pawn move, and the
+// fifty-move rule ends a game long before that many half-moves without one.
+constexpr int RECORD_KEPT_PLIES = MAX_GAME_PLIES / 2;
+
+// The half-moves of the game that a full record drops to keep its last
+// RECORD_KEPT_PLIES; 0 when the record has room.
+int pliesToDrop(const Position& p);
+// Drops the oldest half-moves of the record; they count on in droppedPlies.
+void dropOldestPlies(Position& p, int plies);
+// Makes room for the next game move by dropping the oldest half-moves of a
+// full record.
+void keepRecentRecord(Position& p);
+// The length of the game in half-moves, dropped ones included.
+inline int gamePlies(const Position& p) { return p.plyCount + p.droppedPlies; }
 
 // The sites that play moves into the game; the code appears in the report
 // of an impossible move.

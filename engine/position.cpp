@@ -62,6 +62,7 @@ void resetPositionRecord(Position& p, bool initial) {
     p.sideToMove = WHITE;
     p.material[WHITE] = p.material[BLACK] = 0;
     p.plyCount = 0;
+    p.droppedPlies = 0;
     p.reversiblePlies = 0;
     memset(p.board, 0, sizeof p.board);
     clearBitboards(p);

@@ -48,6 +48,9 @@ struct Position {
     uint64_t keyHistory[HISTORY_SIZE];
     Move moveHistory[HISTORY_SIZE];
     int32_t plyCount;
+    // Half-moves of the game that no longer stand in the histories (see
+    // keepRecentRecord); plyCount + droppedPlies is the game's length.
+    int32_t droppedPlies;
     uint8_t sideToMove;
 };
 

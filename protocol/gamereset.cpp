@@ -17,7 +17,6 @@ void setUpGamePosition(bool initial) {
     nodeCount = 0;
     clearOrderingTables();
     engineColour = BLACK;
-    gameTooLong = false;
     updateOutOfOpening(gamePosition);
 }
 
@@ -42,24 +41,51 @@ void setSideToMove(Position& p, int side) {
     p.hashKey = ~p.hashKey;
 }
 
-void clearEnPassant(Position& p) {
-    p.hashKey ^= epKeys[p.epSquare] ^ epKeys[0];
-    p.epSquare = 0;
-}
+namespace {
 
-bool takeBackGameMove(Position& p) {
-    if (p.plyCount == 0) return false;
-    if (gameStartPosition && p.plyCount <= gameStartPosition->plyCount) return false;
-    static Position replay;
+// Replays the first `plies` half-moves of p's record from the game's start
+// into replay; false when the start lies later or a move does not fit.
+bool replayGame(const Position& p, int plies, Position& replay) {
     if (gameStartPosition) {
         replay = *gameStartPosition;
     } else {
         replay = p;
-        setUpPosition(replay, true);
+        resetPositionRecord(replay, true);
     }
-    // A move the replay refuses leaves the game as it was.
-    for (int i = replay.plyCount; i < p.plyCount - 1; i++)
-        if (!playGameMove(replay, p.moveHistory[i], CALLER_CONSOLE)) return false;
+    if (plies < replay.plyCount) return false;
+    bool fits = true;
+    for (int i = replay.plyCount; i < plies && fits; i++) {
+        // Checked here, so that a record that does not fit its start is
+        // refused quietly rather than reported as a fault of the caller.
+        Move m = p.moveHistory[i];
+        int piece = m == NULL_MOVE ? 0 : replay.board[moveFrom(m)];
+        bool moverOwns = m == NULL_MOVE || (piece != EMPTY && ((piece & BLACK_BIT) != 0) == (replay.sideToMove == BLACK));
+        fits = moverOwns && playGameMove(replay, m, CALLER_CONSOLE);
+    }
+    return fits;
+}
+
+}  // namespace
+
+bool takeBackGameMoves(Position& p, int plies) {
+    if (plies < 1 || plies > p.plyCount) return false;
+    static Position replay;
+    if (!replayGame(p, p.plyCount - plies, replay)) return false;
     p = replay;
     return true;
+}
+
+void makeRoomForGameMove(Position& p) {
+    int drop = pliesToDrop(p);
+    if (drop == 0) return;
+    static Position start;
+    // The replay plays no move of the game: the last one's undo word stays.
+    const uint32_t undo = lastGameUndo;
+    bool replayed = replayGame(p, drop, start);
+    lastGameUndo = undo;
+    dropOldestPlies(p, drop);
+    // Without a way back past the kept moves the game goes on from here.
+    if (replayed) dropOldestPlies(start, drop);
+    else start = p;
+    setGameStartPosition(start);
 }

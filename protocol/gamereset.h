@@ -14,9 +14,11 @@ void setUpGamePosition(bool initial);
 void editSquare(Position& p, int square, int code);
 // Gives the move to a side; the key follows.
 void setSideToMove(Position& p, int side);
-// Forgets the en-passant square; the key follows.
-void clearEnPassant(Position& p);
-// Takes back the last move of the game record by replaying the game from its
-// start without it. False, with the game unchanged, when the record is empty
-// or the replay refuses a move.
-bool takeBackGameMove(Position& p);
+// Takes back the last `plies` half-moves of the game record by replaying the
+// game from its start without them. False, with the game unchanged, when the
+// record holds fewer moves since its start or the replay refuses a move.
+bool takeBackGameMoves(Position& p, int plies);
+// Room for the next move of the game p: a full record drops its oldest
+// half-moves, and the position before the kept ones becomes the start that
+// a take-back replays from.
+void makeRoomForGameMove(Position& p);

@@ -63,7 +63,6 @@ void runEngineMode() {
     newGame();
     printf("feature ping=1 setboard=1 analyze=1 done=1\n");
     fflush(stdout);
-    skipMoves = 0;
     runWinboardLoop();
 }
 

@@ -229,6 +229,8 @@ void playMoveList(Position& p, const char* moves) {
             token[n] = '\0';
             m = legalMoveFor(p, token);
         }
+        // A game longer than the record goes on with its recent part.
+        keepRecentRecord(p);
         if (m == 0 || !makeMoveOnBoard(p, m)) {
             say("parsing uci move problem");
             break;

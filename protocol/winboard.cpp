@@ -1,5 +1,6 @@
 #include "protocol/winboard.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,8 @@
 int engineColour = BLACK;
 bool forceMode = false;
 bool drawAccepted = false;
-int skipMoves = 0;
 bool postThinking = false;
 bool ponderEnabled = false;
-bool gameTooLong = false;
 
 // The line being acted on; the readers' buffers change under it.
 static char command[COMMAND_BUFFER_SIZE];
@@ -66,6 +65,18 @@ void newGame() {
     setUpGamePosition(true);
 }
 
+// The piece a promotion letter names, in either case (Brixa's own move text
+// writes it in upper case); 0 for any other character.
+static int promotionType(char letter) {
+    switch (tolower((unsigned char)letter)) {
+    case 'q': return QUEEN;
+    case 'r': return ROOK;
+    case 'b': return BISHOP;
+    case 'n': return KNIGHT;
+    default: return 0;
+    }
+}
+
 bool parseCoordinateMove(const char* text, CoordinateMove& move) {
     size_t length = strlen(text);
     if (length < 4) return false;
@@ -80,13 +91,8 @@ bool parseCoordinateMove(const char* text, CoordinateMove& move) {
     move.to = toRank * 8 + toFile;
     move.promotion = 0;
     if (length >= 5) {
-        int black = text[3] == '1' ? BLACK_BIT : 0;
-        switch (text[4]) {
-        case 'q': move.promotion = QUEEN | black; break;
-        case 'r': move.promotion = ROOK | black; break;
-        case 'b': move.promotion = BISHOP | black; break;
-        case 'n': move.promotion = KNIGHT | black; break;
-        }
+        int type = promotionType(text[4]);
+        if (type) move.promotion = type | (text[3] == '1' ? BLACK_BIT : 0);
     }
     return true;
 }
@@ -108,8 +114,6 @@ static void takeSetUpPosition(const Position& p) {
 // was understood and the position can be played from: a GUI that is told
 // of the failure still has the game it had.
 static void setBoard(const char* line) {
-    // Moves the GUI took back refer to the game that is now replaced.
-    skipMoves = 0;
     static Position scratch;
     resetPositionRecord(scratch, false);
     const char* fen = strlen(line) > 9 ? line + 9 : "";
@@ -141,7 +145,6 @@ static void clearEditBoard(Position& p) {
 // The edit works on a copy of the game; "." makes it the game when it can
 // be played from, and otherwise keeps the game from before the edit.
 static void editMode() {
-    skipMoves = 0;
     static Position edited;
     edited = gamePosition;
     bool cleared = false;
@@ -214,14 +217,51 @@ static void perftCommand(const char* line) {
     say("telluser %s\n", text);
 }
 
+// An analysis searches without a clock; a game after it has the budget it
+// had before.
+constexpr float ANALYSIS_TIME_LIMIT = 1e8f;
+static float timeLimitBeforeAnalysis = 0;
+
+static void leaveAnalysis() {
+    if (!analyzeMode) return;
+    analyzeMode = false;
+    timeLimit = timeLimitBeforeAnalysis;
+}
+
+// "white" and "black" give the move to a side without a move in the record:
+// a take-back replays the game from here on.
+static void giveTheMoveTo(int side) {
+    if (gamePosition.sideToMove == side) return;
+    setSideToMove(gamePosition, side);
+    setGameStartPosition(gamePosition);
+}
+
+// "undo" takes back one half-move, "remove" two (the GUI's and the
+// engine's reply). A game that had ended goes on from the position taken
+// back to; a take-back the record cannot make is refused and changes nothing.
+static void takeBack(const char* line, int plies) {
+    if (!takeBackGameMoves(gamePosition, plies)) {
+        say("Error (no move to take back): %s\n", line);
+        return;
+    }
+    clearResultFlags();
+    drawAccepted = false;
+    if (analyzeMode) {
+        timeLimit = ANALYSIS_TIME_LIMIT;
+        engineColour = gamePosition.sideToMove;
+        forceMode = false;
+    }
+}
+
 // Rows of the command table in order. A command that "falls on" goes on to
 // the later rows and is finally handed to the main loop.
 const char* readWinboardCommand() {
     for (;;) {
         const char* line = nextLine();
         if (strcmp(line, "new") == 0) {
+            // A new game is no analysis: "go" after it plays.
+            leaveAnalysis();
             newGame();
-            skipMoves = 0;
             gamePosition.sideToMove = WHITE;
             forceMode = false;
             engineColour = BLACK;
@@ -234,11 +274,11 @@ const char* readWinboardCommand() {
         }
         if (strcmp(line, "white") == 0) {
             engineColour = BLACK;
-            setSideToMove(gamePosition, WHITE);
+            giveTheMoveTo(WHITE);
         }
         if (strcmp(line, "black") == 0) {
             engineColour = WHITE;
-            setSideToMove(gamePosition, BLACK);
+            giveTheMoveTo(BLACK);
         }
         if (strcmp(line, "edit") == 0) editMode();
         if (strncmp(line, "setboard", 7) == 0) setBoard(line);
@@ -272,7 +312,7 @@ const char* readWinboardCommand() {
             strncmp(line, "random", 6) == 0)
             continue;
         // "sd", "st", "level", "time" and "otim".
-        if (winboardClockCommand(line, gamePosition.plyCount)) continue;
+        if (winboardClockCommand(line, gamePlies(gamePosition))) continue;
         if (strncmp(line, "force", 5) == 0) {
             forceMode = true;
             continue;
@@ -289,23 +329,17 @@ const char* readWinboardCommand() {
             moveNow = true;
             continue;
         }
-        if (strncmp(line, "undo", 4) == 0) {
-            clearEnPassant(gamePosition);
-            // In analysis the move really goes back, and the GUI's next move
-            // is a new one to play; otherwise the next move is skipped.
-            if (analyzeMode && takeBackGameMove(gamePosition)) {
-                timeLimit = 1e8f;
-                engineColour = gamePosition.sideToMove;
-                forceMode = false;
-                return line;
-            }
-            skipMoves++;
+        if (strncmp(line, "undo", 4) == 0 || strcmp(line, "remove") == 0) {
+            takeBack(line, line[0] == 'u' ? 1 : 2);
+            // An analysis starts again on the position taken back to.
+            if (analyzeMode) return line;
             continue;
         }
         if (strncmp(line, "result", 6) == 0) continue;
         if (strcmp(line, "analyze") == 0) {
+            if (!analyzeMode) timeLimitBeforeAnalysis = timeLimit;
             analyzeMode = true;
-            timeLimit = 1e8f;
+            timeLimit = ANALYSIS_TIME_LIMIT;
             engineColour = gamePosition.sideToMove;
             forceMode = false;
             return line;
@@ -339,7 +373,6 @@ void reportResult() {
         else if (stalemate) printf("1/2-1/2 {Stalemate!}\n");
         else if (materialDraw) printf("1/2-1/2 {Insufficient material}\n");
         else if (drawAccepted) printf("1/2-1/2 {Draw proposal accepted}\n");
-        else if (gameTooLong) printf("1/2-1/2 {Game too long}\n");
         whiteMated = blackMated = false;
     }
     fflush(stdout);
@@ -350,22 +383,10 @@ static void endGame() {
     forceMode = true;
 }
 
-// The game record has no room for another move: the game ends as a draw
-// that the GUI can score, instead of a move it would take back or wait for.
-static void endGameTooLong() {
-    gameOver = true;
-    gameTooLong = true;
-    endGame();
-}
-
 // A move from the GUI. Lines that are no move are ignored without a reply.
 static void userMove(const char* line) {
     CoordinateMove typed;
     if (!parseCoordinateMove(line, typed)) return;
-    if (skipMoves > 0) {
-        skipMoves--;
-        return;
-    }
     Position& p = gamePosition;
     int start = moveList.count;
     generateMoves(p, moveList, false);
@@ -392,13 +413,7 @@ static void userMove(const char* line) {
     bool promoting = (piece & 63) == PAWN && (typed.to >> 3 == 7 || typed.to >> 3 == 0);
     if (promoting) {
         int colour = piece & BLACK_BIT;
-        int promotion = 0;
-        switch (strlen(line) >= 5 ? line[4] : 0) {
-        case 'q': promotion = QUEEN; break;
-        case 'r': promotion = ROOK; break;
-        case 'b': promotion = BISHOP; break;
-        case 'n': promotion = KNIGHT; break;
-        }
+        int promotion = strlen(line) >= 5 ? promotionType(line[4]) : 0;
         if (!promotion) {
             say("telluser %s\n", "Promotion to what?");
             say("Illegal move: %s\n", line);
@@ -406,11 +421,8 @@ static void userMove(const char* line) {
         }
         m |= (Move)(promotion | colour) << 20;
     }
-    // The move is one of the legal moves: only a full record refuses it.
-    if (!playGameMove(p, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE)) {
-        endGameTooLong();
-        return;
-    }
+    makeRoomForGameMove(p);
+    playGameMove(p, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE);
     if (gameOver) {
         endGame();
         return;
@@ -436,12 +448,7 @@ static void engineMoves() {
         endGame();
         return;
     }
-    // An analysis plays no move, so only a game needs room for one.
-    if (!analyzeMode && gameRecordFull(gamePosition)) {
-        endGameTooLong();
-        return;
-    }
-    int pliesBefore = gamePosition.plyCount;
+    makeRoomForGameMove(gamePosition);
     computerMove(gamePosition);
     if (analyzeMode) {
         waitForAnalysisInput();
@@ -450,12 +457,6 @@ static void engineMoves() {
     // The GUI's line took the turn away: nothing was played.
     if (discardMove) return;
     if (!gameOver) {
-        // Only a move that entered the record is announced; the record is
-        // the one thing that refuses one.
-        if (gamePosition.plyCount == pliesBefore) {
-            endGameTooLong();
-            return;
-        }
         const Move played = rootBestMove;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, played);
@@ -491,10 +492,10 @@ void runWinboardLoop() {
         }
         const char* line = readWinboardCommand();
         if (strcmp(line, "go") == 0 || strcmp(line, "analyze") == 0 || strcmp(line, ".") == 0 ||
-            strncmp(line, "undo", 4) == 0)
+            strncmp(line, "undo", 4) == 0 || strcmp(line, "remove") == 0)
             continue;
         if (strcmp(line, "exit") == 0) {
-            analyzeMode = false;
+            leaveAnalysis();
             forceMode = true;
         } else if (strncmp(line, "draw", 4) == 0) {
             if (gameOver) endGame();

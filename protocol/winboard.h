@@ -6,11 +6,8 @@
 extern int engineColour;
 extern bool forceMode;
 extern bool drawAccepted;
-extern int skipMoves;
 extern bool postThinking;
 extern bool ponderEnabled;
-// The game ended because its record had no room for another move.
-extern bool gameTooLong;
 
 // A move as the GUI typed it: squares, and the promotion piece named by the
 // fifth character (0 without one).

@@ -60,17 +60,18 @@ void computerMove(Position& p) {
     iterate(p, maxSearchPlies, booksInPlay);
     lastScore = iterationScore;
     rootBestMove = pvLength[0] > 0 ? pv[0][0] : NULL_MOVE;
-    hashAge = (p.plyCount / 2 + 1) % HASH_AGES;
+    hashAge = (gamePlies(p) / 2 + 1) % HASH_AGES;
 
     if (discardMove) return;
 
     if (!analyzeMode && !pondering) {
-        const char* side = p.plyCount % 2 ? "(black)" : "(white)";
+        const char* side = gamePlies(p) % 2 ? "(black)" : "(white)";
+        const int moveNumber = gamePlies(p) / 2 + 1;
         const char* source = externalBookMove ? " from external book" : "";
         // A UCI GUI takes only its protocol's lines, whole words without
         // blanks after them: the remark goes as "info string".
-        if (uciMode) printf("info string Movenr: %d %s%s\n", p.plyCount / 2 + 1, side, source);
-        else printf("Movenr: %d %s %s %s\n", p.plyCount / 2 + 1, side, source, "");
+        if (uciMode) printf("info string Movenr: %d %s%s\n", moveNumber, side, source);
+        else printf("Movenr: %d %s %s %s\n", moveNumber, side, source, "");
         fflush(stdout);
     }
 

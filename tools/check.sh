@@ -68,12 +68,13 @@ echo "== Tests"
 # tools/run.sh configures build/linux and build/windows without tests, so
 # every option the builds above need is set explicitly, and a ctest run that
 # finds no tests fails instead of passing quietly.
-gui_tests='^window_(gui|dialogs|game)_wine$'
+gui_tests='^(window_(gui|dialogs|game)_wine|xboard_takeback_(linux|wine))$'
 ctest --no-tests=error --test-dir build/windows --output-on-failure -j "$jobs"
 ctest --no-tests=error --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
-# The window is driven with synthetic keys and mouse moves on a virtual
-# display; under load Wine now and then loses one, so a failed GUI run gets
-# one more try. They run one at a time, which keeps the load down.
+# The window and xboard's take-back session are driven with synthetic keys
+# and mouse moves on a virtual display; under load Wine now and then loses
+# one, so a failed GUI run gets one more try. They run one at a time, which
+# keeps the load down.
 ctest --no-tests=error --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
 ctest --no-tests=error --test-dir build/sanitize --output-on-failure -j "$jobs"
 # Without address-space randomisation: the thread sanitizer needs its fixed

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 
@@ -251,3 +252,15 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
     }
     return std::regex_match(output, std::regex(pattern));
 }
+
+std::vector<std::string> longGameMoves(int plies) {
+    std::ifstream file(BRIXA_PROTOCOL_DATA "/long_game.txt");
+    std::vector<std::string> moves;
+    std::string move;
+    while ((int)moves.size() < plies && file >> move) moves.push_back(move);
+    return moves;
+}
+
+const char* const longGameLegalAfter1200 =
+    " a4b5 b4c5 d2d4 d2d3 a4a5 g4g5 d5e3 d5f4 d5b6 d5f6 d5c7 d5e7 f5e3 f5g3 f5d4 f5h4 f5d6 f5h6 f5e7 f5g7"
+    " c1b2 c1a3 f1e2 f1g2 f1d3 f1h3 f1c4 a1b1 a1a2 a1a3 h1g1 h1h2 h1h3 h1h4 d1c2 d1e2 d1b3 e1e2 e1f2 ";

@@ -50,3 +50,10 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
 // any number of thinking lines, "<UCIMOVE>" for a UCI move and "<INFO>" for
 // any number of UCI info lines.
 bool matchesWithTimes(const std::string& output, const std::string& expected);
+
+// The first `plies` half-moves of a legal game of 1300 knight moves and pawn
+// pushes in which no position comes back and no fifty half-moves pass
+// without a pawn move: longer than the game record's 1000 half-moves.
+std::vector<std::string> longGameMoves(int plies);
+// The legal moves of White after the first 1200 half-moves of that game.
+extern const char* const longGameLegalAfter1200;

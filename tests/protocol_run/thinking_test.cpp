@@ -134,6 +134,42 @@ TEST_F(Thinking, DepthLimitEndsTheSearch) {
     EXPECT_EQ(child.received.find("\n 4 "), std::string::npos) << child.received;
 }
 
+// The reply the engine ponders on, from its "We start pondering" line after
+// the given offset.
+std::string ponderedReply(const std::string& output, size_t from) {
+    size_t start = output.find("We start pondering with move ", from);
+    if (start == std::string::npos) return "";
+    std::string reply = output.substr(start + 29, 5);
+    while (!reply.empty() && (reply.back() == ' ' || reply.back() == '.')) reply.pop_back();
+    return reply;
+}
+
+// "remove" while the engine ponders takes back the GUI's move and the
+// engine's reply: the same move again gets an answer, nothing is refused.
+TEST_F(Thinking, RemoveWhilePonderingTakesBackTwoHalfMoves) {
+    sendToChild(child, std::string(shortClock) + "hard\ngo\n");
+    ASSERT_TRUE(readChildUntil(child, "We start pondering with move ", ANSWER_MS)) << child.received;
+    ASSERT_TRUE(readChildUntil(child, ".\n", ANSWER_MS, child.received.find("We start pondering"))) << child.received;
+    std::string reply = ponderedReply(child.received, 0);
+    ASSERT_FALSE(reply.empty()) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, reply + "\n");
+    ASSERT_TRUE(readChildUntil(child, "We start pondering with move ", ANSWER_MS, mark)) << after(mark);
+    ASSERT_TRUE(readChildUntil(child, ".\n", ANSWER_MS, child.received.find("We start pondering", mark))) << after(mark);
+    mark = child.received.size();
+    sendToChild(child, "remove\nping 5\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 5\n", ANSWER_MS, mark)) << after(mark);
+    // Only the ponder search's last thinking lines may come before the answer.
+    EXPECT_EQ(after(mark).find("move "), std::string::npos) << after(mark);
+    mark = child.received.size();
+    sendToChild(child, reply + "\n");
+    ASSERT_TRUE(readChildUntil(child, "Movenr: 2 (white)  \nmove ", ANSWER_MS, mark)) << after(mark);
+    sendToChild(child, "easy\nforce\nping 6\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 6\n", ANSWER_MS, mark)) << after(mark);
+    EXPECT_EQ(after(mark).find("Illegal"), std::string::npos) << after(mark);
+    EXPECT_EQ(after(mark).find("Error"), std::string::npos) << after(mark);
+}
+
 TEST_F(Thinking, AnalysisRunsUntilExit) {
     sendToChild(child, "analyze\n");
     ASSERT_TRUE(readChildUntil(child, "\n 4 ", ANSWER_MS)) << child.received;

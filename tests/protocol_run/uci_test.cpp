@@ -330,3 +330,22 @@ TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game longer than the game record (1000 half-moves) in one position line:
+// the engine searches its last position and answers a legal move for White.
+TEST_F(UciSession, MovesLegallyAfter1200HalfMoves) {
+    std::string line = "position startpos moves";
+    for (const std::string& move : longGameMoves(1200)) line += " " + move;
+    size_t mark = child.received.size();
+    sendToChild(child, line + "\ngo depth 3\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
+    ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, child.received.find("bestmove ", mark)));
+    std::string tail = child.received.substr(mark);
+    EXPECT_NE(tail.find("info string Movenr: 601 (white)\n"), std::string::npos) << tail;
+    std::string move = tail.substr(tail.find("bestmove ") + 9, 4);
+    EXPECT_NE(std::string(longGameLegalAfter1200).find(" " + move + " "), std::string::npos) << tail;
+}
+
+}  // namespace

@@ -3,7 +3,6 @@
 // the feature line and the goodbye.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -36,12 +35,10 @@ struct WinboardCase {
 void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
 
 
-// A legal game of knight moves and pawn pushes one half-move longer than
-// the game record holds: no capture, no check, no position three times.
-std::string fullRecord(int plies) {
-    std::ifstream file(BRIXA_PROTOCOL_DATA "/full_record.txt");
-    std::string moves, move;
-    for (int i = 0; i < plies && file >> move; i++) moves += move + "\n";
+// A legal game longer than the game record holds, one move a line.
+std::string longGame(int plies) {
+    std::string moves;
+    for (const std::string& move : longGameMoves(plies)) moves += move + "\n";
     return moves;
 }
 
@@ -75,13 +72,26 @@ const std::vector<WinboardCase>& cases() {
         {"IllegalMoveIsRefused", "new\nforce\ne2e5\ngo\n",
          "Illegal move: e2e5\n<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         {"NonMovesAreIgnored", "new\nforce\nz9z9\ne2\ne2e\n", ""},
-        {"UndoSkipsTheNextMove", "new\nforce\ne2e4\nundo\ne7e5\ngo\n",
+        // A take-back goes back in the game: 1. d4 with Black to move; after
+        // 1. e4 e5 2. Nf3 Nc6 and "remove", 1. e4 e5 (White has 29 moves, 27
+        // after 2. Nf3 Nc6).
+        {"UndoTakesBackOneHalfMove", "new\nforce\ne2e4\ne7e5\nundo\nundo\nd2d4\ngo\n",
          "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
+        {"RemoveTakesBackTwoHalfMoves", "new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nremove\nperft 1\n",
+         "telluser 29 moves, t = <T>\n"},
+        {"TakeBackBeyondTheStartIsRefused", "new\nforce\nundo\ne2e4\nremove\nperft 1\n",
+         "Error (no move to take back): undo\nError (no move to take back): remove\n"
+         "telluser 20 moves, t = <T>\n"},
+        // Taken back, the mate is gone and the game goes on.
+        {"UndoReopensAFinishedGame", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nundo\nperft 1\n",
+         "0-1 {Black mates}\ntelluser 30 moves, t = <T>\n"},
         {"PromotionWithoutLetterIsRefused", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8\n",
          "telluser Promotion to what?\nIllegal move: a7a8\n"},
-        {"PromotionWithCapitalLetterIsRefused",
-         "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8Q\n",
-         "telluser Promotion to what?\nIllegal move: a7a8Q\n"},
+        // Brixa writes its own promotions with a capital letter.
+        {"PromotionWithCapitalLetter", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8Q\nperft 1\n",
+         "telluser 3 moves, t = <T>\n"},
+        {"PromotionToKnightWithCapitalLetter", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7a8N\nperft 1\n",
+         "telluser 5 moves, t = <T>\n"},
         {"PromotionWithDashIsRefused", "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1\nforce\na7-a8q\n",
          "telluser Promotion to what?\nIllegal move: a7-a8q\n"},
         // After a queen on a8 the black king has 3 moves, after a knight 5.
@@ -132,6 +142,8 @@ const std::vector<WinboardCase>& cases() {
         // The take-back in analysis restores the start: 400 leaves at depth 2.
         {"UndoInAnalysisTakesBack", "new\nforce\ne2e4\nanalyze\nundo\nexit\nperft 2\n",
          "<THINKING>telluser 400 moves, t = <T>\n"},
+        {"RemoveInAnalysisTakesBackTwo", "new\nforce\ne2e4\ne7e5\nanalyze\nremove\nexit\nperft 2\n",
+         "<THINKING>telluser 400 moves, t = <T>\n"},
         {"MoveAfterUndoInAnalysisIsPlayed",
          "new\nforce\ne2e4\nanalyze\nundo\nd2d4\nexit\ngo\n",
          "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
@@ -149,13 +161,12 @@ const std::vector<WinboardCase>& cases() {
          "telluser 15 moves, t = <T>\n"},
         {"SetboardWithShortBoardField", "setboard 8/8/8 w - - 0 1\nsetboard\n",
          "tellusererror Invalid format in fen string\ntellusererror Invalid format in fen string\n"},
-        // A full game record ends the game with a result the GUI can score,
-        // on the engine's turn and on the GUI's next move; no move is
-        // announced that the record did not take.
-        {"FullRecordEndsTheGameOnGo", "new\nforce\n" + fullRecord(1000) + "go\n",
-         "1/2-1/2 {Game too long}\n"},
-        {"FullRecordEndsTheGameOnTheNextMove", "new\nforce\n" + fullRecord(1001) + "perft 1\n",
-         "1/2-1/2 {Game too long}\ntelluser 33 moves, t = <T>\n"},
+        // A game goes on past the record's 1000 half-moves (Black then has 26
+        // moves), and the moves after that can be taken back.
+        {"GameGoesOnPastTheRecord", "new\nforce\n" + longGame(1001) + "perft 1\n",
+         "telluser 26 moves, t = <T>\n"},
+        {"TakeBackPastTheRecord", "new\nforce\n" + longGame(1003) + "remove\nperft 1\n",
+         "telluser 26 moves, t = <T>\n"},
         // A setboard that fails keeps the game: Black to move after 1. e4.
         {"FailedSetboardKeepsTheGame",
          "new\nforce\ne2e4\nsetboard\nsetboard rnbqkbnr/pppppppp/8/8\n"
@@ -210,12 +221,18 @@ const std::vector<WinboardCase>& cases() {
         {"PingEchoesItsNumber", "ping 2147483648\nping  12 \n", "pong 2147483648\npong 12\n"},
         // A count without end stops at the next line, which is then acted on.
         {"PerftStopsOnTheNextLine", "perft 99\nping 1\n", "pong 1\n"},
-        // An undo before a new position does not swallow the next move:
-        // White's e2e4 is played, and Black has 5 king moves.
-        {"SetboardEndsAPendingUndo", "new\nforce\nundo\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ne2e4\nperft 1\n",
-         "telluser 5 moves, t = <T>\n"},
-        {"EditEndsAPendingUndo", "new\nforce\nundo\nedit\n.\ne2e4\nperft 2\n",
-         "telluser 600 moves, t = <T>\n"},
+        // A set-up or edited position is where take-backs stop: the king and
+        // pawn have 6 moves, Black after 1. e4 has 20.
+        {"UndoStopsAtASetboard", "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nforce\ne2e4\nundo\nundo\nperft 1\n",
+         "Error (no move to take back): undo\ntelluser 6 moves, t = <T>\n"},
+        {"UndoStopsAtAnEdit", "new\nforce\ne2e4\nedit\n.\nundo\nperft 1\n",
+         "Error (no move to take back): undo\ntelluser 20 moves, t = <T>\n"},
+        // "black" gives Black the move in the start position: the undo goes
+        // back to it (Black's 20 moves), not to a replay from White's move.
+        {"UndoAfterBlackCommand", "new\nforce\nblack\ne7e5\nundo\nperft 1\nundo\n",
+         "telluser 20 moves, t = <T>\nError (no move to take back): undo\n"},
+        // A new game ends an analysis: "go" then plays.
+        {"NewLeavesAnalysis", "new\nanalyze\nnew\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
     };
     return table;
 }
@@ -233,6 +250,20 @@ TEST_P(Winboard, AnswersExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, Winboard, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<WinboardCase>& info) { return info.param.name; });
+
+// 1200 half-moves sent one by one in force mode, then "go": the engine
+// answers with one of White's legal moves.
+TEST(WinboardLongGame, MovesLegallyAfter1200HalfMoves) {
+    std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+    ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
+    Transcript t = runTranscript(command, "xboard\nnew\nforce\n" + longGame(1200) + "go\nquit\n",
+                                 {{"noRandomB.txt", ""}});
+    ASSERT_TRUE(matchesWithTimes(t.output, opening + "<THINKING>Movenr: 601 (white)  \nmove <MOVE>\n" + goodbye))
+        << t.output;
+    size_t at = t.output.find("\nmove ");
+    std::string move = t.output.substr(at + 6, 4);
+    EXPECT_NE(std::string(longGameLegalAfter1200).find(" " + move + " "), std::string::npos) << move;
+}
 
 }  // namespace
 

@@ -156,8 +156,8 @@ testing::AssertionResult samePosition(const Position& a, const Position& b) {
             if (((const uint8_t*)&a)[i] != ((const uint8_t*)&b)[i])
                 return testing::AssertionFailure() << "records differ at byte " << i;
     }
-    if (a.plyCount != b.plyCount || a.sideToMove != b.sideToMove)
-        return testing::AssertionFailure() << "plyCount or side to move differ";
+    if (a.plyCount != b.plyCount || a.droppedPlies != b.droppedPlies || a.sideToMove != b.sideToMove)
+        return testing::AssertionFailure() << "plyCount, droppedPlies or side to move differ";
     for (int i = 0; i < a.plyCount; i++)
         if (a.keyHistory[i] != b.keyHistory[i] || a.moveHistory[i] != b.moveHistory[i])
             return testing::AssertionFailure() << "history differs at " << i;
