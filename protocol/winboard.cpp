@@ -45,7 +45,7 @@ static const char* nextLine() {
     if (takeHeldLine(command, sizeof command)) return command;
     if (linePending) {
         linePending = false;
-        snprintf(command, sizeof command, "%.*s", (int)sizeof command - 1, pendingLine);
+        snprintf(command, sizeof command, "%.*s", (int)sizeof command - 1, pendingLine.c_str());
     } else {
         snprintf(command, sizeof command, "%s", readCommand());
     }
@@ -313,7 +313,12 @@ const char* readWinboardCommand() {
             skipMoves++;
             continue;
         }
-        if (strncmp(line, "otim", 4) == 0 || strncmp(line, "result", 6) == 0) continue;
+        if (strncmp(line, "otim", 4) == 0) continue;
+        // The game is over: the engine thinks no more until a new one.
+        if (strncmp(line, "result", 6) == 0) {
+            forceMode = true;
+            continue;
+        }
         if (strcmp(line, "analyze") == 0) {
             analyzeMode = true;
             timeLimit = 1e8f;
