@@ -29,7 +29,8 @@ bool isBlankLine(const char* line) {
     return true;
 }
 
-[[noreturn]] static void endOfInput() {
+// The end of input, or "quit" during a UCI search: the orderly end.
+[[noreturn]] static void endProgram() {
     releaseEngineResources();
     exit(0);
 }
@@ -56,7 +57,7 @@ static bool restOfLineDropped() {
 static int readLine(char* buffer, int size) {
     for (;;) {
         int n = stdinReadLine(buffer, size);
-        if (n < 0) endOfInput();
+        if (n < 0) endProgram();
         if (n < size - 1 || buffer[n - 1] == '\n' || !restOfLineDropped()) return n;
         printf("Error (line too long)\n");
         fflush(stdout);
@@ -114,7 +115,7 @@ static bool readLongUciLine() {
     for (;;) {
         int n = stdinReadLine(chunk, sizeof chunk);
         if (n < 0) {
-            if (uciLine.empty() && !tooLong) endOfInput();
+            if (uciLine.empty() && !tooLong) endProgram();
             break;
         }
         if (!tooLong) {
@@ -156,7 +157,7 @@ static bool uciLineStops() {
         fflush(stdout);
         return false;
     }
-    if (pendingLine == "quit") endOfInput();
+    if (pendingLine == "quit") endProgram();
     if (pendingLine == "ponderhit") {
         // Only a ponder search has a hit to take; any other search goes on.
         if (pondering) {

@@ -158,6 +158,15 @@ TEST_F(Thinking, PonderingStartsAfterTheMoveAndEndsWithTheGuiMove) {
     ASSERT_TRUE(readChildUntil(child, "pong 4\n", ANSWER_MS)) << after(mark);
 }
 
+// A ping that arrived during the search is answered right after the move:
+// pondering, which would wait for the GUI's next line, waits for it.
+TEST_F(Thinking, PingDuringTheSearchIsAnsweredBeforePondering) {
+    sendToChild(child, std::string(shortClock) + "hard\ngo\nping 5\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 5\n", ANSWER_MS)) << child.received;
+    EXPECT_LT(child.received.find("\nmove "), child.received.find("pong 5")) << child.received;
+    EXPECT_EQ(child.received.find("We start pondering"), std::string::npos) << child.received;
+}
+
 TEST_F(Thinking, AnalysisRunsUntilExit) {
     sendToChild(child, "analyze\n");
     ASSERT_TRUE(readChildUntil(child, "\n 4 ", ANSWER_MS)) << child.received;
