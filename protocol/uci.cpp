@@ -258,7 +258,7 @@ void playMoveList(Position& p, const char* moves) {
             m = legalMoveFor(p, token);
         }
         if (m == 0 || !makeMoveOnBoard(p, m)) {
-            say("parsing uci move problem");
+            say("info string parsing uci move problem");
             break;
         }
         // The fifty-move count follows the game, for the draw rule.
