@@ -271,7 +271,6 @@ int tablebaseInit(const char* directories) {
     printNote("%d piece endgame tablebases found\n", maxTablebasePieces);
     if (tablebaseMemory > 0)
         printNote("%d KB of RAM used for TB indices and decompression tables\n", (int)((tablebaseMemory + 1023) / 1024));
-    fflush(stdout);
     if (!allocateBlockCache()) return 0;
     closeAllTablebaseFiles();
     cacheInit();

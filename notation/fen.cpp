@@ -177,7 +177,6 @@ void readFenFields(Position& p, const char* text, bool epd) {
             const int file = text[field] - 'a', rank = text[field + 1] - '1';
             if (file < 0 || file > 7 || rank < 0 || rank > 7 || !passedOverSquare(p, rank * 8 + file)) {
                 printNote("Problem with epTargetSquare in fen string\n\n");
-                fflush(stdout);
             } else if (captureIsPossible(p, rank * 8 + file)) {
                 p.epSquare = (uint32_t)(rank * 8 + file);
             }

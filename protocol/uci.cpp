@@ -182,7 +182,6 @@ void setUciOption(const char* line) {
         hashFree();
         hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
         hashAllocate();
-        fflush(stdout);
     } else if (equalsIgnoringCase(name, "NalimovPath")) {
         tablebaseDirectory = value;
         printNote("EGTB directory: %s\n", value);

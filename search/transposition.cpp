@@ -61,14 +61,12 @@ void hashAllocate() {
     }
     if (!memory) {
         printNote("No memory for a hashtable; searching with a single entry.\n");
-        fflush(stdout);
         fallbackEntry = HashEntry{};
         hashTable = {&fallbackEntry, 1, false};
         return;
     }
     hashTable = {memory, entries, true};
     printNote("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
-    fflush(stdout);
 }
 
 void hashFree() {
