@@ -13,6 +13,11 @@ extern bool randomMode;
 // Share of the time budget the search may spend (0.5 window, 0.4 engine).
 extern float timeFactor;
 
+// Prints a remark for the person behind the GUI (printf format), and
+// flushes. A UCI GUI takes only its protocol's lines: in UCI mode each line
+// of the remark goes out as "info string", and blank lines are left out.
+void printNote(const char* format, ...);
+
 // Reports an error found while reading text the user or a GUI gave us. In
 // engine mode it prints a tellusererror line and the program goes on; in
 // window mode the handler the window installed shows it.

@@ -7,17 +7,33 @@
 #include "engine/mode.h"
 #include "platform/platform.h"
 #include "protocol/startup.h"
+#include "protocol/winboard.h"
 #include "search/searchstate.h"
 #include "search/timecontrol.h"
 #include "notation/movetext.h"
 
-char pendingLine[UCI_BUFFER_SIZE];
+std::string pendingLine;
 bool linePending = false;
 bool xboardSeen = false;
 bool searchReleased = false;
 
 static char commandBuffer[COMMAND_BUFFER_SIZE];
-static char uciBuffer[UCI_BUFFER_SIZE];
+static std::string uciLine;
+
+// A UCI line is read in pieces of this size.
+constexpr int UCI_CHUNK_SIZE = 4096;
+
+bool isBlankLine(const char* line) {
+    for (; *line; line++)
+        if (*line != ' ' && *line != '\t') return false;
+    return true;
+}
+
+// The end of input, or "quit" during a UCI search: the orderly end.
+[[noreturn]] static void endProgram() {
+    releaseEngineResources();
+    exit(0);
+}
 
 // Reads what is left of a line that filled the buffer; true when more than
 // its line end was there.
@@ -33,25 +49,18 @@ static bool restOfLineDropped() {
     }
 }
 
-// Said for a line that is dropped whole: its start alone could read as
-// another command (a move, "quit"), so none of it is acted on.
-static void reportLineTooLong() {
-    printf(uciMode ? "Input line too long\n" : "Error (line too long)\n");
-    fflush(stdout);
-}
-
 // The next line that fits the buffer (at most size - 1 characters with its
-// newline); its length. Longer lines are reported and dropped. At the end
-// of input there is nothing more to do: the program ends normally.
+// newline); its length. Longer lines are reported and dropped: their start
+// alone could read as another command (a move, "quit"), so none of it is
+// acted on. At the end of input there is nothing more to do: the program
+// ends normally.
 static int readLine(char* buffer, int size) {
     for (;;) {
         int n = stdinReadLine(buffer, size);
-        if (n < 0) {
-            releaseEngineResources();
-            exit(0);
-        }
+        if (n < 0) endProgram();
         if (n < size - 1 || buffer[n - 1] == '\n' || !restOfLineDropped()) return n;
-        reportLineTooLong();
+        printf("Error (line too long)\n");
+        fflush(stdout);
     }
 }
 
@@ -62,14 +71,17 @@ static void stripLineEnd(char* buffer, int length) {
     if (length > 0 && buffer[length - 1] == '\r') buffer[length - 1] = '\0';
 }
 
+static void stripLineEnd(std::string& line) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
 static void readCommandLine() {
     stripLineEnd(commandBuffer, readLine(commandBuffer, COMMAND_BUFFER_SIZE));
 }
 
-const char* readCommand() {
-    do {
-        readCommandLine();
-    } while (commandBuffer[0] == '\0');
+// The greeting and the test of the first command, for a line just read.
+static const char* acceptCommand() {
     if (strcmp(commandBuffer, "fritz") == 0 || strcmp(commandBuffer, "Fritz") == 0)
         readCommandLine();
     if (!xboardSeen) xboardSeen = strcmp(commandBuffer, "xboard") == 0;
@@ -87,50 +99,75 @@ const char* readCommand() {
     return commandBuffer;
 }
 
+const char* readCommand() {
+    do {
+        readCommandLine();
+    } while (isBlankLine(commandBuffer));
+    return acceptCommand();
+}
+
+// Reads one UCI line, however long, into uciLine; false for a line beyond
+// UCI_LINE_LIMIT, whose rest is read and dropped.
+static bool readLongUciLine() {
+    uciLine.clear();
+    bool tooLong = false;
+    char chunk[UCI_CHUNK_SIZE];
+    for (;;) {
+        int n = stdinReadLine(chunk, sizeof chunk);
+        if (n < 0) {
+            if (uciLine.empty() && !tooLong) endProgram();
+            break;
+        }
+        if (!tooLong) {
+            uciLine.append(chunk, (size_t)n);
+            // Beyond the limit and room for a line end nothing is kept.
+            if (uciLine.size() > UCI_LINE_LIMIT + 2) {
+                tooLong = true;
+                uciLine.clear();
+            }
+        }
+        if (chunk[n - 1] == '\n') break;
+    }
+    stripLineEnd(uciLine);
+    return !tooLong && uciLine.size() <= UCI_LINE_LIMIT;
+}
+
 const char* readUciLine() {
     if (linePending) {
         linePending = false;
-        strcpy(uciBuffer, pendingLine);
-        return uciBuffer;
+        uciLine = pendingLine;
+        return uciLine.c_str();
     }
-    for (;;) {
-        int length = readLine(uciBuffer, UCI_BUFFER_SIZE);
-        if (length <= UCI_LINE_MAX) {
-            stripLineEnd(uciBuffer, length);
-            return uciBuffer;
-        }
-        reportLineTooLong();
-    }
+    while (!readLongUciLine())
+        printNote("Input line too long (more than %d characters): ignored\n", (int)UCI_LINE_LIMIT);
+    return uciLine.c_str();
 }
 
-static void takePendingUciLine() {
-    snprintf(pendingLine, sizeof pendingLine, "%s", readUciLine());
-    linePending = true;
-}
-
-// A line that reaches a UCI search: "isready" is answered at once and the
-// search goes on, "ponderhit" turns a ponder search into a timed one, "quit"
-// ends the program at once; every other line stops the search and waits
-// for the loop.
+// A line that reaches a UCI search: a blank line is passed over, "isready"
+// is answered at once and the search goes on, "ponderhit" turns a ponder
+// search into a timed one, "quit" ends the program at once; every other
+// line stops the search and waits for the loop.
 static bool uciLineStops() {
     if (linePending) return true;
-    takePendingUciLine();
-    if (strcmp(pendingLine, "isready") == 0) {
-        linePending = false;
+    const char* line = readUciLine();
+    if (isBlankLine(line)) return false;
+    pendingLine = line;
+    if (pendingLine == "isready") {
         printf("readyok\n");
         fflush(stdout);
         return false;
     }
-    if (strcmp(pendingLine, "quit") == 0) {
-        releaseEngineResources();
-        exit(0);
-    }
-    searchReleased = true;
-    if (strcmp(pendingLine, "ponderhit") == 0) {
-        linePending = false;
-        ponderHit = true;
+    if (pendingLine == "quit") endProgram();
+    if (pendingLine == "ponderhit") {
+        // Only a ponder search has a hit to take; any other search goes on.
+        if (pondering) {
+            ponderHit = true;
+            searchReleased = true;
+        }
         return false;
     }
+    linePending = true;
+    searchReleased = true;
     return true;
 }
 
@@ -139,17 +176,20 @@ int inputAvailable() {
     return stdinWaiting();
 }
 
-static void takePendingLine() {
-    const char* line = readCommand();
-    snprintf(pendingLine, sizeof pendingLine, "%s", line);
+// One line for a running search or count, left pending; false for a blank
+// line, which is passed over.
+static bool takePendingLine() {
+    readCommandLine();
+    if (isBlankLine(commandBuffer)) return false;
+    pendingLine = acceptCommand();
     linePending = true;
+    return true;
 }
 
 bool lineArrived() {
     if (linePending) return true;
     if (!inputAvailable()) return false;
-    takePendingLine();
-    return true;
+    return takePendingLine();
 }
 
 namespace {
@@ -173,13 +213,64 @@ bool startsWord(const char* line, const char* word) {
     return strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ');
 }
 
+bool startsWith(const char* line, const char* prefix) { return strncmp(line, prefix, strlen(prefix)) == 0; }
+
 // Lines after which the engine must not play the move it is thinking about:
-// the GUI has taken the turn away or changed the game.
+// the GUI has taken the turn away, changed the game or ended it.
 bool takesTheTurnAway(const char* line) {
     static const char* const words[] = {"force", "new", "edit", "setboard", "undo", "remove", "white", "black"};
     for (const char* word : words)
         if (startsWord(line, word)) return true;
+    return startsWith(line, "result") || strcmp(line, "quit") == 0;
+}
+
+// Lines the loop acts on after the move, matched as its command reader
+// matches them: answers the GUI waits for after the move ("ping"), the
+// clock for the next move, and the commands the main loop itself takes.
+bool actedOnAfterTheMove(const char* line) {
+    static const char* const prefixes[] = {"ping", "draw", "time", "level", "sd", "perft", "score", "eval"};
+    static const char* const words[] = {"go", "analyze", "exit", ".", "uci"};
+    for (const char* prefix : prefixes)
+        if (startsWith(line, prefix)) return true;
+    for (const char* word : words)
+        if (strcmp(line, word) == 0) return true;
     return false;
+}
+
+// Switches that only matter after the move are set at once, so that they
+// hold for the pondering that follows it.
+bool settingTaken(const char* line) {
+    if (startsWith(line, "hard")) ponderEnabled = true;
+    else if (startsWith(line, "easy")) ponderEnabled = false;
+    else if (strcmp(line, "post") == 0) postThinking = true;
+    else if (strcmp(line, "nopost") == 0) postThinking = false;
+    else return false;
+    return true;
+}
+
+// A line that reaches the search of the engine's own move: "?" and a draw
+// offer it accepts stop it and the move is played; a line that takes the
+// turn away stops it without a move; a move from the GUI stops it too.
+// Other lines let it go on: a switch is set at once, a line the loop acts
+// on waits until the move is out, and anything else (otim, computer, hint,
+// name, rating, lines no command knows) is passed over as the loop would.
+bool ownSearchLineStops() {
+    const char* line = pendingLine.c_str();
+    if (line[0] == '?') return true;
+    if (startsWith(line, "draw") && lastScore < 0) return true;
+    if (takesTheTurnAway(line)) {
+        discardMove = true;
+        return true;
+    }
+    CoordinateMove typed;
+    if (parseCoordinateMove(line, typed)) return true;
+    if (settingTaken(line) || !actedOnAfterTheMove(line) || holdLine(line)) {
+        linePending = false;
+        return false;
+    }
+    // No room to hold it: a declined draw offer waits pending, any other
+    // line ends the search so that it is answered.
+    return !startsWith(line, "draw");
 }
 
 }  // namespace
@@ -196,9 +287,9 @@ bool linesWaiting() { return linePending || heldCount > 0; }
 
 bool stopCheck() {
     if (uciMode) return uciLineStops();
-    if (!linePending) takePendingLine();
+    if (!linePending && !takePendingLine()) return false;
     if (analyzeMode) {
-        if (strcmp(pendingLine, ".") != 0) return true;
+        if (pendingLine != ".") return true;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, 0);
         printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
@@ -207,17 +298,6 @@ bool stopCheck() {
         linePending = false;
         return false;
     }
-    if (!pondering) {
-        // Thinking on its own move the engine answers a ping after the move,
-        // and a draw offer it declines waits for the move too.
-        bool declinedDraw = strcmp(pendingLine, "draw") == 0 && lastScore >= 0;
-        if ((startsWord(pendingLine, "ping") || declinedDraw) && holdLine(pendingLine)) {
-            linePending = false;
-            return false;
-        }
-        if (declinedDraw) return false;
-        if (takesTheTurnAway(pendingLine)) discardMove = true;
-        return true;
-    }
-    return !(strcmp(pendingLine, "draw") == 0 && lastScore >= 0);
+    if (!pondering) return ownSearchLineStops();
+    return !(pendingLine == "draw" && lastScore >= 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "notation/movetext.h"
+#include "protocol/input.h"
 #include "protocol/winboard.h"
 #include "search/driver.h"
 #include "search/pseudolegal.h"
@@ -13,6 +14,9 @@
 #include "search/timecontrol.h"
 
 void ponderAfterMove(Position& p, Move played) {
+    // Lines held during the search are answered first: the GUI may be
+    // waiting for a "pong" before it sends its move.
+    if (linesWaiting()) return;
     if (!ponderEnabled || pvLength[0] < 2 || pv[0][0] != played || pv[0][1] == 0 || pv[0][1] == NULL_MOVE)
         return;
     const Move reply = pv[0][1];

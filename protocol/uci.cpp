@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "egtb/tablebase.h"
 #include "engine/game.h"
@@ -122,6 +123,18 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+// The megabytes of a Hash value, within the option's range: a number too
+// big for any integer is the maximum, a negative one or none the minimum.
+int hashMegabytes(const char* value) {
+    while (*value == ' ') value++;
+    if (*value == '+') value++;
+    long long mb = 0;
+    for (; *value >= '0' && *value <= '9'; value++)
+        if (mb <= MAX_HASH_MB) mb = mb * 10 + (*value - '0');
+    if (mb < MIN_HASH_MB) return MIN_HASH_MB;
+    return mb > MAX_HASH_MB ? MAX_HASH_MB : (int)mb;
+}
+
 // "setoption name <name> [value <value>]": names in any letter case, names
 // the engine does not have are ignored.
 }  // namespace
@@ -147,17 +160,13 @@ void setUciOption(const char* line) {
         while (*value == ' ') value++;
     }
     if (equalsIgnoringCase(name, "Hash")) {
-        int mb = atoi(value);
-        if (mb < MIN_HASH_MB) mb = MIN_HASH_MB;
-        if (mb > MAX_HASH_MB) mb = MAX_HASH_MB;
+        int mb = hashMegabytes(value);
         hashFree();
         hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
         hashAllocate();
-        fflush(stdout);
     } else if (equalsIgnoringCase(name, "NalimovPath")) {
         tablebaseDirectory = value;
-        printf("EGTB directory: %s\n", value);
-        fflush(stdout);
+        printNote("EGTB directory: %s\n", value);
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
@@ -232,7 +241,7 @@ void playMoveList(Position& p, const char* moves) {
         // A game longer than the record goes on with its recent part.
         keepRecentRecord(p);
         if (m == 0 || !makeMoveOnBoard(p, m)) {
-            say("parsing uci move problem");
+            say("info string parsing uci move problem");
             break;
         }
         // The fifty-move count follows the game, for the draw rule.
@@ -251,19 +260,19 @@ void playMoveList(Position& p, const char* moves) {
 
 void setUciPosition(const char* line) {
     static Position scratch;
-    static char fen[UCI_BUFFER_SIZE];
+    static std::string fen;
     const char* movesAt = strstr(line, " moves");
     while (movesAt && movesAt[6] != ' ' && movesAt[6] != '\0') movesAt = strstr(movesAt + 1, " moves");
     if (startsWith(line, "position startpos")) {
-        snprintf(fen, sizeof fen, "%s", START_FEN);
+        fen = START_FEN;
     } else if (startsWith(line, "position fen ")) {
         const char* start = line + strlen("position fen ");
         size_t n = movesAt && movesAt > start ? (size_t)(movesAt - start) : strlen(start);
-        snprintf(fen, sizeof fen, "%.*s", (int)n, start);
+        fen.assign(start, n);
     } else {
         return;
     }
-    const char* message = readFen(scratch, fen);
+    const char* message = readFen(scratch, fen.c_str());
     if (message) {
         printf("info string Error in fenstring: %s\n", message);
         fflush(stdout);
@@ -297,15 +306,24 @@ namespace {
     exit(0);
 }
 
+// A new game: the start position, the table cleared and, while the books
+// are in play, the internal book entered into it.
+void startGame() {
+    newGame();
+    if (!booksInPlay) hashClear();
+}
+
 // Command step: handles lines until a "go" and returns what it asked for.
+// "isready" only answers: a GUI may ask at any time, and the game and the
+// table stay; "ucinewgame" is where a GUI marks a new game.
 GoRequest commandStep() {
     for (;;) {
         const char* line = readUciLine();
-        if (line[0] == '\0') continue;
+        if (isBlankLine(line)) continue;
         if (strcmp(line, "isready") == 0) {
             say("readyok");
-            newGame();
-            if (!booksInPlay) hashClear();
+        } else if (strcmp(line, "ucinewgame") == 0) {
+            startGame();
         } else if (strcmp(line, "quit") == 0) {
             quit();
         } else if (startsWith(line, "setoption name")) {
@@ -329,9 +347,9 @@ void waitForRelease() {
         if (strcmp(line, "isready") == 0) say("readyok");
         else if (strcmp(line, "quit") == 0) quit();
         else if (strcmp(line, "stop") == 0 || strcmp(line, "ponderhit") == 0) searchReleased = true;
-        else if (line[0] != '\0') {
+        else if (!isBlankLine(line)) {
             // Anything else ends the wait and is taken up afterwards.
-            snprintf(pendingLine, sizeof pendingLine, "%s", line);
+            pendingLine = line;
             linePending = true;
             searchReleased = true;
         }
@@ -358,7 +376,12 @@ void answerGo(const GoRequest& go) {
         return;
     }
     iterationDepth = 0;
+    // The position is the GUI's: the search leaves it as "position" set it,
+    // without the move it chooses.
+    static Position guiPosition;
+    guiPosition = gamePosition;
     computerMove(gamePosition);
+    gamePosition = guiPosition;
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     pondering = false;
     printInfoLine(lastInfoScore);
@@ -379,8 +402,9 @@ void answerGo(const GoRequest& go) {
 
 void runUciLoop() {
     thinkingHandler = uciThinking;
-    // A "go" before any "position" searches the start position.
-    setUpGamePosition(true);
+    // A "go" before any "position" searches the start position; a GUI that
+    // sends no "ucinewgame" still has the book.
+    startGame();
     printStartLines();
     for (;;) answerGo(commandStep());
 }

@@ -43,7 +43,7 @@ static const char* nextLine() {
     if (takeHeldLine(command, sizeof command)) return command;
     if (linePending) {
         linePending = false;
-        snprintf(command, sizeof command, "%.*s", (int)sizeof command - 1, pendingLine);
+        snprintf(command, sizeof command, "%.*s", (int)sizeof command - 1, pendingLine.c_str());
     } else {
         snprintf(command, sizeof command, "%s", readCommand());
     }
@@ -335,7 +335,11 @@ const char* readWinboardCommand() {
             if (analyzeMode) return line;
             continue;
         }
-        if (strncmp(line, "result", 6) == 0) continue;
+        // The game is over: the engine thinks no more until a new one.
+        if (strncmp(line, "result", 6) == 0) {
+            forceMode = true;
+            continue;
+        }
         if (strcmp(line, "analyze") == 0) {
             if (!analyzeMode) timeLimitBeforeAnalysis = timeLimit;
             analyzeMode = true;

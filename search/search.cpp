@@ -106,8 +106,10 @@ void poll(bool root) {
     if (inputStopsSearch()) {
         moveNow = true;
     } else if (ponderHit) {
+        // From here the search is a timed one; a later stop line stops it.
         searchStart = tickCount();
         pondering = false;
+        ponderHit = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,7 +33,7 @@ uint32_t entriesWithinMemory(uint32_t wanted) {
     const uint64_t shareMb = physicalMemoryBytes() / HASH_MEMORY_SHARE_DIVISOR / bytesPerMb;
     const uint64_t wantedMb = wanted / HASH_ENTRIES_PER_MB;
     if (shareMb == 0 || wantedMb <= shareMb) return wanted;
-    printf("Hashtable of %d MB is more than half of this machine's memory.\n", (int)wantedMb);
+    printNote("Hashtable of %d MB is more than half of this machine's memory.\n", (int)wantedMb);
     return (uint32_t)shareMb * HASH_ENTRIES_PER_MB;
 }
 
@@ -50,7 +51,7 @@ void hashAllocate() {
     uint32_t entries = wanted;
     HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(entries, sizeof(HashEntry)));
     if (!memory) {
-        printf("Not enough memory for a hashtable of %d MB.\n", (int)(wanted / HASH_ENTRIES_PER_MB));
+        printNote("Not enough memory for a hashtable of %d MB.\n", (int)(wanted / HASH_ENTRIES_PER_MB));
         // Whole megabytes, halved until the memory is there.
         entries = wanted / HASH_ENTRIES_PER_MB / 2 * HASH_ENTRIES_PER_MB;
         while (entries >= HASH_ENTRIES_PER_MB && !memory) {
@@ -59,15 +60,13 @@ void hashAllocate() {
         }
     }
     if (!memory) {
-        printf("No memory for a hashtable; searching with a single entry.\n");
-        fflush(stdout);
+        printNote("No memory for a hashtable; searching with a single entry.\n");
         fallbackEntry = HashEntry{};
         hashTable = {&fallbackEntry, 1, false};
         return;
     }
     hashTable = {memory, entries, true};
-    printf("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
-    fflush(stdout);
+    printNote("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
 }
 
 void hashFree() {

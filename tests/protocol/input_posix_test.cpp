@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/mode.h"
 #include "protocol/input.h"
@@ -98,17 +99,33 @@ TEST_F(InputTest, EndOfInputEndsTheProgramNormally) {
     EXPECT_EXIT(readUciLine(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(InputTest, UciReaderKeepsEmptyLinesAndDropsOverlongOnes) {
-    // 3997 characters with the newline is the longest line taken.
+TEST_F(InputTest, UciReaderKeepsEmptyLinesAndTakesLongOnes) {
+    // A position line of a long game runs to thousands of characters.
     uciMode = true;
-    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\n" +
+    send("\nposition startpos\n" + std::string(3996, 'b') + "\n" + std::string(3997, 'c') + "\r\n" +
          std::string(9000, 'd') + "\nquit\n");
     EXPECT_STREQ(readUciLine(), "");
     EXPECT_STREQ(readUciLine(), "position startpos");
     EXPECT_EQ(strlen(readUciLine()), 3996u);
-    testing::internal::CaptureStdout();
+    EXPECT_EQ(strlen(readUciLine()), 3997u);
+    EXPECT_EQ(strlen(readUciLine()), 9000u);
     EXPECT_STREQ(readUciLine(), "quit");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Input line too long\nInput line too long\n");
+}
+
+TEST_F(InputTest, UciLineBeyondTheLimitIsDroppedWithANote) {
+    uciMode = true;
+    // More than a pipe holds: a second thread writes while the reader reads.
+    std::thread writer([this] {
+        send(std::string(UCI_LINE_LIMIT, 'a') + "\n" + std::string(UCI_LINE_LIMIT + 1, 'b') + "\n" +
+             std::string(3 * UCI_LINE_LIMIT, 'c') + "\nisready\n");
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(strlen(readUciLine()), UCI_LINE_LIMIT);
+    EXPECT_STREQ(readUciLine(), "isready");
+    writer.join();
+    const std::string note = "info string Input line too long (more than " + std::to_string(UCI_LINE_LIMIT) +
+                             " characters): ignored\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), note + note);
 }
 
 TEST_F(InputTest, ProbeSeesNothingThenALineThenTheEnd) {
@@ -158,7 +175,8 @@ TEST_P(StopCheck, DecidesAndKeepsTheLine) {
     send(std::string(c.line) + "\n");
     EXPECT_EQ(stopCheck(), c.stops);
     EXPECT_EQ(linePending, c.stillPending);
-    EXPECT_STREQ(pendingLine, c.line);
+    // A blank line is never kept.
+    EXPECT_EQ(pendingLine, isBlankLine(c.line) ? "" : c.line);
     char held[COMMAND_BUFFER_SIZE];
     EXPECT_EQ(takeHeldLine(held, sizeof held), c.held);
     EXPECT_EQ(discardMove, c.discards);
@@ -180,15 +198,66 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"AnalyzeDotGoesOn", false, true, 0, ".", false, false, false, false},
                     StopCase{"UciStopStops", true, false, 0, "stop", true, true, false, false},
                     StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, false, false, false},
-                    StopCase{"UciIsreadyGoesOn", true, false, 0, "isready", false, false, false, false}),
+                    StopCase{"UciIsreadyGoesOn", true, false, 0, "isready", false, false, false, false},
+                    // A blank line is no command: the search goes on.
+                    StopCase{"BlankLineGoesOn", false, false, 0, "", false, false, false, false},
+                    StopCase{"BlankLineGoesOnInAnalysis", false, true, 0, "  ", false, false, false, false},
+                    StopCase{"UciBlankLineGoesOn", true, false, 0, "", false, false, false, false},
+                    StopCase{"UciBlanksGoOn", true, false, 0, " \t ", false, false, false, false},
+                    // Lines that need no answer before the move let the
+                    // search go on; those the loop acts on wait for the move.
+                    StopCase{"HardGoesOn", false, false, 0, "hard", false, false, false, false},
+                    StopCase{"EasyGoesOn", false, false, 0, "easy", false, false, false, false},
+                    StopCase{"PostGoesOn", false, false, 0, "post", false, false, false, false},
+                    StopCase{"NopostGoesOn", false, false, 0, "nopost", false, false, false, false},
+                    StopCase{"OtimGoesOn", false, false, 0, "otim 3000", false, false, false, false},
+                    StopCase{"ComputerGoesOn", false, false, 0, "computer", false, false, false, false},
+                    StopCase{"HintGoesOn", false, false, 0, "hint", false, false, false, false},
+                    StopCase{"NameGoesOn", false, false, 0, "name Somebody Else", false, false, false, false},
+                    StopCase{"RatingGoesOn", false, false, 0, "rating 2100 1900", false, false, false, false},
+                    StopCase{"UnknownLineGoesOn", false, false, 0, "xyzzy 1 2", false, false, false, false},
+                    StopCase{"TimeWaitsForTheMove", false, false, 0, "time 3000", false, false, true, false},
+                    StopCase{"LevelWaitsForTheMove", false, false, 0, "level 40 5 0", false, false, true, false},
+                    // The game is over, or the program ends: no move.
+                    StopCase{"ResultTakesTheMoveAway", false, false, 0, "result 1-0 {White mates}", true, true,
+                             false, true},
+                    StopCase{"QuitTakesTheMoveAway", false, false, 0, "quit", true, true, false, true}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
-TEST_F(InputTest, PonderhitSetsTheFlag) {
+TEST_F(InputTest, PonderhitSetsTheFlagOnlyInAPonderSearch) {
     xboardSeen = true;
     uciMode = true;
-    send("ponderhit\n");
-    stopCheck();
+    send("ponderhit\nponderhit\n");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_FALSE(ponderHit) << "a timed search has no ponder hit to take";
+    pondering = true;
+    EXPECT_FALSE(stopCheck());
     EXPECT_TRUE(ponderHit);
+    pondering = false;
+}
+
+TEST_F(InputTest, SwitchesDuringTheSearchAreSetAtOnce) {
+    xboardSeen = true;
+    ponderEnabled = false;
+    send("hard\n");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_TRUE(ponderEnabled);
+    send("easy\n");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_FALSE(ponderEnabled);
+}
+
+// A blank line is read and passed over at once: neither a search nor a
+// count waits for the line after it.
+TEST_F(InputTest, BlankLineIsNoArrival) {
+    xboardSeen = true;
+    send("\n \n");
+    EXPECT_FALSE(lineArrived());
+    EXPECT_FALSE(lineArrived());
+    EXPECT_FALSE(lineArrived());
+    send("ping 1\n");
+    EXPECT_TRUE(lineArrived());
+    EXPECT_EQ(pendingLine, "ping 1");
 }
 
 TEST_F(InputTest, HeldLinesComeBackInOrderBeforeTheLineThatStopped) {
@@ -199,7 +268,7 @@ TEST_F(InputTest, HeldLinesComeBackInOrderBeforeTheLineThatStopped) {
     EXPECT_FALSE(stopCheck());
     EXPECT_TRUE(linesWaiting());
     EXPECT_TRUE(stopCheck());
-    EXPECT_STREQ(pendingLine, "e2e4");
+    EXPECT_EQ(pendingLine, "e2e4");
     char held[COMMAND_BUFFER_SIZE];
     ASSERT_TRUE(takeHeldLine(held, sizeof held));
     EXPECT_STREQ(held, "draw");

@@ -30,7 +30,9 @@ protected:
         xboardSeen = false;
         uciMode = false;
         linePending = false;
+        pendingLine.clear();
         analyzeMode = false;
+        pondering = false;
         ponderHit = false;
     }
     void TearDown() override {

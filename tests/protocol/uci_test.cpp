@@ -12,6 +12,7 @@
 #include "search/driver.h"
 #include "search/root.h"
 #include "search/timecontrol.h"
+#include "search/transposition.h"
 
 namespace {
 
@@ -143,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"MovesWithNothingAfter", "position startpos moves",
                      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ""},
         PositionCase{"IllegalMoveEndsTheList", "position startpos moves e2e4 e2e4 d2d4", afterE4,
-                     "parsing uci move problem\n"},
+                     "info string parsing uci move problem\n"},
         PositionCase{"UnparsableMoveEndsTheList", "position startpos moves e2e4 x9 d2d4", afterE4,
-                     "parsing uci move problem\n"},
+                     "info string parsing uci move problem\n"},
         PositionCase{"PromotionNeedsItsLetter", "position fen 8/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8",
-                     "8/4P1k1/8/8/8/8/8/4K3 w - -", "parsing uci move problem\n"},
+                     "8/4P1k1/8/8/8/8/8/4K3 w - -", "info string parsing uci move problem\n"},
         PositionCase{"Promotion", "position fen 8/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8n",
                      "4N3/6k1/8/8/8/8/8/4K3 b - -", ""},
         PositionCase{"EnPassantAndCastling",
@@ -184,5 +185,33 @@ TEST(SetOption, NamesInAnyCaseAndUnknownNamesIgnored) {
     EXPECT_FALSE(uciPonder);
     EXPECT_TRUE(booksInPlay);
 }
+
+struct HashCase {
+    const char* value;
+    int megabytes;
+};
+void PrintTo(const HashCase& c, std::ostream* os) { *os << c.value; }
+
+class HashValue : public testing::TestWithParam<HashCase> {};
+
+// The table gets the option's range whatever number the GUI sends.
+TEST_P(HashValue, IsClampedToTheRange) {
+    const HashCase& c = GetParam();
+    uciMode = false;
+    testing::internal::CaptureStdout();
+    setUciOption((std::string("setoption name Hash value ") + c.value).c_str());
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(hashSizeEntries, (uint32_t)c.megabytes * HASH_ENTRIES_PER_MB);
+    EXPECT_EQ(said, "Hashtable of " + std::to_string(c.megabytes) + " MB used\n");
+    testing::internal::CaptureStdout();
+    hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
+    hashAllocate();
+    testing::internal::GetCapturedStdout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HashValue,
+                         testing::Values(HashCase{"32", 32}, HashCase{"128", 128}, HashCase{"129", 128},
+                                         HashCase{"99999999999999999999", 128}, HashCase{"4294967297", 128},
+                                         HashCase{"0", 1}, HashCase{"-5", 1}, HashCase{"lots", 1}));
 
 }  // namespace

@@ -71,10 +71,13 @@ const std::vector<StartupCase>& cases() {
              std::string(defaultConfiguration) +
              "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
          0, false, true},
-        {"LongUciLineIsDropped", "uci\n" + std::string(4000, 'a') + "\nquit\n",
-         start() + uciStart + "Input line too long\n", 0, false, false},
-        {"LongestUciLineIsTaken", "uci\n" + std::string(3996, 'a') + "\nquit\n", start() + uciStart, 0, false,
-         false},
+        // A UCI line is taken up to a megabyte; beyond it the line is
+        // dropped with a note and the engine goes on.
+        {"UciLineBeyondTheBoundIsDropped", "uci\n" + std::string((1 << 20) + 1, 'a') + "\nisready\nquit\n",
+         start() + uciStart + "info string Input line too long (more than 1048576 characters): ignored\nreadyok\n",
+         0, false, false},
+        {"LongestUciLineIsTaken", "uci\n" + std::string(1 << 20, 'a') + "\nisready\nquit\n",
+         start() + uciStart + "readyok\n", 0, false, false},
         {"LongWinboardLineIsDropped", "xboard\n" + std::string(450, 'q') + "\nquit\n",
          start() + "feature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
                    "Execution of Brixa terminates.\n",

@@ -71,6 +71,57 @@ TEST_F(Thinking, PingDuringTheSearchIsAnsweredAfterTheMove) {
     EXPECT_LT(move, child.received.find("pong 7"));
 }
 
+// Lines that need no answer before the move let the search go on: the
+// switches are set, the clock lines kept for the next move, the rest passed
+// over. Only "?" then makes the engine move.
+TEST_F(Thinking, HarmlessLinesLetTheSearchGoOn) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child,
+                "hard\neasy\npost\nnopost\notim 350000\ntime 350000\nlevel 40 5 0\ncomputer\nhint\n"
+                "name Somebody Else\nrating 2100 1900\nbk\nxyzzy\n\n");
+    EXPECT_FALSE(readChildUntil(child, "move ", 1000, mark)) << after(mark);
+    // Still thinking: it answers the GUI's ping only after its move.
+    sendToChild(child, "ping 3\n?\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 3\n", ANSWER_MS, mark)) << after(mark);
+    EXPECT_TRUE(matchesWithTimes(after(mark), "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\npong 3\n")) << after(mark);
+}
+
+// The game is over: the engine stops, plays nothing and thinks no more.
+TEST_F(Thinking, ResultDuringTheSearchPlaysNothing) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, "result 1-0 {White wins on time}\nping 9\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 9\n", ANSWER_MS, mark)) << after(mark);
+    EXPECT_FALSE(readChildUntil(child, "\n", 1000, child.received.size())) << after(mark);
+    EXPECT_TRUE(matchesWithTimes(after(mark), "<THINKING>pong 9\n")) << after(mark);
+}
+
+TEST_F(Thinking, QuitDuringTheSearchEndsWithoutAMove) {
+    sendToChild(child, std::string(longClock) + "go\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, "quit\n");
+    ASSERT_TRUE(readChildUntil(child, "Execution of Brixa terminates.\n", ANSWER_MS, mark)) << after(mark);
+    EXPECT_TRUE(matchesWithTimes(after(mark), "<THINKING>Execution of Brixa terminates.\n")) << after(mark);
+    // TearDown's "quit" finds the program gone, with exit code 0.
+}
+
+// A blank line is no command: the search keeps its clock and moves in time
+// without any further line; a count runs to its end.
+TEST_F(Thinking, BlankLineDoesNotFreezeTheSearch) {
+    sendToChild(child, std::string(shortClock) + "go\n\n");
+    EXPECT_TRUE(readChildUntil(child, "\nmove ", ANSWER_MS)) << child.received;
+}
+
+TEST_F(Thinking, BlankLineDoesNotStopPerft) {
+    size_t mark = child.received.size();
+    sendToChild(child, "force\nperft 4\n\n");
+    EXPECT_TRUE(readChildUntil(child, " moves, t = ", ANSWER_MS, mark)) << after(mark);
+}
+
 TEST_F(Thinking, ForceDuringTheSearchPlaysNothing) {
     sendToChild(child, std::string(longClock) + "go\n");
     ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
@@ -168,6 +219,15 @@ TEST_F(Thinking, RemoveWhilePonderingTakesBackTwoHalfMoves) {
     ASSERT_TRUE(readChildUntil(child, "pong 6\n", ANSWER_MS, mark)) << after(mark);
     EXPECT_EQ(after(mark).find("Illegal"), std::string::npos) << after(mark);
     EXPECT_EQ(after(mark).find("Error"), std::string::npos) << after(mark);
+}
+
+// A ping that arrived during the search is answered right after the move:
+// pondering, which would wait for the GUI's next line, waits for it.
+TEST_F(Thinking, PingDuringTheSearchIsAnsweredBeforePondering) {
+    sendToChild(child, std::string(shortClock) + "hard\ngo\nping 5\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 5\n", ANSWER_MS)) << child.received;
+    EXPECT_LT(child.received.find("\nmove "), child.received.find("pong 5")) << child.received;
+    EXPECT_EQ(child.received.find("We start pondering"), std::string::npos) << child.received;
 }
 
 TEST_F(Thinking, AnalysisRunsUntilExit) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct UciCase {
 };
 void PrintTo(const UciCase& c, std::ostream* os) { *os << c.name; }
 
+// The first half-moves of a legal game of knight moves and pawn pushes, each
+// after a blank.
+std::string recordMoves(int plies) {
+    std::string moves;
+    for (const std::string& move : longGameMoves(plies)) moves += " " + move;
+    return moves;
+}
+
 std::string longGame() {
     std::string moves;
     for (int i = 0; i < 100; i++) moves += " g1f3 g8f6 f3g1 f6g8";
@@ -50,15 +59,36 @@ std::string longGame() {
 const std::vector<UciCase>& cases() {
     static const std::vector<UciCase> all = {
         {"StartLines", "", ""},
-        {"HashOption", "setoption name Hash value 32\n", "Hashtable of 32 MB used\n"},
+        // After "uciok" the engine's remarks are UCI lines.
+        {"HashOption", "setoption name Hash value 32\n", "info string Hashtable of 32 MB used\n"},
         {"OptionNamesInAnyCase", "setoption name hash value 16\nsetoption name Skill Level value 0\n",
-         "Hashtable of 16 MB used\n"},
+         "info string Hashtable of 16 MB used\n"},
+        {"HashBeyondAnyIntegerIsTheMaximum", "setoption name Hash value 99999999999999999999\n",
+         "info string Hashtable of 128 MB used\n"},
+        {"TablebaseDirectoryIsAnInfoString", "setoption name NalimovPath value nothere\n",
+         "info string EGTB directory: nothere\n"},
+        {"EnPassantProblemIsAnInfoString", "position fen 4k3/8/8/8/8/8/8/4K3 w - e9 0 1\nisready\n",
+         "info string Problem with epTargetSquare in fen string\nreadyok\n"},
         {"IsreadyAnswers", "isready\n", "readyok\n"},
+        // "isready" only answers; the position stays. Here a1b1 is the one
+        // legal move.
+        {"IsreadyKeepsThePosition", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\nisready\ngo depth 3\n",
+         "readyok\n" + answer("(white)", 1, "bestmove a1b1\n")},
+        {"UcinewgameStartsAGame", "position startpos moves e2e4\nucinewgame\ngo depth 2\n", answer("(white)", 1)},
+        // The position is the GUI's: its own reply is not played into it.
+        {"GoAgainSearchesThePositionAgain", "position startpos moves e2e4 e7e5 g1f3\ngo depth 4\ngo depth 4\ngo depth 4\n",
+         answer("(black)", 2) + answer("(black)", 2) + answer("(black)", 2)},
+        // A position line of any length is taken (the bound is far beyond
+        // any game).
+        {"PositionLineOfThousandsOfCharacters", "position startpos moves" + recordMoves(990) + "\ngo depth 1\n",
+         answer("(white)", 496)},
         {"StopWhileIdlePrintsNothing", "stop\nstop\nucinewgame\n", ""},
-        {"DepthThreeEndsAtDepthThree", "position startpos moves e2e4 e7e5\ngo depth 3\n",
+        // The book is in play from the start: these search.
+        {"DepthThreeEndsAtDepthThree", "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\ngo depth 3\n",
          "<INFO>info string Movenr: 2 (white)\ninfo depth 3 time <N> nodes <N><*>\nbestmove <UCIMOVE>\n"},
         {"PonderMoveWhenPonderIsOn",
-         "setoption name Ponder value true\nposition startpos moves e2e4 e7e5\ngo depth 4\n",
+         "setoption name OwnBook value false\nsetoption name Ponder value true\nposition startpos moves e2e4 e7e5\n"
+         "go depth 4\n",
          answer("(white)", 2, "bestmove <UCIMOVE> ponder <UCIMOVE>\n")},
         {"NoPonderMoveWhenPonderIsOff",
          "setoption name Ponder value true\nsetoption name Ponder value false\nposition startpos\ngo depth 4\n",
@@ -75,9 +105,9 @@ const std::vector<UciCase>& cases() {
         {"MateScoreInMoves", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n",
          "<INFO>info string Movenr: 1 (white)\ninfo depth 3 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
         {"IllegalMoveKeepsThePositionBefore", "position startpos moves e2e4 e2e4 d2d4\ngo depth 1\n",
-         "parsing uci move problem\n" + answer("(black)", 1)},
+         "info string parsing uci move problem\n" + answer("(black)", 1)},
         {"UnparsableMoveKeepsThePositionBefore", "position startpos moves e2e4 zz d2d4\ngo depth 1\n",
-         "parsing uci move problem\n" + answer("(black)", 1)},
+         "info string parsing uci move problem\n" + answer("(black)", 1)},
         {"BadFenKeepsThePreviousPosition",
          "position startpos moves e2e4\nposition fen 8/8/8/8 w\ngo depth 1\n",
          "info string Error in fenstring: Invalid format in fen string\n" + answer("(black)", 1)},
@@ -323,10 +353,95 @@ TEST_F(UciSession, ShortClocksGiveASearchedMoveInTime) {
     }
 }
 
+// A blank line is no command: it ends neither an analysis, nor a ponder
+// search, nor a search to a depth it will not reach soon.
+TEST_F(UciSession, BlankLineEndsNoSearch) {
+    for (const char* go : {"go infinite\n", "go ponder wtime 3600000 btime 3600000\n", "go depth 99\n"}) {
+        size_t mark = child.received.size();
+        sendToChild(child, std::string(middlegame) + go);
+        ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << go << child.received;
+        sendToChild(child, "\n \n\r\n");
+        EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS, mark)) << go << child.received.substr(mark);
+        sendToChild(child, "stop\n");
+        ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS, mark)) << go << child.received.substr(mark);
+        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, child.received.rfind("bestmove")));
+    }
+    EXPECT_EQ(bestmoves(), 3u) << child.received;
+}
+
+// After "ponderhit" the search runs on the clock (here more than a minute);
+// "stop" ends it at once.
+TEST_F(UciSession, StopAfterPonderhitStops) {
+    sendToChild(child, "setoption name Ponder value true\n" + std::string(middlegame) +
+                           "go ponder wtime 3600000 btime 3600000\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
+    sendToChild(child, "ponderhit\n");
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    EXPECT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+}
+
 TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
     sendToChild(child, std::string(middlegame) + "go infinite\n");
     ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
     // TearDown sends quit and expects exit code 0 without a move.
+}
+
+// A whole game as a careful GUI plays it: "position" with every move so
+// far, then "isready" and its answer, then "go". The engine plays both sides;
+// Stockfish lists the legal moves of each position and referees.
+const char* const referee = "/usr/games/stockfish";
+constexpr int GAME_PLIES = 120;
+
+class Referee {
+public:
+    Referee() : child(startChild({referee}, std::filesystem::temp_directory_path().string())) {
+        sendToChild(child, "uci\n");
+    }
+    ~Referee() {
+        sendToChild(child, "quit\n");
+        finishChild(child, ANSWER_MS);
+    }
+    // The legal moves after the moves from the start position.
+    std::set<std::string> legalMoves(const std::string& moves) {
+        size_t mark = child.received.size();
+        sendToChild(child, "position startpos moves" + moves + "\ngo perft 1\n");
+        std::set<std::string> legal;
+        if (!readChildUntil(child, "Nodes searched", ANSWER_MS, mark) ||
+            !readChildUntil(child, "\n", ANSWER_MS, child.received.find("Nodes searched", mark)))
+            return legal;
+        static const std::regex line("([a-h][1-8][a-h][1-8][qrbn]?): 1");
+        std::string answer = child.received.substr(mark);
+        for (std::sregex_iterator m(answer.begin(), answer.end(), line), end; m != end; ++m) legal.insert((*m)[1]);
+        return legal;
+    }
+
+private:
+    Child child;
+};
+
+TEST_F(UciSession, GameWithIsreadyBeforeEveryGoPlaysOnlyLegalMoves) {
+    if (!std::filesystem::exists(referee)) GTEST_SKIP() << referee << " is not installed";
+    Referee judge;
+    sendToChild(child, "ucinewgame\n");
+    std::string moves;
+    int plies = 0;
+    for (; plies < GAME_PLIES; plies++) {
+        std::set<std::string> legal = judge.legalMoves(moves);
+        if (legal.empty()) break;
+        size_t mark = child.received.size();
+        sendToChild(child, "position startpos" + (moves.empty() ? "" : " moves" + moves) + "\nisready\n");
+        ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
+        mark = child.received.size();
+        sendToChild(child, "go wtime 3000 btime 3000\n");
+        ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
+        size_t at = child.received.find("bestmove ", mark) + 9;
+        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, at));
+        std::string move = child.received.substr(at, child.received.find_first_of(" \n", at) - at);
+        ASSERT_EQ(legal.count(move), 1u) << "ply " << plies + 1 << ": " << move << " after" << moves;
+        moves += " " + move;
+    }
+    EXPECT_GT(plies, 20) << moves;
 }
 
 }  // namespace

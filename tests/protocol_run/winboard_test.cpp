@@ -35,6 +35,9 @@ struct WinboardCase {
 void PrintTo(const WinboardCase& c, std::ostream* os) { *os << c.name; }
 
 
+// Cases whose engine search would outlast the input send "?" after "go":
+// "quit" during a search ends the program without a move.
+
 // A legal game longer than the game record holds, one move a line.
 std::string longGame(int plies) {
     std::string moves;
@@ -66,7 +69,7 @@ const std::vector<WinboardCase>& cases() {
         {"OpponentMoveIsAnswered", "new\ne2e4\n", "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
         {"GoPlaysWhite", "new\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         // The move number follows the record, which holds no move here.
-        {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n",
+        {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n?\n",
          "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         {"DashedMoveIsAccepted", "new\nforce\ne2-e4\ngo\n", "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
         {"IllegalMoveIsRefused", "new\nforce\ne2e5\ngo\n",
@@ -131,10 +134,10 @@ const std::vector<WinboardCase>& cases() {
          "telluser Score (for White): 0\ntelluser Score (for White): 0\n"
          "telluser Score (for White): 188\n"},
         {"FiftyMoveRuleAfterTheEngineMove",
-         "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n",
+         "setboard 7k/8/8/8/8/8/8/R6K w - - 0 1\nforce\n" + fiftyMoveShuffle() + "go\n?\n",
          "<THINKING>Movenr: 50 (black)  \nmove g8<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
         // The FEN's half-move count is where the fifty-move count starts.
-        {"FiftyMoveCountFromTheFen", "setboard 7k/8/8/7q/8/8/8/K7 w - - 99 80\ngo\n",
+        {"FiftyMoveCountFromTheFen", "setboard 7k/8/8/7q/8/8/8/K7 w - - 99 80\ngo\n?\n",
          "<THINKING>Movenr: 1 (white)  \nmove a1<*>\neog(16)\n1/2-1/2 {Draw by 50-move rule}\n"},
         {"AnalyzeAnswersDotAndStopsOnExit", "new\nforce\ne2e4\nanalyze\n.\n.\nexit\nperft 1\n",
          "<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>stat01: <N> <N> <N> 0 0 a1a1 \n<THINKING>"
@@ -155,7 +158,7 @@ const std::vector<WinboardCase>& cases() {
          "<THINKING>telluser 6 moves, t = <T>\n"},
         // A GUI sets up Black to move with a move before "edit"; the board
         // clear inside it keeps the side to move and the castling rights.
-        {"EditClearKeepsBlackToMove", "new\nforce\na2a3\nedit\n#\nKe1\nPh2\nc\nKe8\n.\ngo\n",
+        {"EditClearKeepsBlackToMove", "new\nforce\na2a3\nedit\n#\nKe1\nPh2\nc\nKe8\n.\ngo\n?\n",
          "<THINKING>Movenr: 1 (white)  \nmove e8<*>\n"},
         {"EditClearKeepsCastling", "new\nforce\nedit\n#\nKe1\nRh1\nc\nKe8\n.\nperft 1\n",
          "telluser 15 moves, t = <T>\n"},
@@ -196,7 +199,7 @@ const std::vector<WinboardCase>& cases() {
         // half-move; so does the GUI's.
         {"MateBeatsTheFiftyMoveRule",
          "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
-             repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "go\n",
+             repeated("b7b8\nd4c2\nb8b7\nc2d4\n", 25) + "go\n?\n",
          "<THINKING>Movenr: 51 (white)  \nmove a7a8 \n1-0 {White mates}\n"},
         {"MateByTheGuiBeatsTheFiftyMoveRule",
          "setboard 7k/RK4pp/P7/8/3n4/8/8/8 w - - 0 1\nforce\n" +
@@ -210,7 +213,7 @@ const std::vector<WinboardCase>& cases() {
          "Error (line too long)\nError (line too long)\ntelluser 20 moves, t = <T>\n"},
         {"DeadDrawIsDeclaredWithoutASearch", "force\nsetboard 4k3/8/8/8/8/8/8/3NK3 b - - 0 1\ngo\n",
          "eog(1)\n1/2-1/2 {Insufficient material}\n"},
-        {"ResignsFarBehind", "force\nsetboard 4k3/8/8/8/8/8/8/R2QK3 b - - 0 1\ngo\nping 1\n",
+        {"ResignsFarBehind", "force\nsetboard 4k3/8/8/8/8/8/8/R2QK3 b - - 0 1\ngo\n?\nping 1\n",
          "<THINKING>Movenr: 1 (black)  \nresign\npong 1\n"},
         // A set-up position counts as out of the opening until a search looks
         // at it: 1. e4 scores 188 in a game, 138 set up (the centre pawn's
@@ -256,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Winboard, testing::ValuesIn(cases()),
 TEST(WinboardLongGame, MovesLegallyAfter1200HalfMoves) {
     std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
     ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
-    Transcript t = runTranscript(command, "xboard\nnew\nforce\n" + longGame(1200) + "go\nquit\n",
+    Transcript t = runTranscript(command, "xboard\nnew\nforce\n" + longGame(1200) + "go\n?\nquit\n",
                                  {{"noRandomB.txt", ""}});
     ASSERT_TRUE(matchesWithTimes(t.output, opening + "<THINKING>Movenr: 601 (white)  \nmove <MOVE>\n" + goodbye))
         << t.output;
@@ -296,7 +299,7 @@ TEST(WinboardBooks, InternalBookAnswersThenTheSearchTakesOver) {
     std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
     ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
     Transcript t = runTranscript(command,
-                                 "xboard\nnew\ngo\nforce\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo\nquit\n",
+                                 "xboard\nnew\ngo\nforce\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo\n?\nquit\n",
                                  {{"noRandomB.txt", ""}});
     EXPECT_TRUE(matchesWithTimes(t.output, opening +
                                                " 1       0<*> 0 <MOVE>\n"
