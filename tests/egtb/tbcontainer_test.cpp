@@ -151,7 +151,7 @@ TEST(TablebaseContainer, BrokenHeadersAreRefused) {
              resealHeader(c);
          },
          CONTAINER_BROKEN},
-        {"blocks missing from the end", [](Bytes& c) { c.resize(c.size() - 1); }, CONTAINER_BROKEN},
+        {"blocks missing from the end", [](Bytes& c) { c.pop_back(); }, CONTAINER_BROKEN},
     };
     for (const Case& k : cases) {
         Bytes c = good;

@@ -3,7 +3,6 @@
 // them whole.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,20 @@
 namespace {
 
 constexpr long long BEYOND_32_BITS = 6000000000LL;
+
+// A thinking line of depth 1 and score 5 with the given node column: the
+// time column between them is five characters wide, right-aligned digits.
+bool isThinkingLine(const std::string& out, const std::string& nodeField) {
+    const std::string head = " 1       5 ";
+    const std::string tail = " " + nodeField + " \n";
+    constexpr size_t TIME_WIDTH = 5;
+    if (out.size() != head.size() + TIME_WIDTH + tail.size()) return false;
+    if (out.compare(0, head.size(), head) != 0 || out.compare(head.size() + TIME_WIDTH, tail.size(), tail) != 0)
+        return false;
+    std::string time = out.substr(head.size(), TIME_WIDTH);
+    size_t first = time.find_first_not_of(' ');
+    return first != std::string::npos && time.find_first_not_of("0123456789", first) == std::string::npos;
+}
 
 class NodeCount : public testing::Test {
 protected:
@@ -39,19 +52,18 @@ protected:
 TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
     struct Case {
         long long nodes;
-        const char* field;  // the node column with the blank after it
+        const char* field;  // the node column
     } cases[] = {
-        {42, "      42 "},
-        {2147483647LL, "2147483647 "},
-        {BEYOND_32_BITS, "6000000000 "},
+        {42, "      42"},
+        {2147483647LL, "2147483647"},
+        {BEYOND_32_BITS, "6000000000"},
     };
     for (const Case& c : cases) {
         nodeCount = c.nodes;
         testing::internal::CaptureStdout();
         winboardThinking(5, false);
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(std::regex_match(out, std::regex(" 1       5 [ 0-9]{4}[0-9] " + std::string(c.field) + "\n")))
-            << out;
+        EXPECT_TRUE(isThinkingLine(out, c.field)) << out;
     }
 }
 
