@@ -227,17 +227,20 @@ Budget fixedMoveBudget(long long moveCentiseconds, long long t, float share) {
 
 void levelCommand(const char* line) { readLevel(line, timeControl); }
 
+// The search's clock settings from a budget.
+static void applyBudget(const Budget& b) {
+    timeLimit = b.timeLimit;
+    clockCheckInterval = b.clockCheckInterval;
+}
+
 void timeCommand(const char* line, int plyCount) {
     int t = readClock(line);
     if (timeControl.moveTimeCentiseconds > 0) {
-        Budget b = fixedMoveBudget(timeControl.moveTimeCentiseconds, t, timeFactor);
-        timeLimit = b.timeLimit;
-        clockCheckInterval = b.clockCheckInterval;
+        applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, t, timeFactor));
         return;
     }
     Budget b = winboardBudget(timeControl, t, plyCount, timeLimitSum, timeLimitCount, timeFactor);
-    timeLimit = b.timeLimit;
-    clockCheckInterval = b.clockCheckInterval;
+    applyBudget(b);
     timeLimitSum += b.timeLimit;
     timeLimitCount++;
 }
@@ -248,9 +251,7 @@ static void moveTimeCommand(const char* line) {
     if (sscanf(line + 2, "%lf", &seconds) != 1) return;
     timeControl.moveTimeCentiseconds = toCentiseconds(seconds);
     if (timeControl.moveTimeCentiseconds == 0) return;
-    Budget b = fixedMoveBudget(timeControl.moveTimeCentiseconds, -1, timeFactor);
-    timeLimit = b.timeLimit;
-    clockCheckInterval = b.clockCheckInterval;
+    applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, -1, timeFactor));
 }
 
 // "sd N": iterations of at most N plies until "new"; below 1 there is no

@@ -289,7 +289,7 @@ void setUciPosition(const char* line) {
 // mate search, "infinite" and "ponder".
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
-    GoBudget budget = goBudget(go, gamePosition.sideToMove, gamePosition.plyCount, timeFactor);
+    GoBudget budget = goBudget(go, gamePosition.sideToMove, gamePlies(gamePosition), timeFactor);
     timeLimit = budget.timeLimit;
     clockCheckInterval = budget.clockCheckInterval;
     maxSearchPlies = budget.maxPlies;
