@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/bitboard.h"
 #include "engine/position.h"
@@ -12,8 +13,7 @@
 #include "platform/platform.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 
 namespace {
@@ -71,14 +71,13 @@ int parseBenchDepth(const char* text) {
 int runBenchCommand(int depth) {
     randomMode = false;
     windowMode = false;
-    inputStopsSearch = nullptr;
     initTables();
     initEvaluationTables();
     hashSizeEntries = BENCH_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
-    timeLimit = UNLIMITED_TIME;
-    extraTime = 0;
-    pondering = false;
+    SearchLimits limits;
+    limits.timeLimit = UNLIMITED_TIME;
+    auto context = std::make_unique<SearchContext>(limits);
     analyzeMode = false;
 
     long long totalNodes = 0;
@@ -91,8 +90,8 @@ int runBenchCommand(int depth) {
             continue;
         }
         hashClear();
-        clearOrderingTables();
-        DepthSearchResult r = searchToDepth(gamePosition, depth);
+        clearOrderingTables(*context);
+        DepthSearchResult r = searchToDepth(*context, gamePosition, depth);
         totalNodes += r.nodes;
         printf("Position %2d: score %6d, nodes %10lld\n", i + 1, r.score, r.nodes);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/bitboard.h"
 #include "engine/mode.h"
@@ -14,8 +15,7 @@
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
 #include "search/root.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 
 namespace {
@@ -42,14 +42,15 @@ int runTestSuite(const char* fileName, double seconds) {
     randomMode = false;
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
-    inputStopsSearch = nullptr;
     initTables();
     initEvaluationTables();
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     // The budget in centiseconds is timeLimit * timeFactor.
-    timeLimit = (float)(seconds * 100.0 / ENGINE_TIME_FACTOR);
-    extraTime = 0;
+    SearchLimits limits;
+    limits.timeFactor = ENGINE_TIME_FACTOR;
+    limits.timeLimit = (float)(seconds * 100.0 / ENGINE_TIME_FACTOR);
+    auto context = std::make_unique<SearchContext>(limits);
 
     char line[SUITE_LINE_SIZE];
     int number = 0, found = 0;
@@ -71,9 +72,9 @@ int runTestSuite(const char* fileName, double seconds) {
         }
         const EpdBestMoves best = epdBestMoves;
         hashClear();
-        clearOrderingTables();
+        clearOrderingTables(*context);
         uint32_t start = tickCount();
-        DepthSearchResult r = searchToDepth(gamePosition, MAX_ITERATION_PLIES);
+        DepthSearchResult r = searchToDepth(*context, gamePosition, MAX_ITERATION_PLIES);
         double used = (tickCount() - start) / 1000.0;
         bool hit = r.pvLength > 0 && isKeyMove(best, r.pv[0]);
         if (hit) found++;

@@ -126,13 +126,10 @@ void loadInternalBook() {
         load.order[i] = load.order[j];
         load.order[j] = swap;
     }
-    // The book's moves are not search plies.
-    const int ply = searchPly;
     for (int i = 0; i < count; i++) {
         load.line = load.start;
         enterLine(load.line, load.order[i]);
     }
-    searchPly = ply;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,11 +238,10 @@ bool externalBookLookup(uint64_t key, Move& move) {
 bool externalBookRootMove(Position& p, Move& move) {
     Move found;
     if (!externalBookLookup(p.hashKey, found)) return false;
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList moves;
+    generateMoves(p, moves, false);
     bool legal = false;
-    for (int k = start; k < moveList.count && !legal; k++) legal = moveList.entries[k].move == found;
-    moveList.count = start;
+    for (int k = 0; k < moves.count && !legal; k++) legal = moves.entries[k].move == found;
     if (legal) move = found;
     return legal;
 }

@@ -53,7 +53,7 @@ void seedRandomFromClock();
 // Plays every internal line through from the start position (in an order
 // shuffled with rand()) and writes each book move into the table slot of
 // the position before it; later lines overwrite earlier ones. Leaves the
-// game position, the move list, the result flags and searchPly as they were.
+// game position and the result flags as they were.
 void loadInternalBook();
 
 // The external book's move for a position key. The first call after a

@@ -22,13 +22,13 @@ std::string withoutMoveNumber(const std::string& token) {
 // or en-passant word of the reader must match whole; a quiet one on its
 // squares and promotion.
 Move legalMoveOf(Position& p, const std::string& token) {
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
-    const Move read = sanToMove(p, p.sideToMove, token.c_str(), start);
+    MoveList legalMoves;
+    generateMoves(p, legalMoves, false);
+    const Move read = sanToMove(p, p.sideToMove, token.c_str(), legalMoves);
     Move found = NULL_MOVE;
     if (read != SAN_NO_MOVE) {
-        for (int k = start; k < moveList.count; k++) {
-            const Move legal = moveList.entries[k].move;
+        for (int k = 0; k < legalMoves.count; k++) {
+            const Move legal = legalMoves.entries[k].move;
             const Move mask = moveCaptured(read) || moveIsEnPassant(read) ? 0xFFFFFFFFu : 0x0FF00FFFu;
             if (((legal ^ read) & mask) == 0) {
                 found = legal;
@@ -36,7 +36,6 @@ Move legalMoveOf(Position& p, const std::string& token) {
             }
         }
     }
-    moveList.count = start;
     return found;
 }
 
@@ -44,10 +43,7 @@ Move legalMoveOf(Position& p, const std::string& token) {
 
 bool readSanLine(const std::string& text, std::vector<Move>& moves, std::string& message) {
     static Position p;
-    const int ply = searchPly;
-    const int count = moveList.count;
     setUpPosition(p, true);
-    moveList.count = count;
     moves.clear();
     std::istringstream in(text);
     std::string token;
@@ -69,7 +65,6 @@ bool readSanLine(const std::string& text, std::vector<Move>& moves, std::string&
         moves.push_back(m);
         makeMove(p, m);
     }
-    searchPly = ply;
     return ok;
 }
 

@@ -21,17 +21,13 @@ void startBookMaker(BookMaker& maker, int maxPlies) {
 
 void addBookGame(BookMaker& maker, const std::vector<Move>& moves) {
     static Position p;
-    const int count = moveList.count;
-    const int ply = searchPly;
     setUpPosition(p, true);
-    moveList.count = count;
     std::set<std::pair<uint64_t, Move>> seen;
     for (size_t i = 0; i < moves.size() && (int)i < maker.maxPlies; i++) {
         const std::pair<uint64_t, Move> pair(p.hashKey, moves[i]);
         if (seen.insert(pair).second) maker.games[pair]++;
         makeMove(p, moves[i]);
     }
-    searchPly = ply;
     maker.gamesRead++;
 }
 
@@ -59,7 +55,6 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     // The loader plays into the game record and its flags: keep the game
     // being played, if any, out of it.
     const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};
-    const int count = moveList.count;
     Position* const start = gameStartPosition;
     gameStartPosition = nullptr;
     setUpPosition(p, true);
@@ -69,7 +64,6 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     const bool setUp = gameStartPosition != nullptr;
     clearGameStartPosition();
     gameStartPosition = start;
-    moveList.count = count;
     gameOver = flags[0];
     whiteMated = flags[1];
     blackMated = flags[2];

@@ -106,11 +106,9 @@ bool repetitionTest(Position& p) {
 }
 
 bool noLegalMoveTest(Position& p) {
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    bool anyMove = moveList.count > start;
-    moveList.count = start;
-    if (anyMove) return false;
+    MoveList moves;
+    generateMoves(p, moves, false);
+    if (moves.count > 0) return false;
     gameOver = true;
     bool inCheck = p.sideToMove == WHITE ? isAttackedByBlack(p, p.kingSquare[WHITE])
                                          : isAttackedByWhite(p, p.kingSquare[BLACK]);

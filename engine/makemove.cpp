@@ -4,8 +4,6 @@
 
 #include "engine/positioncheck.h"
 
-int searchPly = 0;
-
 namespace {
 
 // Which parts of the record a make keeps current.
@@ -98,7 +96,6 @@ struct MakeParts {
     static constexpr bool castleBoards = Mode != MAKE_BOOK;
     static constexpr bool key = Mode != MAKE_DISPLAY;
     static constexpr bool material = Mode == MAKE_FULL;
-    static constexpr bool ply = Mode == MAKE_FULL || Mode == MAKE_BOOK;
     static constexpr bool history = Mode == MAKE_FULL || Mode == MAKE_ON_BOARD;
     static constexpr bool plyCount = Mode != MAKE_BOOK;
 };
@@ -187,7 +184,6 @@ template <int Mode>
 inline uint32_t makeAny(Position& p, Move m) {
     using Parts = MakeParts<Mode>;
     uint32_t undo = p.epSquare * 65536 + p.castling;
-    if constexpr (Parts::ply) searchPly++;
 
     if (m == NULL_MOVE) {
         p.sideToMove ^= 1;
@@ -317,7 +313,6 @@ inline bool attackedBy(const Position& p, int sq) {
 }
 
 void unmakeAny(Position& p, Move m, uint32_t undo) {
-    searchPly--;
     if (m == NULL_MOVE) {
         p.sideToMove ^= 1;
         p.plyCount--;
@@ -399,9 +394,7 @@ void checkMadeMove(const Position& p, Move m, uint32_t undo) {
     const char* fault = madeMoveFault(p);
     if (!fault) return;
     Position before = p;
-    int ply = searchPly;
     unmakeAny(before, m, undo);
-    searchPly = ply;
     if (oneKingEach(before) && positionIsConsistent(before)) positionCheckFailed(fault);
 }
 
@@ -409,9 +402,7 @@ void checkUnmadeMove(const Position& p, Move m) {
     const char* fault = madeMoveFault(p);
     if (!fault) return;
     Position before = p;
-    int ply = searchPly;
     makeAny<MAKE_FULL>(before, m);
-    searchPly = ply;
     if (oneKingEach(before) && positionIsConsistent(before)) positionCheckFailed(fault);
 }
 

@@ -2,10 +2,6 @@
 #pragma once
 #include "engine/move.h"
 
-// Plies made since the root of the current search; owned by the search,
-// counted here because every make and unmake changes it.
-extern int searchPly;
-
 // The undo word is (en-passant square before the move) * 65536 + (castling
 // bits before the move). A move that is not a generated move of the
 // position must not be made.
@@ -22,7 +18,7 @@ Bitboard attackersOf(const Position& p, int sq, int colour);
 Bitboard attackersOfBoth(const Position& p, int sq);
 
 // Lighter makes without an unmake. makeMoveForDisplay steps through a line
-// for printing (no key, material or search ply); it refuses, returning
+// for printing (no key or material); it refuses, returning
 // false, when the histories are full. makeMoveOnBoard replays a game's moves
 // into board, key and histories only (the caller rebuilds the bitboards and
 // the material afterwards); it refuses a move beyond the game-record bound.

@@ -1,5 +1,4 @@
-// The 32-bit move word and the one global move list that every generator
-// appends to and every caller uses as a stack.
+// The 32-bit move word and the move list that the generators append to.
 #pragma once
 #include <cstdint>
 #include "engine/position.h"
@@ -18,24 +17,21 @@ inline Move makeMoveWord(int from, int to, int captured) {
     return (Move)(captured * 4096 + from * 64 + to);
 }
 
-constexpr int MOVE_LIST_SIZE = 8000;
-
 // The most moves one generator call can append, whatever the placement:
 // at most 32 x 32 from-to pairs, three extra words for each of at most
 // 8 x 3 promoting pawn steps, and two castlings.
 constexpr int MAX_MOVES_PER_CALL = 32 * 32 + 8 * 3 * 3 + 2;
 
-// A generator called with count at MOVE_LIST_SIZE or beyond appends
-// nothing; the spare slots above MOVE_LIST_SIZE take the moves of a call
-// that starts just below it. Normal play never comes near the bound.
 struct MoveListEntry {
     Move move;
     int32_t score;
 };
 
+// The moves of one node or one caller, kept where the caller keeps its
+// other locals: no list outlives the call that generated it. It holds one
+// generator call's moves; a call on a list without room for all the moves
+// it might append appends nothing.
 struct MoveList {
-    MoveListEntry entries[MOVE_LIST_SIZE + MAX_MOVES_PER_CALL];
-    int32_t count;
+    MoveListEntry entries[MAX_MOVES_PER_CALL];
+    int32_t count = 0;
 };
-
-extern MoveList moveList;

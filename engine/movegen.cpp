@@ -13,8 +13,8 @@ struct Appender {
     MoveListEntry* entries;
     int count;
     void add(Move m) {
-        // A call starts below MOVE_LIST_SIZE and appends at most MAX_MOVES_PER_CALL.
-        assert(count < MOVE_LIST_SIZE + MAX_MOVES_PER_CALL);
+        // A call starts with room for MAX_MOVES_PER_CALL moves.
+        assert(count < MAX_MOVES_PER_CALL);
         entries[count++].move = m;
     }
     template <int Us>
@@ -27,8 +27,13 @@ struct Appender {
     }
 };
 
-// A generator called on a full list appends nothing (see MoveList).
-inline bool listFull(const MoveList& list) { return (unsigned)list.count >= (unsigned)MOVE_LIST_SIZE; }
+// A generator appends nothing to a list without room for as many moves as
+// the call may append (see MoveList).
+constexpr int PROMOTION_WORDS = 4;
+inline bool noRoomFor(const MoveList& list, int moves) {
+    return list.count < 0 || list.count > MAX_MOVES_PER_CALL - moves;
+}
+inline bool listFull(const MoveList& list) { return noRoomFor(list, MAX_MOVES_PER_CALL); }
 
 template <int Us>
 inline Bitboard ownPieces(const Position& p) { return Us == WHITE ? p.whitePieces : p.blackPieces; }
@@ -344,14 +349,14 @@ void generateKingEvasions(Position& p, MoveList& list, Bitboard checkers) {
 }
 
 void addWhitePromotions(MoveList& list, Move base) {
-    if (listFull(list)) return;
+    if (noRoomFor(list, PROMOTION_WORDS)) return;
     Appender out{list.entries, list.count};
     out.addPromotions<WHITE>(base);
     list.count = out.count;
 }
 
 void addBlackPromotions(MoveList& list, Move base) {
-    if (listFull(list)) return;
+    if (noRoomFor(list, PROMOTION_WORDS)) return;
     Appender out{list.entries, list.count};
     out.addPromotions<BLACK>(base);
     list.count = out.count;

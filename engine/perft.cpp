@@ -25,11 +25,10 @@ void perftNode(Position& p, int depth, PerftRun& run) {
         run.stopped = perftStopRequested();
     }
     if (run.stopped) return;
-    int start = moveList.count;
-    generateMoves(p, moveList, true);
-    int end = moveList.count;
-    for (int i = start; i < end && !run.stopped; i++) {
-        Move m = moveList.entries[i].move;
+    MoveList moves;
+    generateMoves(p, moves, true);
+    for (int i = 0; i < moves.count && !run.stopped; i++) {
+        Move m = moves.entries[i].move;
         uint32_t undo = makeMove(p, m);
         bool illegal = p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
         if (!illegal) {
@@ -40,7 +39,6 @@ void perftNode(Position& p, int depth, PerftRun& run) {
         }
         unmakeMove(p, m, undo);
     }
-    moveList.count = start;
 }
 
 }  // namespace

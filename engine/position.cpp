@@ -52,7 +52,6 @@ void computeMaterial(Position& p) {
 void setUpPosition(Position& p, bool initial) {
     // The engine's share of a new game; the search and the window reset
     // their own per-game state through the game-reset routine above us.
-    moveList.count = 0;
     clearResultFlags();
     resetPositionRecord(p, initial);
 }

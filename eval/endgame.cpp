@@ -431,7 +431,7 @@ namespace {
 // The evaluator's body. Its recursive call evaluates a position whose board
 // array and material still hold the piece taken off the bitboards, which
 // the position check would refuse; only the outer call is checked.
-int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
+int scoreEndgame(const EvalContext& ec, const Position& p, int alpha, int beta, EvalState& es) {
     es.attackMapsValid = false;
     Lists l;
     buildLists(p, l);
@@ -443,7 +443,7 @@ int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
     auto onlyKingAndPawns = [&l](int c) {
         return l.queens[c].count == 0 && l.rooks[c].count == 0 && minors(l, c) == 0;
     };
-    if (onlyKingAndPawns(WHITE) && onlyKingAndPawns(BLACK)) return evaluatePawnEnding(p, alpha, beta, es);
+    if (onlyKingAndPawns(WHITE) && onlyKingAndPawns(BLACK)) return evaluatePawnEnding(ec, p, alpha, beta, es);
     auto oneRookOnly = [&l](int c) {
         return l.rooks[c].count == 1 && l.queens[c].count == 0 && minors(l, c) == 0;
     };
@@ -461,7 +461,7 @@ int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
 
     int e = 0;
     if (l.pieces[WHITE] <= 2 && l.pieces[BLACK] <= 2 && l.pawnTotal == 0) {
-        int ply = searchPly;
+        const int ply = ec.ply;
         if (minors(l, WHITE) >= 1 && minors(l, BLACK) >= 1) return s * (m > 0 ? ply : -ply);
         if (l.pieces[WHITE] == 1 && l.pieces[BLACK] == 1) return 0;
         if (l.pieces[WHITE] == 2 && l.bishops[WHITE].count == 1 && l.pieces[BLACK] == 1) return s * ply;
@@ -584,7 +584,7 @@ int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
                 removeWhitePiece(reduced, sq, code);
             // Its own record: the maps of p in es stay for our caller.
             EvalState reducedState;
-            if (scoreEndgame(reduced, alpha, beta, reducedState) == 0) return 0;
+            if (scoreEndgame(ec, reduced, alpha, beta, reducedState) == 0) return 0;
         }
     }
     return x;
@@ -592,7 +592,7 @@ int scoreEndgame(const Position& p, int alpha, int beta, EvalState& es) {
 
 }  // namespace
 
-int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es) {
+int evaluateEndgame(const EvalContext& ec, const Position& p, int alpha, int beta, EvalState& es) {
     assertConsistent(p);
-    return scoreEndgame(p, alpha, beta, es);
+    return scoreEndgame(ec, p, alpha, beta, es);
 }

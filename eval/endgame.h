@@ -4,11 +4,12 @@
 // single-rook endings go to their own evaluators.
 #pragma once
 #include "engine/position.h"
+#include "eval/evalcontext.h"
 #include "eval/evalstate.h"
 
 // Like evaluate: es holds the endgame attack maps of p afterwards, or
 // attackMapsValid is false.
-int evaluateEndgame(const Position& p, int alpha, int beta, EvalState& es);
+int evaluateEndgame(const EvalContext& ec, const Position& p, int alpha, int beta, EvalState& es);
 
 // Terms of evaluateEndgame in White's point of view, for the tests. Those
 // given es read the endgame attack maps of p there.

@@ -41,4 +41,8 @@ struct EvalState {
 
     // False after a lazy exit, true once the maps describe the position.
     bool attackMapsValid;
+
+    // Copied from the evaluation context when the evaluation starts, for
+    // the piece terms: false while the game is in its opening phase.
+    bool outOfOpening = false;
 };

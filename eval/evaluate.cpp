@@ -12,12 +12,7 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "eval/searchinfo.h"
 #include "eval/threats.h"
-
-bool endgamePhase = false;
-bool outOfOpening = false;
-bool minorsDeveloped = false;
 
 namespace {
 
@@ -104,7 +99,7 @@ bool isOutOfOpening(const Position& p) {
     return !opening;
 }
 
-void updateOutOfOpening(const Position& p) { outOfOpening = isOutOfOpening(p); }
+void updateOutOfOpening(EvalContext& ec, const Position& p) { ec.outOfOpening = isOutOfOpening(p); }
 
 BalanceTerms balanceTerms(const Position& p) {
     BalanceTerms t{0, 0, 0};
@@ -124,16 +119,16 @@ BalanceTerms balanceTerms(const Position& p) {
     return t;
 }
 
-int developmentTerm(const Position& p) {
+int developmentTerm(EvalContext& ec, const Position& p) {
     const uint8_t* b = p.board;
-    if (iterationDepth < DEVELOPMENT_REFRESH_DEPTH) {
+    if (ec.iterationDepth < DEVELOPMENT_REFRESH_DEPTH) {
         bool home = has(p.knights[WHITE], Sq::b1) || has(p.knights[WHITE], Sq::g1) ||
                     has(p.bishops[WHITE], Sq::c1) || has(p.bishops[WHITE], Sq::f1) ||
                     has(p.knights[BLACK], Sq::b8) || has(p.knights[BLACK], Sq::g8) ||
                     has(p.bishops[BLACK], Sq::c8) || has(p.bishops[BLACK], Sq::f8);
-        minorsDeveloped = !home;
+        ec.minorsDeveloped = !home;
     }
-    if (minorsDeveloped) return 0;
+    if (ec.minorsDeveloped) return 0;
 
     Bitboard whiteHome = squareBit(Sq::b1) | squareBit(Sq::g1), whiteBishopHome = squareBit(Sq::c1) | squareBit(Sq::f1);
     Bitboard blackHome = squareBit(Sq::b8) | squareBit(Sq::g8), blackBishopHome = squareBit(Sq::c8) | squareBit(Sq::f8);
@@ -179,7 +174,7 @@ int trappedBishopTerm(const Position& p) {
     return s;
 }
 
-int centrePawnTerm(const Position& p) {
+int centrePawnTerm(const EvalContext& ec, const Position& p) {
     if (p.plyCount >= CENTRE_PAWN_PLIES) return 0;
     Bitboard pawns = p.pawns[WHITE] | p.pawns[BLACK];
     Bitboard whiteCentre = squareBit(Sq::d3) | squareBit(Sq::e3) | squareBit(Sq::d4) | squareBit(Sq::e4);
@@ -187,7 +182,7 @@ int centrePawnTerm(const Position& p) {
     int w = (pawns & whiteCentre) && (p.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE)) ? CENTRE_PAWN : 0;
     int b = (pawns & blackCentre) && (p.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE)) ? CENTRE_PAWN : 0;
     int term = w - b;
-    if (!outOfOpening && !endgamePhase) term *= 2;
+    if (!ec.outOfOpening && !ec.endgamePhase) term *= 2;
     return term;
 }
 
@@ -201,8 +196,9 @@ int scaleOppositeBishops(const Position& p, int score) {
     return score >= 0 ? score - c : score + c;
 }
 
-int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
+int evaluate(EvalContext& ec, const Position& p, int alpha, int beta, EvalState& es) {
     assertConsistent(p);
+    es.outOfOpening = ec.outOfOpening;
     const int us = p.sideToMove;
     const int s = us == WHITE ? 1 : -1;
 
@@ -215,12 +211,12 @@ int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
     es.attackMapsValid = true;
 
     BalanceTerms balance = balanceTerms(p);
-    int development = developmentTerm(p);
+    int development = developmentTerm(ec, p);
     int trapped = trappedBishopTerm(p);
-    int structure = pawnStructureScore(p);
+    int structure = pawnStructureScore(ec, p);
     int proximity = kingProximityTerm(p);
     int kingBishop = castledKingBishopTerm(p);
-    int centre = centrePawnTerm(p);
+    int centre = centrePawnTerm(ec, p);
     // The terms that join the score before the threat assessment.
     int early = centre + proximity + kingBishop + structure + balance.bishopPair + balance.minorImbalance;
 
@@ -247,8 +243,8 @@ int evaluate(const Position& p, int alpha, int beta, EvalState& es) {
     return scaleOppositeBishops(p, s * white + m);
 }
 
-int staticScore(const Position& p) {
+int staticScore(EvalContext& ec, const Position& p) {
     EvalState es;
-    int score = endgamePhase ? evaluateEndgame(p, -32767, 32767, es) : evaluate(p, -32767, 32767, es);
+    int score = ec.endgamePhase ? evaluateEndgame(ec, p, -32767, 32767, es) : evaluate(ec, p, -32767, 32767, es);
     return p.sideToMove == BLACK ? -score : score;
 }

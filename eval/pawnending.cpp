@@ -57,8 +57,8 @@ bool openQueenLine(const Position& p, int a, int b) {
     return a != b && lineKind[a][b] != LINE_NONE && !(between[a][b] & p.occupied);
 }
 
-int kpkWin(int n) {
-    return (KPK_WIN_BASE - n) * KPK_WIN_SCALE - searchPly;
+int kpkWin(int n, int ply) {
+    return (KPK_WIN_BASE - n) * KPK_WIN_SCALE - ply;
 }
 
 // Relative rank (advancement) of a square from a side's point of view.
@@ -167,7 +167,7 @@ int connectedPassers(const int passed[8]) {
 
 }  // namespace
 
-int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove) {
+int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defenderToMove, int ply) {
     assert(attackingKing >= 0 && attackingKing < 64 && defendingKing >= 0 && defendingKing < 64);
     assert(pawn >= 0 && pawn < 64);
     const int a = attackingKing, d = defendingKing, q = pawn;
@@ -190,16 +190,16 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
         if (d == promotion) {
             if (promotion == Sq::a8 || promotion == Sq::h8) return 0;
             if (!defenderToMove)
-                return (kingAttacks[a] & blackPawnAttacks[q]) ? KPK_QUEENS_AFTER_STEP - searchPly : 0;
-            return (whitePawnAttacks[a] & squareBit(q)) ? KPK_QUEENS - searchPly : 0;
+                return (kingAttacks[a] & blackPawnAttacks[q]) ? KPK_QUEENS_AFTER_STEP - ply : 0;
+            return (whitePawnAttacks[a] & squareBit(q)) ? KPK_QUEENS - ply : 0;
         }
         if (defenderToMove && (whitePawnAttacks[q] & squareBit(d))) return 0;
     }
 
     if (r <= 4 && f >= 1 && f <= 6 && fileOf(a) == f && a > q) {
-        if (a != q + 8) return kpkWin(n);
-        if (d == a + 16) return defenderToMove ? kpkWin(n) : 0;
-        if (d == a + 15 || d == a + 17) return defenderToMove ? 0 : kpkWin(n);
+        if (a != q + 8) return kpkWin(n, ply);
+        if (d == a + 16) return defenderToMove ? kpkWin(n, ply) : 0;
+        if (d == a + 15 || d == a + 17) return defenderToMove ? 0 : kpkWin(n, ply);
     }
 
     const int ra = rankOf(a), rd = rankOf(d);
@@ -216,10 +216,10 @@ int kingPawnVersusKing(int attackingKing, int defendingKing, int pawn, bool defe
         }
         if (dQ <= n + t) return KPK_UNKNOWN;
     }
-    return kpkWin(n);
+    return kpkWin(n, ply);
 }
 
-int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
+int evaluatePawnEnding(const EvalContext& ec, const Position& p, int alpha, int beta, EvalState& es) {
     es.attackMapsValid = false;
     const Bitboard whitePawns = p.pawns[WHITE], blackPawns = p.pawns[BLACK];
     if (!(whitePawns | blackPawns)) return 0;
@@ -240,10 +240,10 @@ int evaluatePawnEnding(const Position& p, int alpha, int beta, EvalState& es) {
 
     if (wp.count + bp.count == 1) {
         if (wp.count == 1) {
-            int v = kingPawnVersusKing(wk, bk, wp.square[0], !whiteToMove);
+            int v = kingPawnVersusKing(wk, bk, wp.square[0], !whiteToMove, ec.ply);
             if (v != KPK_UNKNOWN) return whiteToMove ? v : -v;
         } else {
-            int v = kingPawnVersusKing(63 - bk, 63 - wk, 63 - bp.square[0], whiteToMove);
+            int v = kingPawnVersusKing(63 - bk, 63 - wk, 63 - bp.square[0], whiteToMove, ec.ply);
             if (v != KPK_UNKNOWN) return whiteToMove ? -v : v;
         }
     }

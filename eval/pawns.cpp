@@ -25,8 +25,6 @@ constexpr int FREE_SEVENTH_PAWN = 300;
 
 }  // namespace
 
-PawnHashEntry pawnHash[PAWN_HASH_SIZE];
-
 int pawnHashIndex(Bitboard white, Bitboard black) {
     uint64_t x = ((black + pawnHashKey1) ^ white) ^ pawnHashKey2;
     uint32_t sum = (uint32_t)(x >> 30) + (uint32_t)x;
@@ -88,9 +86,9 @@ int computePawnStructure(Bitboard white, Bitboard black) {
     return total + connectedPassers(whitePassed) - connectedPassers(blackPassed);
 }
 
-int pawnStructureScore(const Position& p) {
+int pawnStructureScore(EvalContext& ec, const Position& p) {
     Bitboard white = p.pawns[WHITE], black = p.pawns[BLACK];
-    PawnHashEntry& e = pawnHash[pawnHashIndex(white, black)];
+    PawnHashEntry& e = ec.pawnHash[pawnHashIndex(white, black)];
     if (e.white == white && e.black == black) return e.score;
     int score = computePawnStructure(white, black);
     e.white = white;

@@ -232,7 +232,7 @@ int queenMain(const Position& p, const EvalState& es, int q, const Side& v) {
     if (mob & centreSquares) s += CENTRE_REACH;
     if (mob & v.loose) s += PRESSURE;
 
-    if (!outOfOpening) {
+    if (!es.outOfOpening) {
         // A queen kept at home in the first moves.
         int h = p.plyCount;
         if (p.kingSquare[WHITE] == Sq::e1 && p.kingSquare[BLACK] == Sq::e8 && h < QUEEN_AT_HOME_PLIES &&

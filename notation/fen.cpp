@@ -82,8 +82,8 @@ void readBestMoves(Position& p, const char* ops) {
     if (!bm) return;
     size_t i = 2;
     if (bm[i]) ++i;
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     char token[SAN_TOKEN_MAX + 2];
     for (;;) {
         while (isBlank(bm[i])) ++i;
@@ -92,12 +92,11 @@ void readBestMoves(Position& p, const char* ops) {
             token[n++] = bm[i++];
         token[n] = 0;
         if (n > 0 && epdBestMoves.count < EPD_BEST_MOVES_MAX) {
-            Move m = sanToMove(p, p.sideToMove, token, start);
+            Move m = sanToMove(p, p.sideToMove, token, legal);
             if (m != SAN_NO_MOVE) epdBestMoves.moves[epdBestMoves.count++] = m;
         }
         if (!isBlank(bm[i])) break;
     }
-    moveList.count = start;
 }
 
 }  // namespace

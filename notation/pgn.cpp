@@ -50,16 +50,15 @@ void sanForFile(Position& p, Move m, char* text) {
         else if (isRankDigit(body[1])) rankHint = body[1] - '1';
     }
 
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     int pick = from;
     switch (type) {
-        case KNIGHT: pick = findKnight(p, side, to, fileHint, rankHint, start); break;
-        case ROOK: pick = findRook(p, side, to, fileHint, rankHint, start); break;
+        case KNIGHT: pick = findKnight(p, side, to, fileHint, rankHint, legal); break;
+        case ROOK: pick = findRook(p, side, to, fileHint, rankHint, legal); break;
         case BISHOP: pick = findBishop(p, side, to, fileHint, rankHint); break;
         default: pick = findQueen(p, side, to, fileHint, rankHint); break;
     }
-    moveList.count = start;
     if (pick == from) return;
     snprintf(text, MOVE_TEXT_SIZE, "%c%c%c%s%c%c", body[0], 'a' + (from & 7), '1' + (from >> 3),
              moveCaptured(m) != 0 ? "x" : "", 'a' + (to & 7), '1' + (to >> 3));
@@ -145,27 +144,21 @@ const char* afterMoveNumber(const char* token) {
 // promotion or en-passant word must match whole, a plain word on its from-
 // and to-square. NULL_MOVE when there is none.
 Move matchLegalMove(Position& p, Move m) {
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
-    Move found = NULL_MOVE;
-    for (int k = start; k < moveList.count; ++k) {
-        const Move legal = moveList.entries[k].move;
-        if (m >= 4096 ? legal == m : ((legal ^ m) & 4095) == 0) {
-            found = legal;
-            break;
-        }
+    MoveList moves;
+    generateMoves(p, moves, false);
+    for (int k = 0; k < moves.count; ++k) {
+        const Move legal = moves.entries[k].move;
+        if (m >= 4096 ? legal == m : ((legal ^ m) & 4095) == 0) return legal;
     }
-    moveList.count = start;
-    return found;
+    return NULL_MOVE;
 }
 
 // Plays one move token. Returns "" or the loader's message.
 const char* playToken(Position& p, const char* text) {
     const int side = p.sideToMove;
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
-    const Move m = sanToMove(p, side, text, start);
-    moveList.count = start;
+    MoveList legalMoves;
+    generateMoves(p, legalMoves, false);
+    const Move m = sanToMove(p, side, text, legalMoves);
     if (m == SAN_NO_MOVE) return NOT_READ_TO_END;
 
     const Move legal = matchLegalMove(p, m);

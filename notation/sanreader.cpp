@@ -18,9 +18,8 @@ bool matchesHints(int sq, int fileHint, int rankHint) {
     return (fileHint < 0 || (sq & 7) == fileHint) && (rankHint < 0 || (sq >> 3) == rankHint);
 }
 
-bool isLegal(int from, int to, int legalStart) {
-    if (legalStart < 0 || legalStart >= moveList.count) return false;
-    return findMove(moveList, legalStart, makeMoveWord(from, to, 0)) < moveList.count;
+bool isLegal(int from, int to, const MoveList& legal) {
+    return findMove(legal, 0, makeMoveWord(from, to, 0)) < legal.count;
 }
 
 bool sameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 3) == (b >> 3); }
@@ -111,7 +110,7 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
     return SAN_NO_MOVE;
 }
 
-Move pieceMove(const Position& p, int side, const char* text, int len, int to, int legalStart) {
+Move pieceMove(const Position& p, int side, const char* text, int len, int to, const MoveList& legal) {
     if (len < 3 || len > 6) {
         unrecoverableError("Input: not yet implemented");
         return SAN_NO_MOVE;
@@ -155,9 +154,9 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, i
             break;
         }
         case 'Q': from = findQueen(p, side, to, fileHint, rankHint); break;
-        case 'R': from = findRook(p, side, to, fileHint, rankHint, legalStart); break;
+        case 'R': from = findRook(p, side, to, fileHint, rankHint, legal); break;
         case 'B': from = findBishop(p, side, to, fileHint, rankHint); break;
-        case 'N': from = findKnight(p, side, to, fileHint, rankHint, legalStart); break;
+        case 'N': from = findKnight(p, side, to, fileHint, rankHint, legal); break;
         default: unrecoverableError("Input: first character");
     }
     const int captured = p.board[to];
@@ -185,21 +184,21 @@ bool pathClear(const uint8_t* board, int a, int b) {
     return pathClear(board, a, middle) && pathClear(board, middle, b);
 }
 
-int findRook(const Position& p, int side, int to, int fileHint, int rankHint, int legalStart) {
+int findRook(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal) {
     const int rook = ROOK | colourBit(side);
     for (int sq = 0; sq < 64; ++sq)
         if (sq != to && p.board[sq] == rook && sameRankOrFile(sq, to) && matchesHints(sq, fileHint, rankHint) &&
-            pathClear(p.board, sq, to) && isLegal(sq, to, legalStart))
+            pathClear(p.board, sq, to) && isLegal(sq, to, legal))
             return sq;
     return -1;
 }
 
-int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, int legalStart) {
+int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal) {
     const int knight = KNIGHT | colourBit(side);
     for (int sq = 0; sq < 64; ++sq) {
         if (p.board[sq] != knight || !matchesHints(sq, fileHint, rankHint)) continue;
         const int df = std::abs((sq & 7) - (to & 7)), dr = std::abs((sq >> 3) - (to >> 3));
-        if (((df == 1 && dr == 2) || (df == 2 && dr == 1)) && isLegal(sq, to, legalStart)) return sq;
+        if (((df == 1 && dr == 2) || (df == 2 && dr == 1)) && isLegal(sq, to, legal)) return sq;
     }
     return -1;
 }
@@ -222,7 +221,7 @@ int findQueen(const Position& p, int side, int to, int fileHint, int rankHint) {
     return -1;
 }
 
-Move sanToMove(const Position& p, int side, const char* token, int legalStart) {
+Move sanToMove(const Position& p, int side, const char* token, const MoveList& legal) {
     const size_t length = strnlen(token, SAN_TOKEN_MAX + 1);
     if (length > (size_t)SAN_TOKEN_MAX) {
         unrecoverableError("Input: move text too long");
@@ -253,5 +252,5 @@ Move sanToMove(const Position& p, int side, const char* token, int legalStart) {
     }
 
     if (isFileLetter(text[0])) return pawnMove(p, side, text, len, to);
-    return pieceMove(p, side, text, len, to, legalStart);
+    return pieceMove(p, side, text, len, to, legal);
 }

@@ -12,10 +12,10 @@ constexpr int SAN_TOKEN_MAX = 99;
 constexpr Move SAN_NO_MOVE = 0xFFFFFFFFu;
 
 // The move the token stands for, for `side` in p, or SAN_NO_MOVE. The
-// caller's legal moves of p are in the global moveList from legalStart up to
-// its count; rooks and knights are only taken when their move is among them
-// (so a pinned one is passed over), bishops and queens by geometry alone.
-Move sanToMove(const Position& p, int side, const char* token, int legalStart);
+// caller's legal moves of p are in legal; rooks and knights are only taken
+// when their move is among them (so a pinned one is passed over), bishops
+// and queens by geometry alone.
+Move sanToMove(const Position& p, int side, const char* token, const MoveList& legal);
 
 // Whether every square strictly between a and b (on one rank, file or
 // diagonal) is empty, found by bisecting the line.
@@ -24,7 +24,7 @@ bool pathClear(const uint8_t* board, int a, int b);
 // Piece finders: the lowest square holding a piece of that kind of `side`
 // that can move to `to` and stands on the hinted file and rank (-1: any);
 // -1 when there is none.
-int findRook(const Position& p, int side, int to, int fileHint, int rankHint, int legalStart);
-int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, int legalStart);
+int findRook(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);
+int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);
 int findBishop(const Position& p, int side, int to, int fileHint, int rankHint);
 int findQueen(const Position& p, int side, int to, int fileHint, int rankHint);

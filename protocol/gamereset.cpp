@@ -5,19 +5,18 @@
 #include "eval/evaluate.h"
 #include "protocol/winboard.h"
 #include "search/ordertables.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 
 void setUpGamePosition(bool initial) {
     setUpPosition(gamePosition, initial);  // also clears the move list and result flags
-    moveNow = false;
-    lastScore = 0;
-    bookMisses = 0;
-    iterationDepth = 0;
-    nodeCount = 0;
-    clearOrderingTables();
+    engine.limits.stop = false;
+    engine.search->lastScore = 0;
+    engine.search->bookMisses = 0;
+    engine.search->iterationDepth = 0;
+    engine.search->nodeCount = 0;
+    clearOrderingTables(*engine.search);
     engineColour = BLACK;
-    updateOutOfOpening(gamePosition);
+    updateOutOfOpening(*engine.search, gamePosition);
 }
 
 void editSquare(Position& p, int square, int code) {

@@ -8,8 +8,7 @@
 #include "platform/platform.h"
 #include "protocol/startup.h"
 #include "protocol/winboard.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "notation/movetext.h"
 
 std::string pendingLine;
@@ -160,8 +159,8 @@ static bool uciLineStops() {
     if (pendingLine == "quit") endProgram();
     if (pendingLine == "ponderhit") {
         // Only a ponder search has a hit to take; any other search goes on.
-        if (pondering) {
-            ponderHit = true;
+        if (engine.limits.pondering) {
+            engine.limits.ponderHit = true;
             searchReleased = true;
         }
         return false;
@@ -257,9 +256,9 @@ bool settingTaken(const char* line) {
 bool ownSearchLineStops() {
     const char* line = pendingLine.c_str();
     if (line[0] == '?') return true;
-    if (startsWith(line, "draw") && lastScore < 0) return true;
+    if (startsWith(line, "draw") && engine.search->lastScore < 0) return true;
     if (takesTheTurnAway(line)) {
-        discardMove = true;
+        engine.limits.discardMove = true;
         return true;
     }
     CoordinateMove typed;
@@ -292,12 +291,12 @@ bool stopCheck() {
         if (pendingLine != ".") return true;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, 0);
-        printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - searchStart) / 10), nodeCount,
-               iterationDepth / 8, 0, 0, text);
+        printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - engine.limits.searchStart) / 10), engine.search->nodeCount,
+               engine.search->iterationDepth / 8, 0, 0, text);
         fflush(stdout);
         linePending = false;
         return false;
     }
-    if (!pondering) return ownSearchLineStops();
-    return !(pendingLine == "draw" && lastScore >= 0);
+    if (!engine.limits.pondering) return ownSearchLineStops();
+    return !(pendingLine == "draw" && engine.search->lastScore >= 0);
 }

@@ -11,24 +11,24 @@
 #include "search/driver.h"
 #include "search/pseudolegal.h"
 #include "search/search.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 
 void ponderAfterMove(Position& p, Move played) {
     // Lines held during the search are answered first: the GUI may be
     // waiting for a "pong" before it sends its move.
     if (linesWaiting()) return;
-    if (!ponderEnabled || pvLength[0] < 2 || pv[0][0] != played || pv[0][1] == 0 || pv[0][1] == NULL_MOVE)
+    if (!ponderEnabled || engine.search->pvLength[0] < 2 || engine.search->pv[0][0] != played || engine.search->pv[0][1] == 0 || engine.search->pv[0][1] == NULL_MOVE)
         return;
-    const Move reply = pv[0][1];
+    const Move reply = engine.search->pv[0][1];
     char text[MOVE_TEXT_SIZE];
     moveToText(text, reply);
     printf("We start pondering with move %s.\n", text);
     fflush(stdout);
 
-    const int savedLength = pvLength[0];
+    const int savedLength = engine.search->pvLength[0];
     static Move saved[PV_PLIES + 1];
-    memcpy(saved, pv[0], sizeof(Move) * savedLength);
-    pondering = true;
+    memcpy(saved, engine.search->pv[0], sizeof(Move) * savedLength);
+    engine.limits.pondering = true;
     if (!isMovePossible(p, reply)) {
         printf("Invalid move %s found when pondering.\n", text);
         fflush(stdout);
@@ -37,13 +37,12 @@ void ponderAfterMove(Position& p, Move played) {
         // A reply that leaves a dead draw or the mover in check is no game
         // to think about: the driver would declare the draw itself.
         bool replyLegal = p.sideToMove == BLACK ? !whiteInCheck(p) : !blackInCheck(p);
-        if (replyLegal && !insufficientMaterial(p)) computerMove(p);
+        if (replyLegal && !insufficientMaterial(p)) computerMove(*engine.search, p);
         // WinBoard never signals a ponder hit, so every ponder search ends
         // with the reply taken back; the opponent's line is still pending.
         unmakeMove(p, reply, undo);
-        searchPly = 0;
     }
-    pvLength[0] = savedLength;
-    memcpy(pv[0], saved, sizeof(Move) * savedLength);
-    pondering = false;
+    engine.search->pvLength[0] = savedLength;
+    memcpy(engine.search->pv[0], saved, sizeof(Move) * savedLength);
+    engine.limits.pondering = false;
 }

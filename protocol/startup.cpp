@@ -13,9 +13,8 @@
 #include "protocol/thinkingline.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
-#include "search/searchstate.h"
+#include "search/engine.h"
 #include "search/thinking.h"
-#include "search/timecontrol.h"
 #include "search/transposition.h"
 
 bool engineModeChosen() {
@@ -46,7 +45,7 @@ static bool inputStops() { return inputAvailable() && stopCheck(); }
 
 void runEngineMode() {
     ignoreInterrupts();
-    inputStopsSearch = inputStops;
+    engine.limits.inputStopsSearch = inputStops;
     thinkingHandler = winboardThinking;
     // Any line stops a count: perft has no use for the GUI's commands.
     perftStopRequested = lineArrived;
@@ -70,7 +69,7 @@ void startWindowMode() {
     checkRandomMarker();
     if (randomMode) seedRandomFromClock();
     startUpConfiguration();
-    timeLimit = 200.0f;
+    engine.limits.timeLimit = 200.0f;
 }
 
 void releaseEngineResources() {

@@ -6,8 +6,6 @@
 #include "notation/movetext.h"
 #include "platform/platform.h"
 #include "search/search.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
 
 int thinkingDepth = 0;
 Move thinkingMove = 0;
@@ -27,22 +25,22 @@ void formatVariation(char* buffer, const Move* moves, int count) {
     }
 }
 
-void winboardThinking(int score, bool parenthesised) {
-    int length = pvLength[0];
+void winboardThinking(const SearchContext& ctx, int score, bool parenthesised) {
+    int length = ctx.pvLength[0];
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
     char variation[THINKING_BUFFER_SIZE];
-    formatVariation(variation, pv[0], length);
-    printf("%2d %7d %5d %8lld ", iterationDepth / 8, score, (int)((tickCount() - searchStart) / 10), nodeCount);
+    formatVariation(variation, ctx.pv[0], length);
+    printf("%2d %7d %5d %8lld ", ctx.iterationDepth / 8, score, (int)((tickCount() - ctx.limits.searchStart) / 10), ctx.nodeCount);
     if (parenthesised) printf("(%s)\n", variation);
     else printf("%s\n", variation);
     fflush(stdout);
-    thinkingDepth = iterationDepth / 8;
-    thinkingMove = length > 0 ? pv[0][0] : 0;
+    thinkingDepth = ctx.iterationDepth / 8;
+    thinkingMove = length > 0 ? ctx.pv[0][0] : 0;
     for (int i = 2; i < length; i++) {
-        if (pv[0][i] == pv[0][i - 2]) {
+        if (ctx.pv[0][i] == ctx.pv[0][i - 2]) {
             char text[MOVE_TEXT_SIZE];
-            moveToText(text, pv[0][i]);
+            moveToText(text, ctx.pv[0][i]);
             printf("Probably invalid pv move: %s\n", text);
             fflush(stdout);
             break;

@@ -1,6 +1,7 @@
 // The WinBoard thinking line: depth, score, time, nodes and the principal
 // variation, printed whenever the root's best line changes.
 #pragma once
+#include "search/searchcontext.h"
 #include "engine/move.h"
 
 // The line is built in a buffer of this size; no move is added once the
@@ -16,6 +17,6 @@ extern Move thinkingMove;
 // before a move once the text is PV_TEXT_STOP characters long.
 void formatVariation(char* buffer, const Move* moves, int count);
 
-// The thinking handler of the WinBoard face: prints the line for pv[0] and
+// The thinking handler of the WinBoard face: prints the line for ctx.pv[0] and
 // checks the variation for a move that repeats the one two plies earlier.
-void winboardThinking(int score, bool parenthesised);
+void winboardThinking(const SearchContext& ctx, int score, bool parenthesised);

@@ -11,7 +11,7 @@
 #include "engine/position.h"
 #include "search/driver.h"
 #include "search/root.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ int timeLimitCount = 0;
 void clearTimeStatistics() {
     timeLimitSum = 0.0f;
     timeLimitCount = 0;
-    maxSearchPlies = MAX_ITERATION_PLIES;
+    engine.limits.maxPlies = MAX_ITERATION_PLIES;
 }
 
 void readLevel(const char* line, TimeControl& tc) {
@@ -229,8 +229,8 @@ void levelCommand(const char* line) { readLevel(line, timeControl); }
 
 // The search's clock settings from a budget.
 static void applyBudget(const Budget& b) {
-    timeLimit = b.timeLimit;
-    clockCheckInterval = b.clockCheckInterval;
+    engine.limits.timeLimit = b.timeLimit;
+    engine.limits.clockCheckInterval = b.clockCheckInterval;
 }
 
 void timeCommand(const char* line, int plyCount) {
@@ -259,7 +259,7 @@ static void moveTimeCommand(const char* line) {
 static void depthCommand(const char* line) {
     int plies = 0;
     if (sscanf(line + 2, "%d", &plies) != 1) return;
-    maxSearchPlies = plies < 1 ? MAX_ITERATION_PLIES : std::min(plies, MAX_ITERATION_PLIES);
+    engine.limits.maxPlies = plies < 1 ? MAX_ITERATION_PLIES : std::min(plies, MAX_ITERATION_PLIES);
 }
 
 bool winboardClockCommand(const char* line, int plyCount) {

@@ -25,9 +25,8 @@
 #include "search/driver.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "search/searchstate.h"
+#include "search/engine.h"
 #include "search/thinking.h"
-#include "search/timecontrol.h"
 #include "search/transposition.h"
 
 bool uciPonder = false;
@@ -72,22 +71,22 @@ void formatScore(char* buffer, size_t size, int score) {
 
 int lastInfoScore = 0;
 
-void printInfoLine(int score) {
+void printInfoLine(const SearchContext& ctx, int score) {
     if (gamePosition.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
     lastInfoScore = score;
-    int length = pvLength[0];
+    int length = ctx.pvLength[0];
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
     char variation[THINKING_BUFFER_SIZE] = "";
     size_t used = 0;
     for (int i = 0; i < length && used < (size_t)PV_TEXT_STOP; i++) {
         char text[MOVE_TEXT_SIZE];
-        uciMoveText(text, pv[0][i]);
+        uciMoveText(text, ctx.pv[0][i]);
         used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
     }
-    long long ms = (long long)(tickCount() - searchStart);
-    printf("info depth %d time %lld nodes %lld", iterationDepth / 8, ms, nodeCount);
-    if (nodeCount > 0 && ms > 0) printf(" nps %lld", (nodeCount * 1000 + ms / 2) / ms);
+    long long ms = (long long)(tickCount() - ctx.limits.searchStart);
+    printf("info depth %d time %lld nodes %lld", ctx.iterationDepth / 8, ms, ctx.nodeCount);
+    if (ctx.nodeCount > 0 && ms > 0) printf(" nps %lld", (ctx.nodeCount * 1000 + ms / 2) / ms);
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
     printf(" score %s", scoreText);
@@ -96,7 +95,7 @@ void printInfoLine(int score) {
     fflush(stdout);
 }
 
-void uciThinking(int score, bool) { printInfoLine(score); }
+void uciThinking(const SearchContext& ctx, int score, bool) { printInfoLine(ctx, score); }
 
 void printStartLines() {
     uciPonder = false;
@@ -210,18 +209,14 @@ Move legalMoveFor(Position& p, const char* token) {
     size_t length = strlen(token);
     if (length < 4 || length > 5 || token[2] == '-' || !parseCoordinateMove(token, typed)) return 0;
     if (length == 5 && typed.promotion == 0) return 0;
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    Move found = 0;
-    for (int i = start; i < moveList.count; i++) {
-        Move m = moveList.entries[i].move;
-        if (moveFrom(m) == typed.from && moveTo(m) == typed.to && (movePromotion(m) & 63) == (typed.promotion & 63)) {
-            found = m;
-            break;
-        }
+    MoveList moves;
+    generateMoves(p, moves, false);
+    for (int i = 0; i < moves.count; i++) {
+        Move m = moves.entries[i].move;
+        if (moveFrom(m) == typed.from && moveTo(m) == typed.to && (movePromotion(m) & 63) == (typed.promotion & 63))
+            return m;
     }
-    moveList.count = start;
-    return found;
+    return 0;
 }
 
 // Plays the moves of a position line on p; a token that is no legal move
@@ -281,7 +276,7 @@ void setUciPosition(const char* line) {
     if (movesAt) playMoveList(scratch, movesAt + 6);
     setUpGamePosition(false);
     gamePosition = scratch;
-    updateOutOfOpening(gamePosition);
+    updateOutOfOpening(*engine.search, gamePosition);
 }
 
 // The search limits of a "go" line, read by words wherever they stand: the
@@ -290,11 +285,11 @@ void setUciPosition(const char* line) {
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
     GoBudget budget = goBudget(go, gamePosition.sideToMove, gamePlies(gamePosition), timeFactor);
-    timeLimit = budget.timeLimit;
-    clockCheckInterval = budget.clockCheckInterval;
-    maxSearchPlies = budget.maxPlies;
-    nodeLimit = budget.nodeLimit;
-    pondering = go.ponder;
+    engine.limits.timeLimit = budget.timeLimit;
+    engine.limits.clockCheckInterval = budget.clockCheckInterval;
+    engine.limits.maxPlies = budget.maxPlies;
+    engine.limits.nodeLimit = budget.nodeLimit;
+    engine.limits.pondering = go.ponder;
     engineColour = gamePosition.sideToMove;
     return GoRequest{go.infinite, go.ponder};
 }
@@ -328,13 +323,13 @@ GoRequest commandStep() {
             quit();
         } else if (startsWith(line, "setoption name")) {
             setUciOption(line);
-            ponderHit = false;
+            engine.limits.ponderHit = false;
         } else if (startsWith(line, "position startpos") || startsWith(line, "position fen")) {
             setUciPosition(line);
         } else if (startsWith(line, "go")) {
             return readGoLine(line);
         } else {
-            ponderHit = startsWith(line, "ponderhit");
+            engine.limits.ponderHit = startsWith(line, "ponderhit");
         }
     }
 }
@@ -357,45 +352,43 @@ void waitForRelease() {
 }
 
 bool hasLegalMove(Position& p) {
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    bool any = moveList.count > start;
-    moveList.count = start;
-    return any;
+    MoveList moves;
+    generateMoves(p, moves, false);
+    return moves.count > 0;
 }
 
 void answerGo(const GoRequest& go) {
     searchReleased = false;
-    ponderHit = false;
+    engine.limits.ponderHit = false;
     lastInfoScore = 0;
     char text[MOVE_TEXT_SIZE];
     if (!hasLegalMove(gamePosition)) {
         if (go.infinite || go.ponder) waitForRelease();
-        pondering = false;
+        engine.limits.pondering = false;
         say("bestmove 0000");
         return;
     }
-    iterationDepth = 0;
+    engine.search->iterationDepth = 0;
     // The position is the GUI's: the search leaves it as "position" set it,
     // without the move it chooses.
     static Position guiPosition;
     guiPosition = gamePosition;
-    computerMove(gamePosition);
+    computerMove(*engine.search, gamePosition);
     gamePosition = guiPosition;
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
-    pondering = false;
-    printInfoLine(lastInfoScore);
-    Move best = pvLength[0] > 0 ? pv[0][0] : rootBestMove;
+    engine.limits.pondering = false;
+    printInfoLine(*engine.search, lastInfoScore);
+    Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
     uciMoveText(text, best);
     printf("bestmove %s", text);
-    if (uciPonder && pvLength[0] > 1 && pv[0][1] != 0 && pv[0][1] != NULL_MOVE) {
-        uciMoveText(text, pv[0][1]);
+    if (uciPonder && engine.search->pvLength[0] > 1 && engine.search->pv[0][1] != 0 && engine.search->pv[0][1] != NULL_MOVE) {
+        uciMoveText(text, engine.search->pv[0][1]);
         printf(" ponder %s", text);
     }
     printf("\n");
     fflush(stdout);
-    maxSearchPlies = MAX_ITERATION_PLIES;
-    nodeLimit = 0;
+    engine.limits.maxPlies = MAX_ITERATION_PLIES;
+    engine.limits.nodeLimit = 0;
 }
 
 }  // namespace

@@ -21,8 +21,7 @@
 #include "protocol/timecontrol.h"
 #include "protocol/uci.h"
 #include "search/driver.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 
 int engineColour = BLACK;
@@ -165,7 +164,7 @@ static void editMode() {
                 setGameStartPosition(gamePosition);
             }
             hashClear();
-            bookMisses = 50;
+            engine.search->bookMisses = 50;
             return;
         }
         if (strcmp(line, "c") == 0) {
@@ -225,7 +224,7 @@ static float timeLimitBeforeAnalysis = 0;
 static void leaveAnalysis() {
     if (!analyzeMode) return;
     analyzeMode = false;
-    timeLimit = timeLimitBeforeAnalysis;
+    engine.limits.timeLimit = timeLimitBeforeAnalysis;
 }
 
 // "white" and "black" give the move to a side without a move in the record:
@@ -247,7 +246,7 @@ static void takeBack(const char* line, int plies) {
     clearResultFlags();
     drawAccepted = false;
     if (analyzeMode) {
-        timeLimit = ANALYSIS_TIME_LIMIT;
+        engine.limits.timeLimit = ANALYSIS_TIME_LIMIT;
         engineColour = gamePosition.sideToMove;
         forceMode = false;
     }
@@ -269,7 +268,7 @@ const char* readWinboardCommand() {
         if (strncmp(line, "perft", 5) == 0) perftCommand(line);
         if (strncmp(line, "score", 5) == 0 || strncmp(line, "eval", 4) == 0) {
             computeMaterial(gamePosition);
-            printf("telluser Score (for White): %d\n", staticScore(gamePosition));
+            printf("telluser Score (for White): %d\n", staticScore(*engine.search, gamePosition));
             fflush(stdout);
         }
         if (strcmp(line, "white") == 0) {
@@ -301,7 +300,7 @@ const char* readWinboardCommand() {
             printf("pong %.*s\n", length ? length : 1, length ? word : "0");
             fflush(stdout);
         }
-        if (strncmp(line, "draw", 4) == 0 && lastScore < 0) {
+        if (strncmp(line, "draw", 4) == 0 && engine.search->lastScore < 0) {
             drawAccepted = true;
             printf("offer draw\n");
             fflush(stdout);
@@ -326,7 +325,7 @@ const char* readWinboardCommand() {
             continue;
         }
         if (line[0] == '?') {
-            moveNow = true;
+            engine.limits.stop = true;
             continue;
         }
         if (strncmp(line, "undo", 4) == 0 || strcmp(line, "remove") == 0) {
@@ -341,9 +340,9 @@ const char* readWinboardCommand() {
             continue;
         }
         if (strcmp(line, "analyze") == 0) {
-            if (!analyzeMode) timeLimitBeforeAnalysis = timeLimit;
+            if (!analyzeMode) timeLimitBeforeAnalysis = engine.limits.timeLimit;
             analyzeMode = true;
-            timeLimit = ANALYSIS_TIME_LIMIT;
+            engine.limits.timeLimit = ANALYSIS_TIME_LIMIT;
             engineColour = gamePosition.sideToMove;
             forceMode = false;
             return line;
@@ -392,10 +391,9 @@ static void userMove(const char* line) {
     CoordinateMove typed;
     if (!parseCoordinateMove(line, typed)) return;
     Position& p = gamePosition;
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    bool found = findMove(moveList, start, makeMoveWord(typed.from, typed.to, 0)) < moveList.count;
-    moveList.count = start;
+    MoveList moves;
+    generateMoves(p, moves, false);
+    bool found = findMove(moves, 0, makeMoveWord(typed.from, typed.to, 0)) < moves.count;
     if (!found) {
         if (repetitionTest(p)) {
             endGame();
@@ -444,7 +442,7 @@ static void userMove(const char* line) {
 // iteration done) goes on showing its result until the GUI's next line.
 static void waitForAnalysisInput() {
     constexpr int ANALYSIS_IDLE_MS = 10;
-    while (!linesWaiting() && !(inputStopsSearch && inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
+    while (!linesWaiting() && !(engine.limits.inputStopsSearch && engine.limits.inputStopsSearch())) sleepMilliseconds(ANALYSIS_IDLE_MS);
 }
 
 static void engineMoves() {
@@ -453,15 +451,15 @@ static void engineMoves() {
         return;
     }
     makeRoomForGameMove(gamePosition);
-    computerMove(gamePosition);
+    computerMove(*engine.search, gamePosition);
     if (analyzeMode) {
         waitForAnalysisInput();
         return;
     }
     // The GUI's line took the turn away: nothing was played.
-    if (discardMove) return;
+    if (engine.limits.discardMove) return;
     if (!gameOver) {
-        const Move played = rootBestMove;
+        const Move played = engine.search->rootBestMove;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, played);
         say("move %s\n", text);

@@ -6,29 +6,20 @@
 #include "eval/evaluate.h"
 #include "platform/platform.h"
 #include "search/root.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
 
-DepthSearchResult searchToDepth(Position& p, int plies) {
-    searchStart = tickCount();
-    iterationDepth = 0;
-    nodeCount = 0;
-    moveNow = false;
-    pollCounter = 0;
-    sideSearchDepth = 0;
-    nullMovesOnPath = 0;
-    searchPly = 0;
+DepthSearchResult searchToDepth(SearchContext& ctx, Position& p, int plies) {
+    ctx.limits.searchStart = tickCount();
+    ctx.limits.stop = false;
+    startSearch(ctx);
     computeMaterial(p);
-    endgamePhase = inEndgamePhase(p);
-
-    iterate(p, plies, false);
-
+    ctx.endgamePhase = inEndgamePhase(p);
+    iterate(ctx, p, plies, false);
     DepthSearchResult result{};
-    result.stopped = moveNow;
-    result.depth = iterationDepth / 8;
-    result.score = iterationScore;
-    result.pvLength = pvLength[0];
-    memcpy(result.pv, pv[0], sizeof(Move) * result.pvLength);
-    result.nodes = nodeCount;
+    result.stopped = ctx.limits.stop;
+    result.depth = ctx.iterationDepth / 8;
+    result.score = ctx.iterationScore;
+    result.pvLength = ctx.pvLength[0];
+    memcpy(result.pv, ctx.pv[0], sizeof(Move) * result.pvLength);
+    result.nodes = ctx.nodeCount;
     return result;
 }

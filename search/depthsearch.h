@@ -2,7 +2,7 @@
 // the full window and without the books: what the tests and the bench use.
 #pragma once
 #include "engine/position.h"
-#include "search/search.h"
+#include "search/searchcontext.h"
 
 struct DepthSearchResult {
     int score;            // side to move's view, of the last iteration not stopped
@@ -10,10 +10,9 @@ struct DepthSearchResult {
     int pvLength;
     Move pv[PV_PLIES + 1];
     long long nodes;      // main-search nodes of all iterations
-    bool stopped;         // moveNow ended the search early
+    bool stopped;         // the stop signal ended the search early
 };
 
 // Searches p (left as it was) with the deepening loop up to plies plies,
-// books left out, under the clock and the input poll as they are set
-// (timeLimit, timeFactor, extraTime, inputStopsSearch).
-DepthSearchResult searchToDepth(Position& p, int plies);
+// books left out, under the clock and the input poll of ctx.limits.
+DepthSearchResult searchToDepth(SearchContext& ctx, Position& p, int plies);

@@ -9,16 +9,14 @@
 #include "eval/evaluate.h"
 #include "engine/mode.h"
 #include "platform/platform.h"
+#include "search/engine.h"
 #include "search/ordertables.h"
 #include "search/root.h"
 #include "search/search.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
 #include "search/transposition.h"
 
 int resignValue = DEFAULT_RESIGN_VALUE;
 bool booksInPlay = true;
-int maxSearchPlies = MAX_ITERATION_PLIES;
 bool computerResigned = false;
 void (*resignRepaint)() = nullptr;
 
@@ -31,22 +29,20 @@ bool resignationDue(int score, int materialBalance) {
     return score <= -resignValue && materialBalance <= -resignValue;
 }
 
-void computerMove(Position& p) {
+void computerMove(SearchContext& ctx, Position& p) {
+    SearchLimits& limits = ctx.limits;
     whiteMated = blackMated = false;
     if (randomMode) seedRandomFromClock();
-    searchStart = tickCount();
-    iterationDepth = 0;
-    nodeCount = 0;
-    externalBookMove = false;
+    limits.searchStart = tickCount();
+    limits.timeFactor = timeFactor;
+    limits.gameDecided = gameOver;
+    startSearch(ctx);
+    ctx.externalBookMove = false;
     computeMaterial(p);
-    moveNow = false;
-    discardMove = false;
-    endgamePhase = inEndgamePhase(p);
-    ageHistory();
-    searchPly = 0;
-    pollCounter = 0;
-    sideSearchDepth = 0;
-    nullMovesOnPath = 0;
+    limits.stop = false;
+    limits.discardMove = false;
+    ctx.endgamePhase = inEndgamePhase(p);
+    ageHistory(ctx);
 
     if (!uciMode && insufficientMaterial(p)) {
         printf("eog(1)\n");
@@ -56,18 +52,21 @@ void computerMove(Position& p) {
         return;
     }
 
-    pvLength[0] = 0;
-    iterate(p, maxSearchPlies, booksInPlay);
-    lastScore = iterationScore;
-    rootBestMove = pvLength[0] > 0 ? pv[0][0] : NULL_MOVE;
+    ctx.pvLength[0] = 0;
+    iterate(ctx, p, limits.maxPlies, booksInPlay);
+    if (ctx.noMoveAtRoot && !sideToMoveInCheck(p)) stalemate = true;
+    ctx.lastScore = ctx.iterationScore;
+    ctx.rootBestMove = ctx.pvLength[0] > 0 ? ctx.pv[0][0] : NULL_MOVE;
+    const Move chosen = ctx.rootBestMove;
+    const bool pondering = limits.pondering;
     hashAge = (gamePlies(p) / 2 + 1) % HASH_AGES;
 
-    if (discardMove) return;
+    if (limits.discardMove) return;
 
     if (!analyzeMode && !pondering) {
         const char* side = gamePlies(p) % 2 ? "(black)" : "(white)";
         const int moveNumber = gamePlies(p) / 2 + 1;
-        const char* source = externalBookMove ? " from external book" : "";
+        const char* source = ctx.externalBookMove ? " from external book" : "";
         // A UCI GUI takes only its protocol's lines, whole words without
         // blanks after them: the remark goes as "info string".
         if (uciMode) printf("info string Movenr: %d %s%s\n", moveNumber, side, source);
@@ -79,7 +78,7 @@ void computerMove(Position& p) {
     if (!uciMode && !pondering && !analyzeMode) {
         int us = p.sideToMove == BLACK ? BLACK : WHITE;
         int balance = p.material[us] - p.material[us ^ 1];
-        if (resignationDue(lastScore, balance)) {
+        if (resignationDue(ctx.lastScore, balance)) {
             gameOver = true;
             if (windowMode) {
                 if (us == WHITE) whiteMated = true;
@@ -94,5 +93,5 @@ void computerMove(Position& p) {
         }
     }
 
-    if (!gameOver && !pondering && !analyzeMode && rootBestMove != NULL_MOVE) playGameMove(p, rootBestMove, CALLER_DRIVER);
+    if (!gameOver && !pondering && !analyzeMode && chosen != NULL_MOVE) playGameMove(p, chosen, CALLER_DRIVER);
 }

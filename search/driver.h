@@ -2,6 +2,7 @@
 // the program lets the engine think.
 #pragma once
 #include "engine/position.h"
+#include "search/searchcontext.h"
 
 // The engine gives up when its score and its material are both this many
 // centipawns behind (window resign dialog, configuration file).
@@ -10,9 +11,6 @@ constexpr int DEFAULT_RESIGN_VALUE = 1000;
 
 // The books are asked (UCI's OwnBook option can turn them off).
 extern bool booksInPlay;
-// The deepest iteration the driver lets the search run, in plies (UCI's
-// "go depth" lowers it for one search).
-extern int maxSearchPlies;
 
 // Set when the engine resigned in window mode; the window shows it and
 // clears it with the next game. The window installs the repaint request.
@@ -24,6 +22,6 @@ extern void (*resignRepaint)();
 bool resignationDue(int score, int materialBalance);
 
 // Finds the engine's move in p and, unless analysing or pondering, plays it
-// into the game record; the move is left in rootBestMove and pv[0]. Not
-// called for a position without a legal move.
-void computerMove(Position& p);
+// into the game record; the move is left in ctx.rootBestMove and ctx.pv[0].
+// Not called for a position without a legal move.
+void computerMove(SearchContext& ctx, Position& p);

@@ -36,15 +36,10 @@ constexpr int QUEEN_CHEAP_VICTIM = 400;
 constexpr int PIECE_CHEAP_VICTIM = 200;
 constexpr int CLEAR_GAIN_MARGIN = 200;
 
-constexpr int LIST_CAPACITY = (int)(sizeof moveList.entries / sizeof moveList.entries[0]);
+// The end of a list's moves, kept inside the list.
+int listEnd(const MoveList& list) { return list.count < MAX_MOVES_PER_CALL ? list.count : MAX_MOVES_PER_CALL; }
 
-// Both ends of a range of the move list, kept inside the list.
-void clampRange(int& first, int& end) {
-    if (first < 0) first = 0;
-    if (end > LIST_CAPACITY) end = LIST_CAPACITY;
-}
-
-int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int enemyKingSquare) {
+int32_t scoreMove(const SearchContext& ctx, const Position& p, Move m, int side, int ply, int lastTo, int enemyKingSquare) {
     int from = moveFrom(m), to = moveTo(m);
     int mover = p.board[from];
     int moverType = mover & 63;
@@ -58,7 +53,7 @@ int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int 
         s += KING_LINE_BONUS;
     if (moveCaptured(m) != 0) {
         s += to == lastTo ? RECAPTURE_BONUS : CAPTURE_BONUS;
-        if (endgamePhase && moverType == PAWN) s += ENDGAME_PAWN_CAPTURE_BONUS;
+        if (ctx.endgamePhase && moverType == PAWN) s += ENDGAME_PAWN_CAPTURE_BONUS;
         bool quick = ply >= QUICK_CAPTURE_PLY;
         if (quick && cheapVictimGuardedByPawn(p, moverType, capturedType, to, (mover & BLACK_BIT) != 0))
             s -= LOSING_CAPTURE_PENALTY;
@@ -67,8 +62,8 @@ int32_t scoreMove(const Position& p, Move m, int side, int ply, int lastTo, int 
         else
             s += (int64_t)(staticExchange(p, from, to) + CAPTURE_VALUE_OFFSET) * CAPTURE_VALUE_SCALE;
     }
-    s += history[side][m & 0xFFF];
-    s += killerBonus(m, ply);
+    s += ctx.history[side][m & 0xFFF];
+    s += killerBonus(ctx, m, ply);
     if (s < -32767) s = -32766;
     if (s > INT32_MAX) s = INT32_MAX;
     return (int32_t)s;
@@ -84,21 +79,23 @@ bool cheapVictimGuardedByPawn(const Position& p, int moverType, int capturedType
     return to < 48 && (whitePawnAttacks[to] & p.pawns[BLACK]);
 }
 
-void scoreMoves(int first, int end, const Position& p, int lastTo, int enemyKingSquare, Move excludedMove) {
-    clampRange(first, end);
-    int side = p.sideToMove == BLACK ? BLACK : WHITE;
-    int ply = searchPly;
-    for (int i = first; i < end; i++) {
-        MoveListEntry& e = moveList.entries[i];
-        e.score = e.move == excludedMove ? EXCLUDED_MOVE_SCORE : scoreMove(p, e.move, side, ply, lastTo, enemyKingSquare);
+void scoreMoves(const SearchContext& ctx, MoveList& list, const Position& p, int lastTo, int enemyKingSquare,
+                Move excludedMove) {
+    const int side = p.sideToMove == BLACK ? BLACK : WHITE;
+    const int ply = ctx.ply;
+    const int end = listEnd(list);
+    for (int i = 0; i < end; i++) {
+        MoveListEntry& e = list.entries[i];
+        e.score = e.move == excludedMove ? EXCLUDED_MOVE_SCORE
+                                         : scoreMove(ctx, p, e.move, side, ply, lastTo, enemyKingSquare);
     }
 }
 
-void pickNextMove(int index, int end) {
-    clampRange(index, end);
-    if (index >= end) return;
+void pickNextMove(MoveList& list, int index) {
+    const int end = listEnd(list);
+    if (index < 0 || index >= end) return;
     int best = index;
     for (int i = index + 1; i < end; i++)
-        if (moveList.entries[i].score > moveList.entries[best].score) best = i;
-    if (best != index) std::swap(moveList.entries[index], moveList.entries[best]);
+        if (list.entries[i].score > list.entries[best].score) best = i;
+    if (best != index) std::swap(list.entries[index], list.entries[best]);
 }

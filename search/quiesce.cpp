@@ -9,7 +9,6 @@
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/tablebasehook.h"
-#include "search/timecontrol.h"
 #include "search/transposition.h"
 
 namespace {
@@ -53,32 +52,32 @@ int quiescenceCaptureScore(Position& p, Move m, const EvalState& es) {
     return staticExchange(p, from, to);
 }
 
-int quiesce(Position& p, int depth, int alpha, int beta) {
-    const int ply = searchPly;
-    if (sideSearchDepth == 0 && ply < PV_PLIES) pvLength[ply] = ply;
-    if (moveNow) return 0;
+int quiesce(SearchContext& ctx, Position& p, int depth, int alpha, int beta) {
+    const int ply = ctx.ply;
+    if (ctx.sideSearchDepth == 0 && ply < PV_PLIES) ctx.pvLength[ply] = ply;
+    if (ctx.limits.stop) return 0;
 
-    endgamePhase = inEndgamePhase(p);
+    ctx.endgamePhase = inEndgamePhase(p);
     // The capture scores and the shortcut below read the maps as the
     // evaluator left them: after a lazy exit those of the last evaluation
     // that built them. One record kept across nodes gives exactly that, and
     // every read happens before the children evaluate again.
-    static EvalState es;
+    EvalState& es = ctx.quiesceMaps;
     int e;
-    if (endgamePhase) {
+    if (ctx.endgamePhase) {
         if (tablebaseProbeAllowed(p)) {
             HashEntry& slot = hashTable.entries[hashSlot(p)];
             if (hashEntryHolds(slot, p.hashKey) && hashEntryMove(slot) == HASH_TABLEBASE_MOVE)
-                return hashRead(slot).score;
+                return hashRead(slot, ply).score;
             int score;
             if (probeTablebase(p, score)) {
                 hashStoreTablebase(slot, p, score);
                 return score;
             }
         }
-        e = evaluateEndgame(p, alpha, beta, es);
+        e = evaluateEndgame(ctx, p, alpha, beta, es);
     } else {
-        e = evaluate(p, alpha, beta, es);
+        e = evaluate(ctx, p, alpha, beta, es);
     }
     if (e >= beta) return beta;
     if (e > alpha) alpha = e;
@@ -88,45 +87,40 @@ int quiesce(Position& p, int depth, int alpha, int beta) {
     const int us = p.sideToMove == BLACK ? BLACK : WHITE;
     const bool opponentAttacked = (es.allAttackMap[us] & (us == WHITE ? p.blackPieces : p.whitePieces)) != 0;
 
-    const int listStart = moveList.count;
-    generateCaptures(p, moveList);
-    const int end = moveList.count;
-    if (end == listStart) return e;
+    MoveList moves;
+    generateCaptures(p, moves);
+    const int end = moves.count;
+    if (end == 0) return e;
+
     int best = EXCLUDED_MOVE_SCORE;
-    for (int i = listStart; i < end; i++) {
-        int s = quiescenceCaptureScore(p, moveList.entries[i].move, es);
-        moveList.entries[i].score = s;
+    for (int i = 0; i < end; i++) {
+        int s = quiescenceCaptureScore(p, moves.entries[i].move, es);
+        moves.entries[i].score = s;
         if (s > best) best = s;
     }
-    if (best <= HOPELESS_CAPTURE) {
-        moveList.count = listStart;
-        return e;
-    }
-    if (!opponentAttacked && depth <= SHORTCUT_DEPTH && best > SHORTCUT_GAIN) {
-        moveList.count = listStart;
+    if (best <= HOPELESS_CAPTURE) return e;
+    if (!opponentAttacked && depth <= SHORTCUT_DEPTH && best > SHORTCUT_GAIN)
         return p.material[us] - p.material[us ^ 1] + best;
-    }
 
-    for (int i = listStart; i < end; i++) {
-        pickNextMove(i, end);
-        if (moveList.entries[i].score < HOPELESS_CAPTURE) break;
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < end; i++) {
+        pickNextMove(moves, i);
+        if (moves.entries[i].score < HOPELESS_CAPTURE) break;
+        Move m = moves.entries[i].move;
         if ((m & 0xFFF) == 0 || m == NULL_MOVE) continue;
+        ctx.ply++;
         uint32_t undo = makeMove(p, m);
         if (moverInCheck(p)) {
             unmakeMove(p, m, undo);
+            ctx.ply--;
             continue;
         }
-        int v = -quiesce(p, depth - CAPTURE_PLY, -beta, -alpha);
+        int v = -quiesce(ctx, p, depth - CAPTURE_PLY, -beta, -alpha);
         unmakeMove(p, m, undo);
+        ctx.ply--;
         if (v > alpha) {
             alpha = v;
-            if (v >= beta) {
-                moveList.count = listStart;
-                return v;
-            }
+            if (v >= beta) return v;
         }
     }
-    moveList.count = listStart;
     return alpha;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/position.h"
 #include "eval/evalstate.h"
+#include "search/searchcontext.h"
 
 // Captures scored at or below this are never searched.
 constexpr int HOPELESS_CAPTURE = -150;
@@ -11,8 +12,8 @@ constexpr int HOPELESS_CAPTURE = -150;
 constexpr int QUIESCE_DEPTH_FLOOR = -160;
 
 // depth (eighths of a ply) is 0 or below and falls by 8 per capture.
-// Counts no nodes, checks no clock; returns 0 once moveNow is set.
-int quiesce(Position& p, int depth, int alpha, int beta);
+// Counts no nodes, checks no clock; returns 0 once the stop signal is set.
+int quiesce(SearchContext& ctx, Position& p, int depth, int alpha, int beta);
 
 // The static score of one capture or promotion of the side to move, by
 // which the quiescence search orders and prunes its moves; es holds what

@@ -13,25 +13,13 @@
 #include "search/ordertables.h"
 #include "search/pseudolegal.h"
 #include "search/quiesce.h"
-#include "search/searchstate.h"
 #include "search/tablebasehook.h"
 #include "search/thinking.h"
-#include "search/timecontrol.h"
 #include "search/transposition.h"
 
-int pvLength[PV_PLIES];
-Move pv[PV_PLIES][PV_PLIES + 1];
-int pollCounter = 0;
-int sideSearchDepth = 0;
-int nullMovesOnPath = 0;
-bool bookMoveAtRoot = false;
-bool bookEntriesAnswerRoot = true;
-bool noMoveAtRoot = false;
-SearchStats searchStats;
-
-void clearSearchStats() { searchStats = SearchStats{}; }
-
 namespace {
+
+enum NodeKind { INNER_NODE, ROOT_NODE };
 
 constexpr int ONE_PLY = 8;
 // Below this ply a check extends by a whole ply, from it on by half.
@@ -65,18 +53,10 @@ constexpr int REPETITION_PLIES[3] = {4, 6, 8};
 // Fifty moves of each side without a capture or a pawn move draw.
 constexpr int FIFTY_MOVE_PLIES = 100;
 
-// Plies without a capture or a pawn move up to the node at each ply of the
-// line searched, with the key of that node: each move and null move sets
-// its child's entry. A node whose entry holds another key (the root, or a
-// node searched on its own) counts from the game's count.
-struct ReversibleCount {
-    uint64_t key;
-    int plies;
-};
-ReversibleCount lineReversible[PV_PLIES];
-
-int reversiblePliesAt(const Position& p, int ply, bool root) {
-    if (!root && lineReversible[ply].key == p.hashKey) return lineReversible[ply].plies;
+// Plies without a capture or a pawn move up to the node: from the line's
+// count when the node's entry is its own, else from the position's.
+int reversiblePliesAt(const SearchContext& ctx, const Position& p, int ply, bool root) {
+    if (!root && ctx.lineReversible[ply].key == p.hashKey) return ctx.lineReversible[ply].plies;
     return p.reversiblePlies;
 }
 
@@ -87,30 +67,39 @@ constexpr Move PLAIN_MOVE_BITS = 0xFFF;
 bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0; }
 
 // Looks at the clock every clockCheckInterval + 1 nodes (every node while
-// pondering) and at the input in engine mode; may set moveNow.
-void poll(bool root) {
-    if (!pondering) {
-        if (++pollCounter <= clockCheckInterval || root) return;
-        pollCounter = 0;
-        int elapsed = (int)((tickCount() - searchStart) / 10);
-        float limit = timeLimit * timeFactor + (float)extraTime;
-        if ((float)elapsed > limit) moveNow = true;
-        if (nodeLimit > 0 && nodeCount >= nodeLimit) moveNow = true;
-        if (inputStopsSearch && inputStopsSearch()) {
-            if (ponderHit) ponderHit = false;
-            else moveNow = true;
+// pondering) and at the input in engine mode; may set the stop signal.
+void poll(SearchContext& ctx, bool root) {
+    SearchLimits& limits = ctx.limits;
+    if (!limits.pondering) {
+        if (++ctx.pollCounter <= limits.clockCheckInterval || root) return;
+        ctx.pollCounter = 0;
+        if (budgetUsedUp(limits)) limits.stop = true;
+        if (limits.nodeLimit > 0 && ctx.nodeCount >= limits.nodeLimit) limits.stop = true;
+        if (limits.inputStopsSearch && limits.inputStopsSearch()) {
+            if (limits.ponderHit) limits.ponderHit = false;
+            else limits.stop = true;
         }
         return;
     }
-    if (!inputStopsSearch) return;
-    if (inputStopsSearch()) {
-        moveNow = true;
-    } else if (ponderHit) {
+    if (!limits.inputStopsSearch) return;
+    if (limits.inputStopsSearch()) {
+        limits.stop = true;
+    } else if (limits.ponderHit) {
         // From here the search is a timed one; a later stop line stops it.
-        searchStart = tickCount();
-        pondering = false;
-        ponderHit = false;
+        limits.searchStart = tickCount();
+        limits.pondering = false;
+        limits.ponderHit = false;
     }
+}
+
+// The search's own make and unmake: the child is a ply further from the root.
+inline uint32_t makeSearchMove(SearchContext& ctx, Position& p, Move m) {
+    ctx.ply++;
+    return makeMove(p, m);
+}
+inline void unmakeSearchMove(SearchContext& ctx, Position& p, Move m, uint32_t undo) {
+    unmakeMove(p, m, undo);
+    ctx.ply--;
 }
 
 bool repeatsEarlierPosition(const Position& p) {
@@ -135,11 +124,9 @@ bool backAndForth(const Position& p, Move m) {
 }
 
 bool hasLegalMove(Position& p) {
-    const int first = moveList.count;
-    generateMoves(p, moveList, false);
-    const bool any = moveList.count > first;
-    moveList.count = first;
-    return any;
+    MoveList moves;
+    generateMoves(p, moves, false);
+    return moves.count > 0;
 }
 
 // The fifty-move rule, where a mate on the last move still counts as mate.
@@ -162,34 +149,31 @@ bool pawnToSeventh(const Position& p, Move m) {
     return false;
 }
 
-void copyVariation(int ply, Move m) {
-    pv[ply][0] = m;
-    int end = pvLength[ply + 1];
-    for (int k = ply + 1; k < end; k++) pv[ply][k - ply] = pv[ply + 1][k - ply - 1];
-    pvLength[ply] = end > ply + 1 ? end : ply + 1;
+void copyVariation(SearchContext& ctx, int ply, Move m) {
+    ctx.pv[ply][0] = m;
+    int end = ctx.pvLength[ply + 1];
+    for (int k = ply + 1; k < end; k++) ctx.pv[ply][k - ply] = ctx.pv[ply + 1][k - ply - 1];
+    ctx.pvLength[ply] = end > ply + 1 ? end : ply + 1;
 }
 
-}  // namespace
-
-bool sideToMoveInCheck(const Position& p) {
-    return p.sideToMove == BLACK ? blackInCheck(p) : whiteInCheck(p);
-}
-
-int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& bestMoveOut, bool inCheck) {
+template <NodeKind Kind>
+int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, bool allowNull, Move& bestMoveOut,
+               bool inCheck) {
+    constexpr bool root = Kind == ROOT_NODE;
     const int d0 = depth;
-    const int ply = searchPly;
-    const bool root = bestMoveOut == ROOT_MARK;
+    const int ply = ctx.ply;
+    const std::atomic<bool>& stop = ctx.limits.stop;
     if (root) bestMoveOut = 0;
-    if (sideSearchDepth == 0) pvLength[ply] = ply;
+    if (ctx.sideSearchDepth == 0) ctx.pvLength[ply] = ply;
 
-    poll(root);
-    if (moveNow) return 0;
+    poll(ctx, root);
+    if (stop) return 0;
 
-    endgamePhase = inEndgamePhase(p);
-    nodeCount++;
+    ctx.endgamePhase = inEndgamePhase(p);
+    ctx.nodeCount++;
 
     if (!root && repeatsEarlierPosition(p)) return 0;
-    const int reversible = reversiblePliesAt(p, ply, root);
+    const int reversible = reversiblePliesAt(ctx, p, ply, root);
     int drawOrMate;
     if (!root && fiftyMoveDraw(p, ply, reversible, inCheck, drawOrMate)) return drawOrMate;
 
@@ -200,7 +184,7 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     HashInfo hit{};
     Move remembered = 0;
     if (hashEntryHolds(slot, p.hashKey)) {
-        hit = hashRead(slot);
+        hit = hashRead(slot, ply);
         int fromPiece = hit.move == HASH_TABLEBASE_MOVE || hit.move == NULL_MOVE
                             ? 0 : p.board[moveFrom(hit.move)];
         bool ownPiece = fromPiece != 0 && ((fromPiece & BLACK_BIT) != 0) == (p.sideToMove == BLACK);
@@ -213,13 +197,13 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
                 if (hit.bound == HASH_EXACT) {
                     int s = backAndForth(p, hit.move) ? 0 : hit.score;
                     if (alpha < s && s < beta) {
-                        if (sideSearchDepth == 0 && ply < MAX_SEARCH_PLY) {
-                            pvLength[ply] = ply + 1;
-                            pv[ply][0] = hit.move;
+                        if (ctx.sideSearchDepth == 0 && ply < MAX_SEARCH_PLY) {
+                            ctx.pvLength[ply] = ply + 1;
+                            ctx.pv[ply][0] = hit.move;
                         }
                         if (root) {
-                            thinkingOutput(s, true);
-                            rootBestMove = hit.move;
+                            thinkingOutput(ctx, s, true);
+                            ctx.rootBestMove = hit.move;
                         }
                     }
                     bestMoveOut = hit.move;
@@ -227,11 +211,11 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
                 }
                 if (!root && hit.bound == HASH_LOWER_BOUND && hit.score >= beta) return beta;
                 if (!root && hit.bound == HASH_UPPER_BOUND && hit.score <= alpha) return alpha;
-            } else if (root && hit.depth == HASH_BOOK_DEPTH && bookEntriesAnswerRoot) {
-                pvLength[0] = 1;
+            } else if (root && hit.depth == HASH_BOOK_DEPTH && ctx.bookEntriesAnswerRoot) {
+                ctx.pvLength[0] = 1;
                 bestMoveOut = hit.move;
-                pv[ply][0] = hit.move;
-                bookMoveAtRoot = true;
+                ctx.pv[ply][0] = hit.move;
+                ctx.bookMoveAtRoot = true;
                 return hit.score;
             }
         }
@@ -248,33 +232,33 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     int d = d0;
     if (inCheck) {
         d += ply < FULL_CHECK_EXTENSION_PLIES ? CHECK_EXTENSION : LATE_CHECK_EXTENSION;
-        searchStats.checkExtensions++;
+        ctx.stats.checkExtensions++;
     }
     // Depth exhausted, or the line too long for the variation arrays.
-    if (d <= 0 || ply >= MAX_SEARCH_PLY) return quiesce(p, d <= 0 ? d : 0, alpha, beta);
+    if (d <= 0 || ply >= MAX_SEARCH_PLY) return quiesce(ctx, p, d <= 0 ? d : 0, alpha, beta);
 
     const int us = p.sideToMove == BLACK ? BLACK : WHITE;
-    if (allowNull && !inCheck && p.material[us] > NULL_MOVE_MATERIAL && beta < MATE_VALUE && !moveNow) {
+    if (allowNull && !inCheck && p.material[us] > NULL_MOVE_MATERIAL && beta < MATE_VALUE && !stop) {
         int nd = d > NULL_DEEP_DEPTH && p.pieceCount[WHITE] + p.pieceCount[BLACK] > NULL_DEEP_PIECES
                      ? d - NULL_DEEP_REDUCTION : d - NULL_REDUCTION;
         if (nd < 0) nd = 0;
         if (nd == 0 && d >= NULL_REDUCTION) nd = 1;
         bool refuted = tableHit && hit.bound == HASH_UPPER_BOUND && hit.depth >= nd && hit.score < beta;
         if (!refuted) {
-            searchStats.nullMoveSearches++;
-            uint32_t undo = makeMove(p, NULL_MOVE);
-            lineReversible[ply + 1] = {p.hashKey, reversible + 1};
-            nullMovesOnPath++;
-            sideSearchDepth++;
+            ctx.stats.nullMoveSearches++;
+            uint32_t undo = makeSearchMove(ctx, p, NULL_MOVE);
+            ctx.lineReversible[ply + 1] = {p.hashKey, reversible + 1};
+            ctx.nullMovesOnPath++;
+            ctx.sideSearchDepth++;
             Move none = 0;
-            int v = -search(p, nd, -beta, -beta + 1, false, none, sideToMoveInCheck(p));
-            sideSearchDepth--;
-            nullMovesOnPath--;
-            unmakeMove(p, NULL_MOVE, undo);
-            searchStats.lastNullMoveDepth = nd;
-            if (moveNow) return 0;
+            int v = -searchNode<INNER_NODE>(ctx, p, nd, -beta, -beta + 1, false, none, sideToMoveInCheck(p));
+            ctx.sideSearchDepth--;
+            ctx.nullMovesOnPath--;
+            unmakeSearchMove(ctx, p, NULL_MOVE, undo);
+            ctx.stats.lastNullMoveDepth = nd;
+            if (stop) return 0;
             if (v >= beta) {
-                hashStore(slot, p, d0, HASH_LOWER_BOUND, v, NULL_MOVE);
+                hashStore(slot, p, d0, HASH_LOWER_BOUND, v, NULL_MOVE, ply);
                 if (!root) return v;
             }
         }
@@ -290,20 +274,20 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     bool first = true;
     const int alphaAtEntry = alpha;
     bool legalFound = false;
-    const int listStart = moveList.count;
+    MoveList moves;
 
     Move excluded = 0;
     if (tableHit && hit.bound != HASH_UPPER_BOUND && remembered != 0 && isMovePossible(p, remembered)) {
         excluded = remembered;
-        searchStats.rememberedFromTable++;
+        ctx.stats.rememberedFromTable++;
     } else if (d0 >= DEEPENING_MIN_DEPTH) {
-        sideSearchDepth++;
+        ctx.sideSearchDepth++;
         Move m = 0;
-        search(p, d0 - DEEPENING_REDUCTION, alpha, beta, false, m, inCheck);
-        sideSearchDepth--;
+        searchNode<INNER_NODE>(ctx, p, d0 - DEEPENING_REDUCTION, alpha, beta, false, m, inCheck);
+        ctx.sideSearchDepth--;
         if (m != 0 && isMovePossible(p, m)) {
             excluded = m;
-            searchStats.rememberedFromDeepening++;
+            ctx.stats.rememberedFromDeepening++;
         }
     }
 
@@ -313,8 +297,7 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     int nodeResult = 0;
     bool generated = false;
     auto tryMove = [&](Move m, bool fromList, bool firstOfList) -> bool {
-        if (moveNow) {
-            moveList.count = listStart;
+        if (stop) {
             nodeResult = 0;
             return true;
         }
@@ -324,47 +307,46 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
             // opponent was to move: it cannot leave the mover in check, so
             // it is a legal move even though it is not made.
             legalFound = true;
-            if (sideSearchDepth == 0 && alpha < 0 && 0 < beta) pvLength[ply + 1] = ply + 1;
+            if (ctx.sideSearchDepth == 0 && alpha < 0 && 0 < beta) ctx.pvLength[ply + 1] = ply + 1;
         } else {
             int ext = pawnToSeventh(p, m) ? PAWN_SEVENTH_EXTENSION : 0;
             bool kingCapture = (p.board[moveFrom(m)] & 63) == KING && moveCaptured(m) != 0;
             bool irreversible = (p.board[moveFrom(m)] & 63) == PAWN || moveCaptured(m) != 0;
-            uint32_t undo = makeMove(p, m);
-            lineReversible[ply + 1] = {p.hashKey, irreversible ? 0 : reversible + 1};
+            uint32_t undo = makeSearchMove(ctx, p, m);
+            ctx.lineReversible[ply + 1] = {p.hashKey, irreversible ? 0 : reversible + 1};
             if (moverInCheck(p)) {
-                unmakeMove(p, m, undo);
+                unmakeSearchMove(ctx, p, m, undo);
                 return false;
             }
             legalFound = true;
-            if (ext) searchStats.pawnSeventhExtensions++;
+            if (ext) ctx.stats.pawnSeventhExtensions++;
             // A king that escapes a check by capturing gives the check extension back.
             if (inCheck && kingCapture) ext += d0 - d;
             int cd = childDepth + ext < d0 ? childDepth + ext : d0;
             bool givesCheck = sideToMoveInCheck(p);
             bool futile = false;
             if (!inCheck && !givesCheck && ext == 0 && cd > 0 && cd <= FUTILITY_MAX_DEPTH &&
-                iterationDepth > FUTILITY_MIN_ITERATION) {
+                ctx.iterationDepth > FUTILITY_MIN_ITERATION) {
                 int mb = p.material[us] - p.material[us ^ 1];
-                if (mb + futilityMargin[(cd / ONE_PLY) * 2 + (endgamePhase ? 1 : 0)] < alpha) {
+                if (mb + futilityMargin[(cd / ONE_PLY) * 2 + (ctx.endgamePhase ? 1 : 0)] < alpha) {
                     futile = true;
                     score = mb;
-                    searchStats.futilityPrunes++;
+                    ctx.stats.futilityPrunes++;
                 }
             }
             Move childBest = 0;
             if (first || nullWindow) {
-                if (!futile) score = -search(p, cd, -beta, -alpha, true, childBest, givesCheck);
+                if (!futile) score = -searchNode<INNER_NODE>(ctx, p, cd, -beta, -alpha, true, childBest, givesCheck);
                 first = false;
             } else if (!futile) {
-                score = -search(p, cd, -alpha - 1, -alpha, true, childBest, givesCheck);
-                if (alpha < score && score < beta && !moveNow) {
+                score = -searchNode<INNER_NODE>(ctx, p, cd, -alpha - 1, -alpha, true, childBest, givesCheck);
+                if (alpha < score && score < beta && !stop) {
                     childBest = 0;
-                    score = -search(p, cd, -beta, -alpha, true, childBest, givesCheck);
+                    score = -searchNode<INNER_NODE>(ctx, p, cd, -beta, -alpha, true, childBest, givesCheck);
                 }
             }
-            unmakeMove(p, m, undo);
-            if (moveNow) {
-                moveList.count = listStart;
+            unmakeSearchMove(ctx, p, m, undo);
+            if (stop) {
                 nodeResult = 0;
                 return true;
             }
@@ -373,22 +355,21 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
         if (bestMoveOut == 0) bestMoveOut = m;
         if (score <= alpha) return false;
         bestMoveOut = m;
-        if (fromList && !firstOfList) addHistory(us, m, bonus);
+        if (fromList && !firstOfList) addHistory(ctx, us, m, bonus);
         alpha = score;
         if (score >= beta) {
-            if (!root) recordKiller(m);
-            if (nullMovesOnPath == 0) hashStore(slot, p, d0, HASH_LOWER_BOUND, score, m);
-            if (!generated) searchStats.rememberedCutoffs++;
-            moveList.count = listStart;
+            if (!root) recordKiller(ctx, m);
+            if (ctx.nullMovesOnPath == 0) hashStore(slot, p, d0, HASH_LOWER_BOUND, score, m, ply);
+            if (!generated) ctx.stats.rememberedCutoffs++;
             nodeResult = score;
             return true;
         }
-        if (!nullWindow && sideSearchDepth == 0) {
-            copyVariation(ply, m);
+        if (!nullWindow && ctx.sideSearchDepth == 0) {
+            copyVariation(ctx, ply, m);
             if (root) {
-                thinkingOutput(score, false);
-                hashStore(slot, p, d0, HASH_EXACT, score, m);
-                rootBestMove = m;
+                thinkingOutput(ctx, score, false);
+                hashStore(slot, p, d0, HASH_EXACT, score, m, ply);
+                ctx.rootBestMove = m;
             }
         }
         return false;
@@ -398,38 +379,50 @@ int search(Position& p, int depth, int alpha, int beta, bool allowNull, Move& be
     if (excluded != 0 && tryMove(excluded, false, false)) return nodeResult;
 
     generated = true;
-    searchStats.generations++;
+    ctx.stats.generations++;
     if (inCheck && p.epSquare == 0) {
         Bitboard checkers = attackersOf(p, p.kingSquare[us], us ^ 1);
-        if (popCount(checkers) == 1) generateEvasions(p, moveList, checkers);
-        else generateKingEvasions(p, moveList, checkers);
+        if (popCount(checkers) == 1) generateEvasions(p, moves, checkers);
+        else generateKingEvasions(p, moves, checkers);
     } else {
-        generateMoves(p, moveList, true);
+        generateMoves(p, moves, true);
     }
-    const int end = moveList.count;
-    scoreMoves(listStart, end, p, lastTo, enemyKingSquare, excluded);
-    if (end - listStart == 1) {
+    const int end = moves.count;
+    scoreMoves(ctx, moves, p, lastTo, enemyKingSquare, excluded);
+    if (end == 1) {
         childDepth += SINGLE_REPLY_EXTENSION;
-        searchStats.singleReplyExtensions++;
+        ctx.stats.singleReplyExtensions++;
     }
     // The remembered move scores -32767 and ends the loop.
-    for (int i = listStart; i < end; i++) {
-        pickNextMove(i, end);
-        if (moveList.entries[i].score == EXCLUDED_MOVE_SCORE) break;
-        if (tryMove(moveList.entries[i].move, true, i == listStart)) return nodeResult;
+    for (int i = 0; i < end; i++) {
+        pickNextMove(moves, i);
+        if (moves.entries[i].score == EXCLUDED_MOVE_SCORE) break;
+        if (tryMove(moves.entries[i].move, true, i == 0)) return nodeResult;
     }
 
-    moveList.count = listStart;
-    noMoveAtRoot = false;
+    ctx.noMoveAtRoot = false;
     if (!legalFound) {
         int result = inCheck ? ply - MATE_VALUE : 0;
-        if (root) {
-            if (!inCheck) stalemate = true;
-            noMoveAtRoot = true;
-        }
+        if (root) ctx.noMoveAtRoot = true;
         return result;
     }
     int bound = alpha > alphaAtEntry ? HASH_EXACT : HASH_UPPER_BOUND;
-    if (!moveNow) hashStore(slot, p, d0, bound, alpha, bestMoveOut);
+    if (!stop) hashStore(slot, p, d0, bound, alpha, bestMoveOut, ply);
     return alpha;
+}
+
+}  // namespace
+
+bool sideToMoveInCheck(const Position& p) {
+    return p.sideToMove == BLACK ? blackInCheck(p) : whiteInCheck(p);
+}
+
+int search(SearchContext& ctx, Position& p, int depth, int alpha, int beta, bool allowNull, Move& bestMoveOut,
+           bool inCheck) {
+    return searchNode<INNER_NODE>(ctx, p, depth, alpha, beta, allowNull, bestMoveOut, inCheck);
+}
+
+int searchRootNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, Move& bestMoveOut,
+                   bool inCheck) {
+    return searchNode<ROOT_NODE>(ctx, p, depth, alpha, beta, true, bestMoveOut, inCheck);
 }

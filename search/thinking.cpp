@@ -1,7 +1,7 @@
 #include "search/thinking.h"
 
-void (*thinkingHandler)(int score, bool parenthesised) = nullptr;
+void (*thinkingHandler)(const SearchContext& ctx, int score, bool parenthesised) = nullptr;
 
-void thinkingOutput(int score, bool parenthesised) {
-    if (thinkingHandler) thinkingHandler(score, parenthesised);
+void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
+    if (thinkingHandler) thinkingHandler(ctx, score, parenthesised);
 }

@@ -122,7 +122,7 @@ uint32_t hashSlot(const Position& p) {
     return best;
 }
 
-HashInfo hashRead(const HashEntry& entry) {
+HashInfo hashRead(const HashEntry& entry, int ply) {
     HashInfo info;
     info.bound = hashEntryBound(entry);
     info.depth = hashEntryDepth(entry);
@@ -130,21 +130,21 @@ HashInfo hashRead(const HashEntry& entry) {
     info.move = hashEntryMove(entry);
     // A mate stored as distance from the node becomes distance from the root.
     if (info.bound == HASH_EXACT) {
-        if (info.score > MATE_THRESHOLD) info.score = (int)((int64_t)info.score - searchPly);
-        else if (info.score < -MATE_THRESHOLD) info.score = (int)((int64_t)info.score + searchPly);
+        if (info.score > MATE_THRESHOLD) info.score = (int)((int64_t)info.score - ply);
+        else if (info.score < -MATE_THRESHOLD) info.score = (int)((int64_t)info.score + ply);
     }
     return info;
 }
 
-void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move) {
+void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move, int ply) {
     if (bound == HASH_EXACT) {
         // Mate distances are kept from this node, so the entry stays right
         // when the position comes back at another ply.
         if (score > MATE_THRESHOLD) {
-            int64_t s = (int64_t)score + searchPly;
+            int64_t s = (int64_t)score + ply;
             score = s > MATE_VALUE ? MATE_VALUE : (int)s;
         } else if (score < -MATE_THRESHOLD) {
-            int64_t s = (int64_t)score - searchPly;
+            int64_t s = (int64_t)score - ply;
             score = s < -MATE_VALUE ? -MATE_VALUE : (int)s;
         }
     }

@@ -78,7 +78,7 @@ void hashFree();
 void hashClear();
 
 // What one entry holds, unpacked; an exact mate score is already relative
-// to the root of the current search.
+// to the root of the search whose node at ply reads it.
 struct HashInfo {
     int bound;
     int depth;
@@ -90,9 +90,10 @@ struct HashInfo {
 // it, else the slot to overwrite. Always below hashTable.count. The caller
 // tells a hit from a miss with hashEntryHolds.
 uint32_t hashSlot(const Position& p);
-HashInfo hashRead(const HashEntry& entry);
-// Overwrites the entry whatever it held, stamped with hashAge.
-void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move);
+HashInfo hashRead(const HashEntry& entry, int ply);
+// Overwrites the entry whatever it held, stamped with hashAge; ply is the
+// node's distance from the root of the search.
+void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move, int ply);
 // Overwrites the entry with a tablebase score, which is already relative to
 // the node; the read makes it relative to the root like any exact score.
 void hashStoreTablebase(HashEntry& entry, const Position& p, int score);

@@ -1,7 +1,7 @@
 #include "ui/analysiswindow.h"
 
 #include "platform/platform.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "ui/commands.h"
 #include "ui/mainwindow.h"
 #include "ui/resource.h"

@@ -7,8 +7,7 @@
 #include "engine/game.h"
 #include "notation/epd.h"
 #include "notation/fen.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "platform/platform.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
@@ -214,7 +213,7 @@ static void drawEpdInformation(HDC dc) {
 
 void paintWindow(HWND window) {
     if (savedTimeLimit >= 0) {
-        timeLimit = savedTimeLimit;
+        engine.limits.timeLimit = savedTimeLimit;
         savedTimeLimit = -1.0f;
     }
     // While the worker searches it owns the game position; the display copy

@@ -25,8 +25,7 @@
 #include "protocol/startup.h"
 #include "search/driver.h"
 #include "search/ordertables.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "ui/analysiswindow.h"
 #include "ui/boardview.h"
@@ -100,7 +99,7 @@ void startNewGame() {
         analyzeMode = false;
         closeAnalysisWindow();
     }
-    rootBestMove = 0;
+    engine.search->rootBestMove = 0;
     clearThinkingShown();
     lastComputerScore = 0;
     setUpGamePosition(true);
@@ -143,7 +142,7 @@ static void startWorkerThread(HWND window) {
 void onComputerToMove(HWND window) {
     if (!machineToMove || positionLoaded || thinking.load()) return;
     if (endOfGameTest(window)) return;
-    extraTime = 0;
+    engine.limits.extraTime = 0;
     sleepMilliseconds(SHORT_PAUSE_MS);
     startWorkerThread(window);
 }
@@ -158,13 +157,13 @@ void onComputerMoved(HWND window) {
         computerResigned = false;
     }
     ThinkingShown shown = thinkingShown();
-    setThinkingShown(lastScore, shown.variation);
-    lastComputerScore = lastScore;
+    setThinkingShown(engine.search->lastScore, shown.variation);
+    lastComputerScore = engine.search->lastScore;
     if (!machineToMove || positionLoaded || thinking.load()) {
         redraw(window);
         return;
     }
-    moveNow = false;
+    engine.limits.stop = false;
     epdMode = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     machineToMove = false;
@@ -238,11 +237,11 @@ static void setUpNewPosition(HWND window) {
         analyzeMode = false;
         closeAnalysisWindow();
     }
-    bookMisses = BOOK_LEFT;
+    engine.search->bookMisses = BOOK_LEFT;
     clearResultFlags();
     computerResignedShown = false;
     hashClear();
-    clearOrderingTables();
+    clearOrderingTables(*engine.search);
     machineToMove = false;
     epdMode = false;
     rebuildMoveText();
@@ -337,7 +336,7 @@ static void loadPositionCommand(HWND window, int id) {
     }
     std::string completed = completePositionFileName(fileName);
     epdMode = completed.size() > 4 && completed.compare(completed.size() - 4, 4, ".epd") == 0;
-    bookMisses = BOOK_LEFT;
+    engine.search->bookMisses = BOOK_LEFT;
     afterPositionLoaded(window);
 }
 
@@ -355,7 +354,7 @@ static void loadGameCommand(HWND window) {
         redraw(window);
         return;
     }
-    bookMisses = BOOK_LEFT;
+    engine.search->bookMisses = BOOK_LEFT;
     afterPositionLoaded(window);
     machineToMove = gamePosition.sideToMove == machineColour;
 }
@@ -466,7 +465,7 @@ static void pasteFen(HWND window) {
         message(window, "No position read from clipboard", "Error");
         return;
     }
-    bookMisses = BOOK_LEFT;
+    engine.search->bookMisses = BOOK_LEFT;
     epdMode = false;
     afterPositionLoaded(window);
 }
@@ -652,7 +651,7 @@ void runCommand(HWND window, int id) {
     case IDM_STATIC_SCORE: {
         computeMaterial(gamePosition);
         char text[80];
-        snprintf(text, sizeof text, "Static score (in centipawns) for White: %d", staticScore(gamePosition));
+        snprintf(text, sizeof text, "Static score (in centipawns) for White: %d", staticScore(*engine.search, gamePosition));
         message(window, text, "Static score");
         break;
     }

@@ -6,7 +6,7 @@
 #include "engine/position.h"
 #include "notation/movetext.h"
 #include "search/driver.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "ui/dialogtext.h"
 #include "ui/mainwindow.h"
@@ -55,7 +55,7 @@ static INT_PTR runEntryDialog(HWND owner, const char* resource, const EntryDialo
 
 static void fillTimeControl(HWND dialog) {
     char text[32];
-    formatTimeText(timeLimit, text, sizeof text);
+    formatTimeText(engine.limits.timeLimit, text, sizeof text);
     SetDlgItemTextA(dialog, IDC_TIME_EDIT, text);
 }
 
@@ -65,7 +65,7 @@ static INT_PTR acceptTimeControl(HWND dialog) {
     TimeDialogValue v = readTimeText(text);
     if (*v.error) showError(dialog, v.error);
     else if (v.perft) perftDepth = v.perftDepth;
-    else timeLimit = v.timeLimit;
+    else engine.limits.timeLimit = v.timeLimit;
     return 0;
 }
 

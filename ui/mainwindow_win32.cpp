@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/startup.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "ui/analysiswindow.h"
 #include "ui/boardview.h"
 #include "ui/commands.h"
@@ -73,7 +73,7 @@ static void onDestroy() {
     // process ends at once and the system takes everything back.
     if (thinking.load()) {
         forceSearchStop(0);
-        moveNow = true;
+        engine.limits.stop = true;
         for (int waited = 0; thinking.load() && waited < STOP_WAIT_MS; waited += STOP_POLL_MS)
             sleepMilliseconds(STOP_POLL_MS);
         if (thinking.load()) ExitProcess(0);

@@ -130,25 +130,23 @@ void onLeftButtonUp(HWND window) {
         return;
     }
     if (userMakesAllMoves) machineColour = p.sideToMove ^ 1;
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
-    int end = moveList.count;
-    int index = findMove(moveList, start, makeMoveWord(from, to, p.board[to]));
+    MoveList moves;
+    generateMoves(p, moves, false);
+    const int end = moves.count;
+    int index = findMove(moves, 0, makeMoveWord(from, to, p.board[to]));
     if (index >= end) {
-        moveList.count = start;
         ringBell();
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
-    Move chosen = moveList.entries[index].move;
+    Move chosen = moves.entries[index].move;
     if (movePromotion(chosen)) {
         int type = askPromotion(window);
         for (int i = index; i < end; i++) {
-            Move m = moveList.entries[i].move;
+            Move m = moves.entries[i].move;
             if (((m ^ chosen) & 4095) == 0 && (movePromotion(m) & 63) == type) chosen = m;
         }
     }
-    moveList.count = start;
     playGameMove(p, chosen, 8);
     *displayPosition = p;
     showScore = false;

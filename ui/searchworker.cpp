@@ -5,7 +5,7 @@
 #include "engine/position.h"
 #include "platform/platform.h"
 #include "search/driver.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "ui/windowstate.h"
 
 // The stop waits this long so that the search sees it before the window
@@ -25,7 +25,7 @@ bool stopAsked = false;
 }
 
 static void workerMain(void*) {
-    computerMove(gamePosition);
+    computerMove(*engine.search, gamePosition);
     thinking.store(false);
     if (task.done) task.done(task.argument);
 }
@@ -48,14 +48,14 @@ void forceSearchStop(float stopLimit) {
     {
         std::lock_guard<std::mutex> lock(stopMutex);
         stopAsked = true;
-        if (savedTimeLimit < 0) savedTimeLimit = timeLimit;
-        extraTime = 0;
-        timeLimit = stopLimit;
+        if (savedTimeLimit < 0) savedTimeLimit = engine.limits.timeLimit;
+        engine.limits.extraTime = 0;
+        engine.limits.timeLimit = stopLimit;
     }
     sleepMilliseconds(STOP_PAUSE_MS);
 }
 
 void prolongAnalysis(int extra) {
     std::lock_guard<std::mutex> lock(stopMutex);
-    if (!stopAsked) extraTime += extra;
+    if (!stopAsked) engine.limits.extraTime += extra;
 }

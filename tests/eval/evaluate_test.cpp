@@ -13,7 +13,7 @@
 #include "eval/kingsafety.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
-#include "eval/searchinfo.h"
+#include "eval/evalcontext.h"
 #include "support/eval_support.h"
 
 namespace {

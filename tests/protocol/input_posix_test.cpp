@@ -12,8 +12,7 @@
 #include "protocol/input.h"
 #include "protocol/stdin_pipe.h"
 #include "protocol/winboard.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 
 namespace {
 

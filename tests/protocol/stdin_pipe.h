@@ -10,7 +10,7 @@
 #include "engine/mode.h"
 #include "protocol/input.h"
 #include "protocol/winboard.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 
 class InputTest : public testing::Test {
 protected:

@@ -11,7 +11,7 @@
 #include "protocol/uci.h"
 #include "search/driver.h"
 #include "search/root.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/game.h"
 #include "protocol/stdin_pipe.h"
 #include "protocol/winboard.h"
-#include "search/searchstate.h"
+#include "search/engine.h"
 
 namespace {
 

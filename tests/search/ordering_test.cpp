@@ -10,7 +10,7 @@
 #include "protocol/gamereset.h"
 #include "search/ordering.h"
 #include "search/ordertables.h"
-#include "search/searchstate.h"
+#include "search/engine.h"
 #include "support/test_position.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/mode.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
-#include "eval/searchinfo.h"
+#include "eval/evalcontext.h"
 #include "support/test_position.h"
 
 EvalState evalState;

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "search/ordertables.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "support/eval_support.h"
 

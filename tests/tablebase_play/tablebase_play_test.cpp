@@ -15,7 +15,7 @@
 #include "engine/mode.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
-#include "search/timecontrol.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "support/test_position.h"
 

@@ -1,3 +1,0 @@
-#include "engine/move.h"
-
-MoveList moveList;

@@ -1,3 +1,0 @@
-#include "eval/searchinfo.h"
-
-int iterationDepth = 0;

@@ -1,0 +1,48 @@
+// What may end a search: the clock budget, node and depth limits, the
+// pondering state and the stop signal. The face that starts a search fills
+// the record; the search reads it at its polls. The window stops its worker
+// thread's search from the window thread, so what one thread writes while
+// another searches is atomic.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+constexpr float INITIAL_TIME_LIMIT = 500.0f;
+constexpr int INITIAL_CLOCK_CHECK_INTERVAL = 1000;
+// The deepest iteration: 35 plies.
+constexpr int MAX_ITERATION_DEPTH = 280;
+constexpr int MAX_ITERATION_PLIES = MAX_ITERATION_DEPTH / 8;
+
+struct SearchLimits {
+    // Budget for the move in centiseconds: the search stops when the time
+    // since searchStart exceeds timeLimit * timeFactor + extraTime.
+    std::atomic<float> timeLimit{INITIAL_TIME_LIMIT};
+    float timeFactor = 0.5f;
+    std::atomic<int> extraTime{0};
+    // Tick count in milliseconds when the search started.
+    uint32_t searchStart = 0;
+    // Nodes between two looks at the clock and the input.
+    int clockCheckInterval = INITIAL_CLOCK_CHECK_INTERVAL;
+    // The search stops once it has counted this many nodes; 0 for no limit.
+    long long nodeLimit = 0;
+    // The deepest iteration, in plies.
+    int maxPlies = MAX_ITERATION_PLIES;
+    // Pondering: the search runs on the expected reply while the opponent
+    // thinks; ponderHit turns it into a timed search.
+    bool pondering = false;
+    bool ponderHit = false;
+    // The game has ended (a finished game analysed): the first iteration
+    // answers.
+    bool gameDecided = false;
+    // Asked at the polls in engine mode: true when input arrived that must
+    // stop the search. Without it only the clock stops a search.
+    bool (*inputStopsSearch)() = nullptr;
+    // The GUI took the turn away during the search (force, new, edit...):
+    // the driver plays nothing.
+    bool discardMove = false;
+    // The stop signal: set to make the search stop and play its best move.
+    std::atomic<bool> stop{false};
+};
+
+// The budget (timeLimit * timeFactor + extraTime) is spent.
+bool budgetUsedUp(const SearchLimits& limits);
