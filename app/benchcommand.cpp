@@ -78,20 +78,21 @@ int runBenchCommand(int depth) {
     SearchLimits limits;
     limits.timeLimit = UNLIMITED_TIME;
     auto context = std::make_unique<SearchContext>(limits);
+    auto game = std::make_unique<Game>();
     analyzeMode = false;
 
     long long totalNodes = 0;
     uint32_t start = tickCount();
     for (int i = 0; i < BENCH_POSITION_COUNT; i++) {
         initEvaluation();
-        const char* message = loadPosition(gamePosition, benchPositions[i], true);
+        const char* message = loadPosition(*game, benchPositions[i], true);
         if (*message) {
             printf("Position %d: %s\n", i + 1, message);
             continue;
         }
         hashClear();
         clearOrderingTables(*context);
-        DepthSearchResult r = searchToDepth(*context, gamePosition, depth);
+        DepthSearchResult r = searchToDepth(*context, game->position, depth);
         totalNodes += r.nodes;
         printf("Position %2d: score %6d, nodes %10lld\n", i + 1, r.score, r.nodes);
     }

@@ -51,6 +51,8 @@ int runTestSuite(const char* fileName, double seconds) {
     limits.timeFactor = ENGINE_TIME_FACTOR;
     limits.timeLimit = (float)(seconds * 100.0 / ENGINE_TIME_FACTOR);
     auto context = std::make_unique<SearchContext>(limits);
+    auto game = std::make_unique<Game>();
+    Position& p = game->position;
 
     char line[SUITE_LINE_SIZE];
     int number = 0, found = 0;
@@ -65,7 +67,7 @@ int runTestSuite(const char* fileName, double seconds) {
         if (length == 0) continue;
         number++;
         initEvaluation();
-        const char* message = loadPosition(gamePosition, line, true);
+        const char* message = loadPosition(*game, line, true);
         if (*message) {
             printf("%3d %s\n", number, message);
             continue;
@@ -74,12 +76,12 @@ int runTestSuite(const char* fileName, double seconds) {
         hashClear();
         clearOrderingTables(*context);
         uint32_t start = tickCount();
-        DepthSearchResult r = searchToDepth(*context, gamePosition, MAX_ITERATION_PLIES);
+        DepthSearchResult r = searchToDepth(*context, p, MAX_ITERATION_PLIES);
         double used = (tickCount() - start) / 1000.0;
         bool hit = r.pvLength > 0 && isKeyMove(best, r.pv[0]);
         if (hit) found++;
         char san[16] = "none";
-        if (r.pvLength > 0) moveToSan(gamePosition, gamePosition.sideToMove, r.pv[0], san);
+        if (r.pvLength > 0) moveToSan(p, p.sideToMove, r.pv[0], san);
         printf("%3d %-9s %-7s %6d %7.2f s\n", number, hit ? "found" : "not found", san, r.score, used);
         fflush(stdout);
     }

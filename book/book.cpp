@@ -118,7 +118,7 @@ void loadInternalBook() {
         internalBookReferenceCount < MAX_BOOK_REFERENCES ? internalBookReferenceCount : MAX_BOOK_REFERENCES;
     // Built aside: the move list and the result flags belong to whatever
     // game is being played.
-    resetPositionRecord(load.start, true);
+    setUpPosition(load.start, true);
     for (int i = 0; i < count; i++) load.order[i] = internalBookReferences[i];
     for (int i = 0; i < count; i++) {
         const int j = rand() % count;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "book/booklines.h"
@@ -51,26 +52,14 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     }
     fputs(text.c_str(), scratch);
     rewind(scratch);
-    static Position p;
-    // The loader plays into the game record and its flags: keep the game
-    // being played, if any, out of it.
-    const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};
-    Position* const start = gameStartPosition;
-    gameStartPosition = nullptr;
-    setUpPosition(p, true);
-    const char* message = loadGameFromStream(p, scratch);
+    // A game of its own: the game being played, if any, stays out of it.
+    auto game = std::make_unique<Game>();
+    const Position& p = game->position;
+    setUpPosition(game->position, true);
+    const char* message = loadGameFromStream(*game, scratch);
     fclose(scratch);
     std::filesystem::remove(name, error);
-    const bool setUp = gameStartPosition != nullptr;
-    clearGameStartPosition();
-    gameStartPosition = start;
-    gameOver = flags[0];
-    whiteMated = flags[1];
-    blackMated = flags[2];
-    stalemate = flags[3];
-    repetitionDraw = flags[4];
-    materialDraw = flags[5];
-    if (setUp) {
+    if (game->start) {
         messages.push_back("game " + std::to_string(number) + ": set up from a position, passed over");
         maker.gamesSkipped++;
         return;

@@ -7,32 +7,9 @@
 #include "engine/mode.h"
 #include "engine/movegen.h"
 
-bool gameOver = false;
-bool whiteMated = false;
-bool blackMated = false;
-bool stalemate = false;
-bool repetitionDraw = false;
-bool materialDraw = false;
+void setGameStartPosition(Game& g, const Position& p) { g.start = std::make_unique<Position>(p); }
 
-uint32_t lastGameUndo = 0;
-
-Position* gameStartPosition = nullptr;
-
-void setGameStartPosition(const Position& p) {
-    // Copied before the old record goes, so the record itself may be given.
-    Position* copy = new Position(p);
-    delete gameStartPosition;
-    gameStartPosition = copy;
-}
-
-void clearGameStartPosition() {
-    delete gameStartPosition;
-    gameStartPosition = nullptr;
-}
-
-void clearResultFlags() {
-    gameOver = whiteMated = blackMated = stalemate = repetitionDraw = materialDraw = false;
-}
+void clearGameStartPosition(Game& g) { g.start.reset(); }
 
 bool gameRecordFull(const Position& p) { return p.plyCount >= MAX_GAME_PLIES; }
 
@@ -66,7 +43,7 @@ bool playGameMove(Position& p, Move m, int callerCode) {
         unrecoverableError(text);
         return false;
     }
-    lastGameUndo = makeMove(p, m);
+    makeMove(p, m);
     if ((piece & 63) != PAWN && moveCaptured(m) == 0) {
         p.halfmoveClock++;
         p.reversiblePlies++;
@@ -98,36 +75,35 @@ bool insufficientMaterial(const Position& p) {
     return p.pieceCount[WHITE] == 1 && blackMinor != 0;
 }
 
-bool repetitionTest(Position& p) {
-    if (repetitionCount(p) != 2) return false;
-    repetitionDraw = true;
-    gameOver = true;
+bool repetitionTest(Game& g) {
+    if (repetitionCount(g.position) != 2) return false;
+    g.result = REPETITION_DRAW;
     return true;
 }
 
-bool noLegalMoveTest(Position& p) {
+bool noLegalMoveTest(Game& g) {
+    Position& p = g.position;
     MoveList moves;
     generateMoves(p, moves, false);
     if (moves.count > 0) return false;
-    gameOver = true;
     bool inCheck = p.sideToMove == WHITE ? isAttackedByBlack(p, p.kingSquare[WHITE])
                                          : isAttackedByWhite(p, p.kingSquare[BLACK]);
-    if (!inCheck) stalemate = true;
-    else if (p.sideToMove == WHITE) whiteMated = true;
-    else blackMated = true;
+    if (!inCheck) g.result = STALEMATE;
+    else g.result = p.sideToMove == WHITE ? WHITE_MATED : BLACK_MATED;
     return true;
 }
 
-bool checkmateTest(Position& p) {
+bool checkmateTest(Game& g) {
+    const Position& p = g.position;
     bool inCheck = p.sideToMove == WHITE ? isAttackedByBlack(p, p.kingSquare[WHITE])
                                          : isAttackedByWhite(p, p.kingSquare[BLACK]);
-    return inCheck && noLegalMoveTest(p);
+    return inCheck && noLegalMoveTest(g);
 }
 
-void gameOverTest(Position& p) {
-    if (gameOver) return;
-    if (checkmateTest(p)) return;
-    if (!repetitionTest(p)) noLegalMoveTest(p);
+void gameOverTest(Game& g) {
+    if (gameOver(g)) return;
+    if (checkmateTest(g)) return;
+    if (!repetitionTest(g)) noLegalMoveTest(g);
 }
 
 bool playablePosition(const Position& p) {

@@ -1,23 +1,37 @@
 // The game record kept in the game position, the draw rules and the
 // end-of-game test.
 #pragma once
+#include <memory>
 #include "engine/move.h"
 
-extern bool gameOver;
-extern bool whiteMated;
-extern bool blackMated;
-extern bool stalemate;
-extern bool repetitionDraw;
-extern bool materialDraw;
+// How a game stands: going on, or how it ended. GAME_OVER is an end whose
+// reason is no longer kept (a mate the engine's next search set aside).
+enum GameResult : int {
+    GAME_ON,
+    WHITE_MATED,
+    BLACK_MATED,
+    STALEMATE,
+    REPETITION_DRAW,
+    MATERIAL_DRAW,
+    FIFTY_MOVE_DRAW,
+    DRAW_AGREED,
+    GAME_OVER
+};
 
-// Undo word of the last move played into the game.
-extern uint32_t lastGameUndo;
+// A game: its position with the record of the moves played, where it began
+// when that was not the standard start, and its result.
+struct Game {
+    Position position;
+    std::unique_ptr<Position> start;
+    GameResult result = GAME_ON;
+};
 
-// The position the game began from when it was not the standard start;
-// nullptr otherwise.
-extern Position* gameStartPosition;
-void setGameStartPosition(const Position& p);
-void clearGameStartPosition();
+inline bool gameOver(const Game& g) { return g.result != GAME_ON; }
+
+// The game begins from p (copied first, so the game's own position may be
+// given), or from the standard start again.
+void setGameStartPosition(Game& g, const Position& p);
+void clearGameStartPosition(Game& g);
 
 // True when the game record holds MAX_GAME_PLIES half-moves: playGameMove
 // refuses a further move, which keeps room in the histories for the deepest
@@ -61,15 +75,15 @@ enum : int {
 bool playGameMove(Position& p, Move m, int callerCode);
 int repetitionCount(const Position& p);
 bool insufficientMaterial(const Position& p);
-void gameOverTest(Position& p);
+// Judges a game that is still on: mate, repetition, stalemate.
+void gameOverTest(Game& g);
 // The two halves of gameOverTest, for callers with rules of their own. Each
-// sets gameOver and its result flag when it finds the game over.
-bool repetitionTest(Position& p);
-bool noLegalMoveTest(Position& p);
-// The side to move is mated: sets gameOver and its mate flag. A mate goes
-// before the draw rules wherever the game's end is judged.
-bool checkmateTest(Position& p);
-void clearResultFlags();
+// sets the game's result when it finds the game over.
+bool repetitionTest(Game& g);
+bool noLegalMoveTest(Game& g);
+// The side to move is mated: sets the mate result. A mate goes before the
+// draw rules wherever the game's end is judged.
+bool checkmateTest(Game& g);
 // A position play can go on from: one king a side, no pawn on the first or
 // last rank, and the side that has just moved not in check. Hand-made
 // positions (FEN, edit) are refused otherwise: a king could be taken.

@@ -14,7 +14,6 @@ constexpr std::array<int, 64> defaultPieceValue = {
 
 std::array<int, 64> pieceValue = defaultPieceValue;
 
-Position gamePosition;
 
 
 void addWhitePiece(Position& p, int sq) { addPieceOf<WHITE>(p, sq); }
@@ -50,13 +49,6 @@ void computeMaterial(Position& p) {
 }
 
 void setUpPosition(Position& p, bool initial) {
-    // The engine's share of a new game; the search and the window reset
-    // their own per-game state through the game-reset routine above us.
-    clearResultFlags();
-    resetPositionRecord(p, initial);
-}
-
-void resetPositionRecord(Position& p, bool initial) {
     buildPopCountTable();
     p.sideToMove = WHITE;
     p.material[WHITE] = p.material[BLACK] = 0;

@@ -79,8 +79,6 @@ extern std::array<int, 64> pieceValue;
 // The values pieceValue starts from; a new game may add random offsets.
 extern const std::array<int, 64> defaultPieceValue;
 
-// The one game position of the program.
-extern Position gamePosition;
 
 // The placement operations as inline templates for the make and unmake
 // paths; addWhitePiece and the others below are these for one colour.
@@ -117,9 +115,8 @@ void removeBlackPiece(Position& p, int sq, int code);
 void clearBitboards(Position& p);
 uint64_t computeHashKey(const Position& p);
 void computeMaterial(Position& p);
+// The standard start or an empty board, with an empty record. Touches
+// nothing outside p, so a position can be built aside and taken only when
+// it turns out sound.
 void setUpPosition(Position& p, bool initial);
-// The position part of setUpPosition alone: the standard start or an empty
-// board, with an empty record. Touches nothing outside p, so a position can
-// be built aside and taken only when it turns out sound.
-void resetPositionRecord(Position& p, bool initial);
 void resetToStartPosition(Position& p);

@@ -67,9 +67,9 @@ std::string completePositionFileName(const char* name) {
     return fileName;
 }
 
-const char* loadTestSuitePosition(Position& p, const char* fileName, int command, int chosenNumber) {
+const char* loadTestSuitePosition(Game& g, const char* fileName, int command, int chosenNumber) {
     const std::string name = completePositionFileName(fileName);
-    if (!hasExtension(name, ".epd")) return loadPosition(p, name.c_str(), false);
+    if (!hasExtension(name, ".epd")) return loadPosition(g, name.c_str(), false);
 
     readNumberFile();
     switch (command) {
@@ -99,5 +99,5 @@ const char* loadTestSuitePosition(Position& p, const char* fileName, int command
         fclose(out);
     }
     memcpy(currentEpdLine, line, sizeof line);
-    return loadPosition(p, currentEpdLine, true);
+    return loadPosition(g, currentEpdLine, true);
 }

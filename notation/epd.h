@@ -2,6 +2,7 @@
 // between runs in "epdNr.txt" in the working directory.
 #pragma once
 #include <string>
+#include "engine/game.h"
 #include "engine/position.h"
 
 // The window's commands that choose a suite line.
@@ -32,4 +33,4 @@ std::string completePositionFileName(const char* name);
 // written back and the line read with its "bm" moves. Returns "" or the
 // loader's message; an unknown command is also reported as an unrecoverable
 // error. The callers' game reset is described in notation/fen.h.
-const char* loadTestSuitePosition(Position& p, const char* fileName, int command, int chosenNumber);
+const char* loadTestSuitePosition(Game& g, const char* fileName, int command, int chosenNumber);

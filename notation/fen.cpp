@@ -247,27 +247,28 @@ namespace {
 
 // Sets up p from the text of one position; epd: operations instead of the
 // counters.
-const char* loadPositionText(Position& p, const char* text, bool epd) {
+const char* loadPositionText(Game& g, const char* text, bool epd) {
+    Position& p = g.position;
     setUpPosition(p, false);
     const char* message = readFenBoard(p, text);
     if (*message) {
         // The game now begins at the standard start, so a copy kept from an
         // earlier load would replay its moves on the wrong board.
         setUpPosition(p, true);
-        clearGameStartPosition();
+        clearGameStartPosition(g);
         return message;
     }
     const char* blank = strchr(text, ' ');
     readFenFields(p, blank ? blank + 1 : "", epd);
-    setGameStartPosition(p);
+    setGameStartPosition(g, p);
     return "";
 }
 
 }  // namespace
 
-const char* loadFenText(Position& p, const char* fen) { return loadPositionText(p, fen, false); }
+const char* loadFenText(Game& g, const char* fen) { return loadPositionText(g, fen, false); }
 
-const char* loadPosition(Position& p, const char* nameOrText, bool isText) {
+const char* loadPosition(Game& g, const char* nameOrText, bool isText) {
     char line[POSITION_LINE_MAX + 1] = "";
     const char* text = nameOrText;
     if (!isText) {
@@ -281,7 +282,7 @@ const char* loadPosition(Position& p, const char* nameOrText, bool isText) {
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = 0;
         text = line;
     }
-    return loadPositionText(p, text, isText);
+    return loadPositionText(g, text, isText);
 }
 
 const char* savePosition(const Position& p, const char* name) {

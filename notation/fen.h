@@ -7,6 +7,7 @@
 // own: search history and killers, the driver's move counter, the window's
 // flags.
 #pragma once
+#include "engine/game.h"
 #include "engine/move.h"
 
 constexpr const char* FEN_FORMAT_ERROR = "Invalid format in fen string";
@@ -46,16 +47,16 @@ void readFenFields(Position& p, const char* text, bool epd);
 // The FEN line of p with a trailing newline, cut to size bytes.
 void writeFen(const Position& p, char* buffer, int size);
 
-// Sets up p from a position file (".fen" appended to a name without a dot;
-// its first line is read) or, with isText, from the text itself as an EPD
-// line. Returns "" and stores the position as gameStartPosition, or returns
+// Sets up the game g from a position file (".fen" appended to a name without
+// a dot; its first line is read) or, with isText, from the text itself as an
+// EPD line. Returns "" with the position as the game's start, or returns
 // "Cannot open input position file" (nothing changed) or the board reader's
-// message, leaving the initial position set up and no gameStartPosition.
-const char* loadPosition(Position& p, const char* nameOrText, bool isText);
+// message, leaving the initial position set up and the standard start.
+const char* loadPosition(Game& g, const char* nameOrText, bool isText);
 
-// Sets up p from a FEN text with its counters (a position pasted as text),
+// Sets up g from a FEN text with its counters (a position pasted as text),
 // with the results of loadPosition.
-const char* loadFenText(Position& p, const char* fen);
+const char* loadFenText(Game& g, const char* fen);
 
 // Writes the FEN line of p to a file (".fen" appended to a name without a
 // dot). Returns "" or "Cannot open output file" / "Cannot write output file".

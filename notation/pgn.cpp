@@ -110,17 +110,18 @@ bool skipHeader(FILE* f, char* fen) {
 }
 
 // Sets up p from the text of a FEN tag as the start of the game.
-const char* setUpFromFen(Position& p, const char* fen) {
+const char* setUpFromFen(Game& g, const char* fen) {
+    Position& p = g.position;
     setUpPosition(p, false);
     const char* message = readFenBoard(p, fen);
     if (*message) {
         setUpPosition(p, true);
-        clearGameStartPosition();
+        clearGameStartPosition(g);
         return message;
     }
     const char* blank = strchr(fen, ' ');
     readFenFields(p, blank ? blank + 1 : "", false);
-    setGameStartPosition(p);
+    setGameStartPosition(g, p);
     return "";
 }
 
@@ -213,7 +214,8 @@ std::string completeGameFileName(const char* name) {
     return fileName;
 }
 
-const char* saveGame(const Position& p, const char* fileName) {
+const char* saveGame(const Game& g, const char* fileName) {
+    const Position& p = g.position;
     FILE* f = fopen(completeGameFileName(fileName).c_str(), "w");
     if (!f) return "Cannot open output file";
     bool written = fputs(TAG_PROMPTS, f) >= 0;
@@ -221,18 +223,18 @@ const char* saveGame(const Position& p, const char* fileName) {
     // A game from a set-up position carries its start as a FEN tag; its
     // moves are numbered on from there, Black's first move after "...".
     static Position replay;
-    if (gameStartPosition) {
-        replay = *gameStartPosition;
+    if (g.start) {
+        replay = *g.start;
         char fen[FEN_TEXT_SIZE];
         writeFen(replay, fen, sizeof fen);
         fen[strcspn(fen, "\n")] = 0;
         written = fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", fen) > 0 && written;
     } else {
-        resetPositionRecord(replay, true);
+        setUpPosition(replay, true);
     }
     const int first = replay.plyCount;
     const int blackFirst = replay.sideToMove == BLACK ? 1 : 0;
-    const int firstNumber = gameStartPosition ? replay.fullmoveNumber : 1;
+    const int firstNumber = g.start ? replay.fullmoveNumber : 1;
     const int end = p.plyCount < MAX_GAME_PLIES ? p.plyCount : MAX_GAME_PLIES;
     char line[PGN_LINE_SIZE];
     int used = 0;
@@ -261,15 +263,15 @@ const char* saveGame(const Position& p, const char* fileName) {
     return "";
 }
 
-const char* loadGame(Position& p, const char* fileName) {
+const char* loadGame(Game& g, const char* fileName) {
     FILE* f = fopen(completeGameFileName(fileName).c_str(), "r");
     if (!f) return "Cannot open input game file";
-    const char* message = loadGameFromStream(p, f);
+    const char* message = loadGameFromStream(g, f);
     fclose(f);
     return message;
 }
 
-const char* loadGameFromStream(Position& p, FILE* f) {
+const char* loadGameFromStream(Game& g, FILE* f) {
     int c = fgetc(f);
     if (c != '[') return "Wrong file type?";
     // The first word decides; only its first characters need keeping.
@@ -284,8 +286,8 @@ const char* loadGameFromStream(Position& p, FILE* f) {
     char fen[POSITION_LINE_MAX + 1] = "";
     if (!skipHeader(f, fen)) return FEN_FORMAT_ERROR;
     if (*fen) {
-        const char* message = setUpFromFen(p, fen);
+        const char* message = setUpFromFen(g, fen);
         if (*message) return message;
     }
-    return replayMoves(p, f);
+    return replayMoves(g.position, f);
 }

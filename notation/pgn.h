@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include "engine/game.h"
 #include "engine/position.h"
 
 // The saver's line buffer: one move pair with its number.
@@ -16,21 +17,20 @@ constexpr int PGN_TOKEN_MAX = 100;
 // A file name without a "." gets ".pgn".
 std::string completeGameFileName(const char* name);
 
-// Writes the game of p to a file: the eight tag prompts, for a game from a
-// set-up position (gameStartPosition) its start as SetUp and FEN tags, then
-// the moves. Returns "", "Cannot open output file" or "Cannot write output
-// file".
-const char* saveGame(const Position& p, const char* fileName);
+// Writes the game g to a file: the eight tag prompts, for a game from a
+// set-up position its start as SetUp and FEN tags, then the moves. Returns
+// "", "Cannot open output file" or "Cannot write output file".
+const char* saveGame(const Game& g, const char* fileName);
 
-// Replays the game of a file into p, which the caller has set up at the
+// Replays the game of a file into g, which the caller has set up at the
 // standard start (the window's Load Game resets before it loads); a FEN tag
-// sets up its position instead and keeps it as gameStartPosition. Returns
+// sets up its position instead and keeps it as the game's start. Returns
 // "", "Cannot open input game file", "Wrong file type?" (the file does not
 // begin with "["; nothing changed), "Invalid input file (not starting with
 // [Event...])" (nothing changed), "Invalid format in fen string" (a FEN tag
 // that cannot be read; no move is played) or "Input file not read until the
 // end": a move could not be read, was not legal or did not fit in
 // the game record; the moves before it stay played.
-const char* loadGame(Position& p, const char* fileName);
+const char* loadGame(Game& g, const char* fileName);
 // The same from an open stream, which stays open.
-const char* loadGameFromStream(Position& p, FILE* f);
+const char* loadGameFromStream(Game& g, FILE* f);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -13,36 +14,43 @@
 #include "search/search.h"
 #include "search/engine.h"
 
-void ponderAfterMove(Position& p, Move played) {
+void ponderAfterMove(Move played) {
+    SearchContext& ctx = *engine.search;
     // Lines held during the search are answered first: the GUI may be
     // waiting for a "pong" before it sends its move.
     if (linesWaiting()) return;
-    if (!ponderEnabled || engine.search->pvLength[0] < 2 || engine.search->pv[0][0] != played || engine.search->pv[0][1] == 0 || engine.search->pv[0][1] == NULL_MOVE)
+    if (!ponderEnabled || ctx.pvLength[0] < 2 || ctx.pv[0][0] != played || ctx.pv[0][1] == 0 ||
+        ctx.pv[0][1] == NULL_MOVE)
         return;
-    const Move reply = engine.search->pv[0][1];
+    const Move reply = ctx.pv[0][1];
     char text[MOVE_TEXT_SIZE];
     moveToText(text, reply);
     printf("We start pondering with move %s.\n", text);
     fflush(stdout);
 
-    const int savedLength = engine.search->pvLength[0];
-    static Move saved[PV_PLIES + 1];
-    memcpy(saved, engine.search->pv[0], sizeof(Move) * savedLength);
+    const int savedLength = ctx.pvLength[0];
+    Move saved[PV_PLIES + 1];
+    memcpy(saved, ctx.pv[0], sizeof(Move) * savedLength);
     engine.limits.pondering = true;
-    if (!isMovePossible(p, reply)) {
+    const Position& game = engine.game.position;
+    if (!isMovePossible(game, reply)) {
         printf("Invalid move %s found when pondering.\n", text);
         fflush(stdout);
     } else {
-        uint32_t undo = makeMove(p, reply);
         // A reply that leaves a dead draw or the mover in check is no game
-        // to think about: the driver would declare the draw itself.
-        bool replyLegal = p.sideToMove == BLACK ? !whiteInCheck(p) : !blackInCheck(p);
-        if (replyLegal && !insufficientMaterial(p)) computerMove(*engine.search, p);
-        // WinBoard never signals a ponder hit, so every ponder search ends
-        // with the reply taken back; the opponent's line is still pending.
-        unmakeMove(p, reply, undo);
+        // to think about: the driver would declare the draw itself. WinBoard
+        // never signals a ponder hit, so every ponder search ends with the
+        // game as it was; the opponent's line is still pending.
+        auto after = std::make_unique<Position>(game);
+        makeMove(*after, reply);
+        const Position& p = *after;
+        if ((p.sideToMove == BLACK ? !whiteInCheck(p) : !blackInCheck(p)) && !insufficientMaterial(p))
+        {
+            engine.limits.stop = false;
+            ponder(engine, reply);
+        }
     }
-    engine.search->pvLength[0] = savedLength;
-    memcpy(engine.search->pv[0], saved, sizeof(Move) * savedLength);
+    ctx.pvLength[0] = savedLength;
+    memcpy(ctx.pv[0], saved, sizeof(Move) * savedLength);
     engine.limits.pondering = false;
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include "engine/position.h"
 
-// After the engine played `played` in p: ponders while pondering is
+// After the engine played `played` in the game: ponders while pondering is
 // enabled and the last variation began with that move and has a reply.
-// Leaves p, the variation and the flags as they were; the line that ended
-// the ponder search stays pending.
-void ponderAfterMove(Position& p, Move played);
+// Leaves the game, the variation and the flags as they were; the line that
+// ended the ponder search stays pending.
+void ponderAfterMove(Move played);

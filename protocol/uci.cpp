@@ -72,7 +72,7 @@ void formatScore(char* buffer, size_t size, int score) {
 int lastInfoScore = 0;
 
 void printInfoLine(const SearchContext& ctx, int score) {
-    if (gamePosition.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
+    if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
     lastInfoScore = score;
     int length = ctx.pvLength[0];
     if (length < 0) length = 0;
@@ -181,7 +181,7 @@ namespace {
 // Reads a FEN into p (board field, then the fields after the first blank);
 // nullptr or the reason it cannot be played from.
 const char* readFen(Position& p, const char* fen) {
-    resetPositionRecord(p, false);
+    setUpPosition(p, false);
     const char* message = readFenBoard(p, fen);
     if (*message) return message;
     const char* blank = strchr(fen, ' ');
@@ -274,9 +274,9 @@ void setUciPosition(const char* line) {
         return;
     }
     if (movesAt) playMoveList(scratch, movesAt + 6);
-    setUpGamePosition(false);
-    gamePosition = scratch;
-    updateOutOfOpening(*engine.search, gamePosition);
+    setPosition(engine, scratch);
+    engineColour = BLACK;
+    updateOutOfOpening(*engine.search, engine.game.position);
 }
 
 // The search limits of a "go" line, read by words wherever they stand: the
@@ -284,13 +284,14 @@ void setUciPosition(const char* line) {
 // mate search, "infinite" and "ponder".
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
-    GoBudget budget = goBudget(go, gamePosition.sideToMove, gamePlies(gamePosition), timeFactor);
+    const Position& p = engine.game.position;
+    GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor);
     engine.limits.timeLimit = budget.timeLimit;
     engine.limits.clockCheckInterval = budget.clockCheckInterval;
     engine.limits.maxPlies = budget.maxPlies;
     engine.limits.nodeLimit = budget.nodeLimit;
     engine.limits.pondering = go.ponder;
-    engineColour = gamePosition.sideToMove;
+    engineColour = p.sideToMove;
     return GoRequest{go.infinite, go.ponder};
 }
 
@@ -351,7 +352,8 @@ void waitForRelease() {
     }
 }
 
-bool hasLegalMove(Position& p) {
+bool hasLegalMove(const Position& game) {
+    Position p = game;
     MoveList moves;
     generateMoves(p, moves, false);
     return moves.count > 0;
@@ -362,7 +364,7 @@ void answerGo(const GoRequest& go) {
     engine.limits.ponderHit = false;
     lastInfoScore = 0;
     char text[MOVE_TEXT_SIZE];
-    if (!hasLegalMove(gamePosition)) {
+    if (!hasLegalMove(engine.game.position)) {
         if (go.infinite || go.ponder) waitForRelease();
         engine.limits.pondering = false;
         say("bestmove 0000");
@@ -371,10 +373,8 @@ void answerGo(const GoRequest& go) {
     engine.search->iterationDepth = 0;
     // The position is the GUI's: the search leaves it as "position" set it,
     // without the move it chooses.
-    static Position guiPosition;
-    guiPosition = gamePosition;
-    computerMove(*engine.search, gamePosition);
-    gamePosition = guiPosition;
+    engine.limits.stop = false;
+    think(engine);
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
     printInfoLine(*engine.search, lastInfoScore);

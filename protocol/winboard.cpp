@@ -26,7 +26,6 @@
 
 int engineColour = BLACK;
 bool forceMode = false;
-bool drawAccepted = false;
 bool postThinking = false;
 bool ponderEnabled = false;
 
@@ -55,9 +54,7 @@ static const char* nextLine() {
 // configuration says: that switch is the window's.
 void newGame() {
     clearTimeStatistics();
-    drawAccepted = false;
-    clearGameStartPosition();
-    hashClear();
+    clearTable(engine);
     loadInternalBook();
     // The new piece values must be in place before the material is summed.
     initEvaluation();
@@ -101,12 +98,8 @@ static void refusePosition() { say("tellusererror %s\n", "Illegal position"); }
 
 // Makes a position built aside the game's new start.
 static void takeSetUpPosition(const Position& p) {
-    // The set-up on the empty board decided the opening flag (out of the
-    // opening); the root search looks at the real position.
-    setUpGamePosition(false);
-    gamePosition = p;
-    // Kept so that a take-back can replay the game from here.
-    setGameStartPosition(gamePosition);
+    setPosition(engine, p);
+    engineColour = BLACK;
 }
 
 // The position is read aside and replaces the game only when the whole FEN
@@ -114,7 +107,7 @@ static void takeSetUpPosition(const Position& p) {
 // of the failure still has the game it had.
 static void setBoard(const char* line) {
     static Position scratch;
-    resetPositionRecord(scratch, false);
+    setUpPosition(scratch, false);
     const char* fen = strlen(line) > 9 ? line + 9 : "";
     const char* message = readFenBoard(scratch, fen);
     if (*message) {
@@ -136,7 +129,7 @@ static void setBoard(const char* line) {
 static void clearEditBoard(Position& p) {
     int side = p.sideToMove;
     uint32_t castling = p.castling;
-    resetPositionRecord(p, false);
+    setUpPosition(p, false);
     setSideToMove(p, side);
     p.castling = castling;
 }
@@ -145,7 +138,7 @@ static void clearEditBoard(Position& p) {
 // be played from, and otherwise keeps the game from before the edit.
 static void editMode() {
     static Position edited;
-    edited = gamePosition;
+    edited = engine.game.position;
     bool cleared = false;
     int colour = WHITE;
     for (;;) {
@@ -155,15 +148,11 @@ static void editMode() {
                 refusePosition();
                 return;
             }
-            if (cleared) {
-                takeSetUpPosition(edited);
-            } else {
-                gamePosition = edited;
-                // A take-back replays the game from here, not from the
-                // moves played before the edit.
-                setGameStartPosition(gamePosition);
-            }
-            hashClear();
+            // A take-back replays the game from here, not from the moves
+            // played before the edit.
+            if (cleared) takeSetUpPosition(edited);
+            else continueFrom(engine, edited);
+            clearTable(engine);
             engine.search->bookMisses = 50;
             return;
         }
@@ -210,7 +199,8 @@ static void perftCommand(const char* line) {
     start = tickCount();
     // A line from the GUI stops the count; it is acted on next, and a
     // count cut short is no result to report.
-    if (!perft(gamePosition, depth)) return;
+    Position counted = engine.game.position;
+    if (!perft(counted, depth)) return;
     char text[96];
     perftReport(text, sizeof text, perftCount, (tickCount() - start) / 1000.0);
     say("telluser %s\n", text);
@@ -230,24 +220,23 @@ static void leaveAnalysis() {
 // "white" and "black" give the move to a side without a move in the record:
 // a take-back replays the game from here on.
 static void giveTheMoveTo(int side) {
-    if (gamePosition.sideToMove == side) return;
-    setSideToMove(gamePosition, side);
-    setGameStartPosition(gamePosition);
+    if (engine.game.position.sideToMove == side) return;
+    Position p = engine.game.position;
+    setSideToMove(p, side);
+    continueFrom(engine, p);
 }
 
 // "undo" takes back one half-move, "remove" two (the GUI's and the
 // engine's reply). A game that had ended goes on from the position taken
 // back to; a take-back the record cannot make is refused and changes nothing.
 static void takeBack(const char* line, int plies) {
-    if (!takeBackGameMoves(gamePosition, plies)) {
+    if (!takeBack(engine, plies)) {
         say("Error (no move to take back): %s\n", line);
         return;
     }
-    clearResultFlags();
-    drawAccepted = false;
     if (analyzeMode) {
         engine.limits.timeLimit = ANALYSIS_TIME_LIMIT;
-        engineColour = gamePosition.sideToMove;
+        engineColour = engine.game.position.sideToMove;
         forceMode = false;
     }
 }
@@ -261,14 +250,14 @@ const char* readWinboardCommand() {
             // A new game is no analysis: "go" after it plays.
             leaveAnalysis();
             newGame();
-            gamePosition.sideToMove = WHITE;
             forceMode = false;
             engineColour = BLACK;
         }
         if (strncmp(line, "perft", 5) == 0) perftCommand(line);
         if (strncmp(line, "score", 5) == 0 || strncmp(line, "eval", 4) == 0) {
-            computeMaterial(gamePosition);
-            printf("telluser Score (for White): %d\n", staticScore(*engine.search, gamePosition));
+            Position scored = engine.game.position;
+            computeMaterial(scored);
+            printf("telluser Score (for White): %d\n", staticScore(*engine.search, scored));
             fflush(stdout);
         }
         if (strcmp(line, "white") == 0) {
@@ -288,7 +277,7 @@ const char* readWinboardCommand() {
             exit(0);
         }
         if (strcmp(line, "go") == 0) {
-            engineColour = gamePosition.sideToMove;
+            engineColour = engine.game.position.sideToMove;
             forceMode = false;
             return line;
         }
@@ -301,17 +290,16 @@ const char* readWinboardCommand() {
             fflush(stdout);
         }
         if (strncmp(line, "draw", 4) == 0 && engine.search->lastScore < 0) {
-            drawAccepted = true;
             printf("offer draw\n");
             fflush(stdout);
-            gameOver = true;
+            engine.game.result = DRAW_AGREED;
             return line;
         }
         if (strncmp(line, "accepted", 8) == 0 || strncmp(line, "protover", 8) == 0 ||
             strncmp(line, "random", 6) == 0)
             continue;
         // "sd", "st", "level", "time" and "otim".
-        if (winboardClockCommand(line, gamePlies(gamePosition))) continue;
+        if (winboardClockCommand(line, gamePlies(engine.game.position))) continue;
         if (strncmp(line, "force", 5) == 0) {
             forceMode = true;
             continue;
@@ -343,7 +331,7 @@ const char* readWinboardCommand() {
             if (!analyzeMode) timeLimitBeforeAnalysis = engine.limits.timeLimit;
             analyzeMode = true;
             engine.limits.timeLimit = ANALYSIS_TIME_LIMIT;
-            engineColour = gamePosition.sideToMove;
+            engineColour = engine.game.position.sideToMove;
             forceMode = false;
             return line;
         }
@@ -361,22 +349,23 @@ const char* readWinboardCommand() {
 
 bool winboardGameOverTest() {
     // A mate ends the game whatever the draw rules say.
-    if (checkmateTest(gamePosition)) return true;
-    return repetitionTest(gamePosition) || noLegalMoveTest(gamePosition);
+    if (checkmateTest(engine.game)) return true;
+    return repetitionTest(engine.game) || noLegalMoveTest(engine.game);
 }
 
 void reportResult() {
-    if (whiteMated) {
+    const GameResult result = engine.game.result;
+    if (result == WHITE_MATED) {
         printf("0-1 {Black mates}\n");
-    } else if (blackMated) {
+    } else if (result == BLACK_MATED) {
         printf("1-0 {White mates}\n");
-    } else if (gameOver) {
-        if (repetitionDraw) printf("1/2-1/2 {Draw by repetition}\n");
-        else if (gamePosition.reversiblePlies >= 100) printf("1/2-1/2 {Draw by 50-move rule}\n");
-        else if (stalemate) printf("1/2-1/2 {Stalemate!}\n");
-        else if (materialDraw) printf("1/2-1/2 {Insufficient material}\n");
-        else if (drawAccepted) printf("1/2-1/2 {Draw proposal accepted}\n");
-        whiteMated = blackMated = false;
+    } else if (result != GAME_ON) {
+        // The fifty-move count speaks before every draw but a repetition.
+        if (result == REPETITION_DRAW) printf("1/2-1/2 {Draw by repetition}\n");
+        else if (engine.game.position.reversiblePlies >= 100) printf("1/2-1/2 {Draw by 50-move rule}\n");
+        else if (result == STALEMATE) printf("1/2-1/2 {Stalemate!}\n");
+        else if (result == MATERIAL_DRAW) printf("1/2-1/2 {Insufficient material}\n");
+        else if (result == DRAW_AGREED) printf("1/2-1/2 {Draw proposal accepted}\n");
     }
     fflush(stdout);
 }
@@ -390,14 +379,14 @@ static void endGame() {
 static void userMove(const char* line) {
     CoordinateMove typed;
     if (!parseCoordinateMove(line, typed)) return;
-    Position& p = gamePosition;
+    Position& p = engine.game.position;
     MoveList moves;
     generateMoves(p, moves, false);
     bool found = findMove(moves, 0, makeMoveWord(typed.from, typed.to, 0)) < moves.count;
     if (!found) {
-        if (repetitionTest(p)) {
+        if (repetitionTest(engine.game)) {
             endGame();
-        } else if (!gameOver) {
+        } else if (!gameOver(engine.game)) {
             // Telling the GUI keeps its game and ours the same.
             say("Illegal move: %s\n", line);
         }
@@ -423,13 +412,12 @@ static void userMove(const char* line) {
         }
         m |= (Move)(promotion | colour) << 20;
     }
-    makeRoomForGameMove(p);
-    playGameMove(p, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE);
-    if (gameOver) {
+    playMove(engine, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE);
+    if (gameOver(engine.game)) {
         endGame();
         return;
     }
-    if (noLegalMoveTest(p)) {
+    if (noLegalMoveTest(engine.game)) {
         endGame();
         return;
     }
@@ -450,26 +438,26 @@ static void engineMoves() {
         endGame();
         return;
     }
-    makeRoomForGameMove(gamePosition);
-    computerMove(*engine.search, gamePosition);
+    engine.limits.stop = false;
+    go(engine);
     if (analyzeMode) {
         waitForAnalysisInput();
         return;
     }
     // The GUI's line took the turn away: nothing was played.
     if (engine.limits.discardMove) return;
-    if (!gameOver) {
+    if (!gameOver(engine.game)) {
         const Move played = engine.search->rootBestMove;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, played);
         say("move %s\n", text);
         // A mate ends the game before the fifty-move rule is asked.
-        if (checkmateTest(gamePosition)) {
+        if (checkmateTest(engine.game)) {
             endGame();
             return;
         }
-        if (gamePosition.reversiblePlies >= 100) {
-            gameOver = true;
+        if (engine.game.position.reversiblePlies >= 100) {
+            engine.game.result = FIFTY_MOVE_DRAW;
             printf("eog(16)\n");
             endGame();
             return;
@@ -480,7 +468,7 @@ static void engineMoves() {
             endGame();
             return;
         }
-        ponderAfterMove(gamePosition, played);
+        ponderAfterMove(played);
         return;
     }
     endGame();
@@ -488,7 +476,7 @@ static void engineMoves() {
 
 void runWinboardLoop() {
     for (;;) {
-        if (!linesWaiting() && !forceMode && gamePosition.sideToMove == engineColour) {
+        if (!linesWaiting() && !forceMode && engine.game.position.sideToMove == engineColour) {
             engineMoves();
             continue;
         }
@@ -500,7 +488,7 @@ void runWinboardLoop() {
             leaveAnalysis();
             forceMode = true;
         } else if (strncmp(line, "draw", 4) == 0) {
-            if (gameOver) endGame();
+            if (gameOver(engine.game)) endGame();
         } else if (strcmp(line, "uci") == 0) {
             runUciLoop();
         } else {

@@ -5,7 +5,6 @@
 
 extern int engineColour;
 extern bool forceMode;
-extern bool drawAccepted;
 extern bool postThinking;
 extern bool ponderEnabled;
 

@@ -17,7 +17,6 @@
 
 int resignValue = DEFAULT_RESIGN_VALUE;
 bool booksInPlay = true;
-bool computerResigned = false;
 void (*resignRepaint)() = nullptr;
 
 namespace {
@@ -29,17 +28,19 @@ bool resignationDue(int score, int materialBalance) {
     return score <= -resignValue && materialBalance <= -resignValue;
 }
 
-void computerMove(SearchContext& ctx, Position& p) {
-    SearchLimits& limits = ctx.limits;
-    whiteMated = blackMated = false;
+void computerMove(Engine& e, Position& p) {
+    SearchContext& ctx = *e.search;
+    SearchLimits& limits = e.limits;
+    Game& game = e.game;
+    // A mate found earlier is set aside; the game stays over.
+    if (game.result == WHITE_MATED || game.result == BLACK_MATED) game.result = GAME_OVER;
     if (randomMode) seedRandomFromClock();
     limits.searchStart = tickCount();
     limits.timeFactor = timeFactor;
-    limits.gameDecided = gameOver;
+    limits.gameDecided = gameOver(game);
     startSearch(ctx);
     ctx.externalBookMove = false;
     computeMaterial(p);
-    limits.stop = false;
     limits.discardMove = false;
     ctx.endgamePhase = inEndgamePhase(p);
     ageHistory(ctx);
@@ -47,14 +48,12 @@ void computerMove(SearchContext& ctx, Position& p) {
     if (!uciMode && insufficientMaterial(p)) {
         printf("eog(1)\n");
         fflush(stdout);
-        gameOver = true;
-        materialDraw = true;
+        game.result = MATERIAL_DRAW;
         return;
     }
 
     ctx.pvLength[0] = 0;
     iterate(ctx, p, limits.maxPlies, booksInPlay);
-    if (ctx.noMoveAtRoot && !sideToMoveInCheck(p)) stalemate = true;
     ctx.lastScore = ctx.iterationScore;
     ctx.rootBestMove = ctx.pvLength[0] > 0 ? ctx.pv[0][0] : NULL_MOVE;
     const Move chosen = ctx.rootBestMove;
@@ -79,13 +78,12 @@ void computerMove(SearchContext& ctx, Position& p) {
         int us = p.sideToMove == BLACK ? BLACK : WHITE;
         int balance = p.material[us] - p.material[us ^ 1];
         if (resignationDue(ctx.lastScore, balance)) {
-            gameOver = true;
             if (windowMode) {
-                if (us == WHITE) whiteMated = true;
-                else blackMated = true;
-                computerResigned = true;
+                game.result = us == WHITE ? WHITE_MATED : BLACK_MATED;
+                e.resigned = true;
                 if (resignRepaint) resignRepaint();
             } else {
+                game.result = GAME_OVER;
                 printf("resign\n");
                 fflush(stdout);
             }
@@ -93,5 +91,5 @@ void computerMove(SearchContext& ctx, Position& p) {
         }
     }
 
-    if (!gameOver && !pondering && !analyzeMode && chosen != NULL_MOVE) playGameMove(p, chosen, CALLER_DRIVER);
+    if (!gameOver(game) && !pondering && !analyzeMode && chosen != NULL_MOVE) playGameMove(p, chosen, CALLER_DRIVER);
 }

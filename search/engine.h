@@ -1,13 +1,23 @@
-// The engine door: what the faces (WinBoard, UCI, the window) reach the
-// engine through. It owns the search's limits and its context.
+// The engine door: the one way the faces (WinBoard, UCI, the window) reach
+// the engine. It owns the game (position, record, start, result), the
+// search's limits and its context; the faces call its operations and read
+// the game, and never write the position's fields themselves.
 #pragma once
 #include <atomic>
 #include <memory>
+#include "engine/game.h"
 #include "search/limits.h"
 #include "search/searchcontext.h"
 
 struct Engine {
     Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Game game;
+    // The engine resigned in window mode; the window shows it and clears it
+    // with the next game.
+    bool resigned = false;
     SearchLimits limits;
     std::unique_ptr<SearchContext> search;
 };
@@ -18,3 +28,40 @@ extern Engine engine;
 // Analysis: the search runs without a time limit and plays no move. The
 // window sets and clears it from its own thread while its worker searches.
 extern std::atomic<bool> analyzeMode;
+
+// A new game from the standard start (initial) or an empty board: the
+// result, the start (none: the standard start), the stop signal and the search's per-game state (last
+// score, book misses, history and killers) go back to their beginnings.
+void newGame(Engine& e, bool initial);
+// A position built aside becomes the game, as a new game that begins there.
+void setPosition(Engine& e, const Position& p);
+// A position built aside from the game (an edit, the move given to the other
+// side) becomes the game, which goes on from there: take-backs replay from
+// it, and the search keeps what it learnt.
+void continueFrom(Engine& e, const Position& p);
+// A position whose record replays from the game's start (the window's steps
+// back and forth through the game, its board being set up) becomes the game
+// position; the start and the search's state stay.
+void replacePosition(Engine& e, const Position& p);
+// A game read from a file or a text (position, record, start) becomes the
+// engine's game, going on.
+void takeLoadedGame(Engine& e, Game& loaded);
+// Plays a move (a legal move of the game position) into the game record,
+// making room in a full record first. False when the record refuses it.
+bool playMove(Engine& e, Move m, int callerCode);
+// Takes back the last plies half-moves by replaying the game from its start;
+// the game goes on after it. False, with nothing changed, when the record
+// holds fewer moves since its start or the replay refuses a move.
+bool takeBack(Engine& e, int plies);
+// The engine thinks on the game position and, unless analysing or
+// pondering, plays its move (ctx.rootBestMove); see computerMove.
+void go(Engine& e);
+// The engine thinks on a copy of the game position: the game stays as it
+// is, and the move is in e.search->rootBestMove.
+void think(Engine& e);
+// The same after the expected reply, made on the copy.
+void ponder(Engine& e, Move reply);
+// The search stops as soon as it next looks at the signal.
+void stop(Engine& e);
+// Empties the transposition table.
+void clearTable(Engine& e);

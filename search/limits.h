@@ -41,6 +41,8 @@ struct SearchLimits {
     // the driver plays nothing.
     bool discardMove = false;
     // The stop signal: set to make the search stop and play its best move.
+    // The face clears it when it starts a search; the search itself only
+    // sets it, so that a stop from another thread is never lost.
     std::atomic<bool> stop{false};
 };
 

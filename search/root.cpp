@@ -103,7 +103,6 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books) {
     const int maxDepth = (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
     do {
         ctx.iterationDepth += ONE_PLY;
-        limits.stop = false;
         ctx.bookMoveAtRoot = false;
         savedLength = ctx.pvLength[0];
         if (savedLength > 0) memcpy(ctx.savedLine, ctx.pv[0], sizeof(Move) * savedLength);

@@ -34,7 +34,7 @@ static INT_PTR CALLBACK analysisProc(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         }
         if (id != IDC_ANALYSIS_STOP && id != IDC_ANALYSIS_CLOSE) return FALSE;
-        forceSearchStop(ANALYSIS_STOP_LIMIT);
+        forceSearchStop();
         SetFocus(closeButton);
         if (id != IDC_ANALYSIS_STOP) {
             analyzeMode = false;

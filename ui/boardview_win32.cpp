@@ -158,11 +158,12 @@ static void drawPalette(HDC dc) {
 
 static const char* endOfGameMessage(const Position& p) {
     if (computerResignedShown) return "Computer resigns.";
-    if (blackMated) return "White has won!";
-    if (whiteMated) return "Black has won!";
-    if (stalemate) return "Stalemate!";
-    if (materialDraw) return "1/2-1/2. Insufficient material!";
-    if (repetitionDraw) return "1/2-1/2. Repetition!";
+    const GameResult result = engine.game.result;
+    if (result == BLACK_MATED) return "White has won!";
+    if (result == WHITE_MATED) return "Black has won!";
+    if (result == STALEMATE) return "Stalemate!";
+    if (result == MATERIAL_DRAW) return "1/2-1/2. Insufficient material!";
+    if (result == REPETITION_DRAW) return "1/2-1/2. Repetition!";
     if (p.reversiblePlies >= 100) return "Draw (no capture or pawn move in last 50 moves)";
     return "Program error....";
 }
@@ -212,13 +213,9 @@ static void drawEpdInformation(HDC dc) {
 }
 
 void paintWindow(HWND window) {
-    if (savedTimeLimit >= 0) {
-        engine.limits.timeLimit = savedTimeLimit;
-        savedTimeLimit = -1.0f;
-    }
     // While the worker searches it owns the game position; the display copy
     // then shows the position the search started from.
-    if (!thinking.load()) *displayPosition = gamePosition;
+    if (!thinking.load()) *displayPosition = engine.game.position;
     const Position& p = *displayPosition;
     updateGeometry(window);
 
@@ -239,7 +236,7 @@ void paintWindow(HWND window) {
     SetBkColor(dc, backgroundColour);
     // The driver sets the result flags on the worker thread; a game being
     // searched is not over.
-    bool over = !thinking.load() && gameOver;
+    bool over = !thinking.load() && gameOver(engine.game);
     if (over) {
         textAt(dc, TEXT_LEFT, RESULT_TEXT_TOP, endOfGameMessage(p));
         machineToMove = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
@@ -67,16 +68,19 @@ struct ReaderReportsShown {
 };
 
 void rebuildMoveText() {
-    static Position start;
-    if (gameStartPosition) start = *gameStartPosition;
-    else {
-        start = gamePosition;
-        resetToStartPosition(start);
-    }
-    buildMoveLines(start, gamePosition, blackMated || whiteMated, lastComputerScore);
+    const Game& game = engine.game;
+    auto start = std::make_unique<Position>(game.start ? *game.start : game.position);
+    if (!game.start) resetToStartPosition(*start);
+    buildMoveLines(*start, game.position, game.result == BLACK_MATED || game.result == WHITE_MATED, lastComputerScore);
 }
 
-void sideToMoveFromParity() { setSideToMove(gamePosition, gamePosition.plyCount & 1); }
+void sideToMoveFromParity() {
+    const Position& game = engine.game.position;
+    if (game.sideToMove == (game.plyCount & 1)) return;
+    auto p = std::make_unique<Position>(game);
+    setSideToMove(*p, p->plyCount & 1);
+    replacePosition(engine, *p);
+}
 
 void greyMenu(HWND window, bool grey) {
     HMENU menu = GetMenu(window);
@@ -93,7 +97,6 @@ static void checkItem(HWND window, int id, bool on) {
 
 void startNewGame() {
     computerResignedShown = false;
-    clearGameStartPosition();
     flipView = false;
     if (analyzeMode) {
         analyzeMode = false;
@@ -117,14 +120,15 @@ void startNewGame() {
 void leaveSetUpMode() {
     if (!setUpMode) return;
     setUpMode = false;
-    computeMaterial(gamePosition);
-    restartGameRecord(gamePosition);
-    setGameStartPosition(gamePosition);
+    auto p = std::make_unique<Position>(engine.game.position);
+    computeMaterial(*p);
+    restartGameRecord(*p);
+    continueFrom(engine, *p);
 }
 
 bool endOfGameTest(HWND window) {
-    if (gameOver) return true;
-    if (repetitionTest(gamePosition) || noLegalMoveTest(gamePosition)) {
+    if (gameOver(engine.game)) return true;
+    if (repetitionTest(engine.game) || noLegalMoveTest(engine.game)) {
         redraw(window);
         return true;
     }
@@ -150,11 +154,11 @@ void onComputerToMove(HWND window) {
 void onComputerMoved(HWND window) {
     joinWorker();
     greyMenu(window, false);
-    *displayPosition = gamePosition;
+    *displayPosition = engine.game.position;
     // The driver's resignation, read once the worker has ended.
-    if (computerResigned) {
+    if (engine.resigned) {
         computerResignedShown = true;
-        computerResigned = false;
+        engine.resigned = false;
     }
     ThinkingShown shown = thinkingShown();
     setThinkingShown(engine.search->lastScore, shown.variation);
@@ -171,7 +175,8 @@ void onComputerMoved(HWND window) {
         redraw(window);
         return;
     }
-    if (gamePosition.plyCount > 0) drawMoveLine(window, gamePosition.moveHistory[gamePosition.plyCount - 1]);
+    const Position& game = engine.game.position;
+    if (game.plyCount > 0) drawMoveLine(window, game.moveHistory[game.plyCount - 1]);
     sleepMilliseconds(MOVE_LINE_PAUSE_MS);
     showScore = true;
     rebuildMoveText();
@@ -180,11 +185,12 @@ void onComputerMoved(HWND window) {
 }
 
 static void machinePlays(HWND window, int colour) {
-    clearResultFlags();
+    engine.game.result = GAME_ON;
     leaveSetUpMode();
-    if (gamePosition.sideToMove == BLACK && gamePosition.plyCount == 0) {
-        restartGameRecord(gamePosition);
-        setGameStartPosition(gamePosition);
+    if (engine.game.position.sideToMove == BLACK && engine.game.position.plyCount == 0) {
+        auto p = std::make_unique<Position>(engine.game.position);
+        restartGameRecord(*p);
+        continueFrom(engine, *p);
     }
     machineColour = colour;
     checkItem(window, IDM_MACHINE_BLACK, colour == BLACK);
@@ -193,7 +199,7 @@ static void machinePlays(HWND window, int colour) {
     maximumGameLength = 0;
     userMakesAllMoves = false;
     sideToMoveFromParity();
-    machineToMove = gamePosition.sideToMove == machineColour;
+    machineToMove = engine.game.position.sideToMove == machineColour;
     rebuildMoveText();
     redraw(window);
     if (!machineToMove) {
@@ -207,30 +213,30 @@ static void machinePlays(HWND window, int colour) {
 
 static void setUpNewPosition(HWND window) {
     int empty = MessageBoxA(window, "Start with empty board?", "Click on Yes or No", MB_YESNO);
-    static Position fresh;
-    fresh = gamePosition;
-    setUpPosition(fresh, false);
+    auto fresh = std::make_unique<Position>(engine.game.position);
+    setUpPosition(*fresh, false);
     if (empty == IDYES) {
-        editSquare(fresh, 4, KING);
-        editSquare(fresh, 60, KING | BLACK_BIT);
+        editSquare(*fresh, 4, KING);
+        editSquare(*fresh, 60, KING | BLACK_BIT);
     } else {
         for (int sq = 0; sq < 64; sq++)
-            if (gamePosition.board[sq]) editSquare(fresh, sq, gamePosition.board[sq]);
+            if (engine.game.position.board[sq]) editSquare(*fresh, sq, engine.game.position.board[sq]);
     }
-    gamePosition = fresh;
-    clearGameStartPosition();
-    *displayPosition = gamePosition;
+    clearGameStartPosition(engine.game);
+    replacePosition(engine, *fresh);
+    *displayPosition = *fresh;
     setUpMode = true;
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     int white = MessageBoxA(window, "White to move?", "Click on Yes or No", MB_YESNO);
-    setSideToMove(gamePosition, white == IDYES ? WHITE : BLACK);
+    setSideToMove(*fresh, white == IDYES ? WHITE : BLACK);
     // Castling stays possible for a king and rook at home; the generator
     // looks at the board as well.
-    gamePosition.castling = WHITE_KINGSIDE | WHITE_QUEENSIDE | BLACK_KINGSIDE | BLACK_QUEENSIDE;
-    if (gamePosition.board[4] != KING) gamePosition.castling |= WHITE_CASTLED;
-    if (gamePosition.board[60] != (KING | BLACK_BIT)) gamePosition.castling |= BLACK_CASTLED;
-    restartGameRecord(gamePosition);
+    fresh->castling = WHITE_KINGSIDE | WHITE_QUEENSIDE | BLACK_KINGSIDE | BLACK_QUEENSIDE;
+    if (fresh->board[4] != KING) fresh->castling |= WHITE_CASTLED;
+    if (fresh->board[60] != (KING | BLACK_BIT)) fresh->castling |= BLACK_CASTLED;
+    restartGameRecord(*fresh);
+    replacePosition(engine, *fresh);
     setUpMode = true;
     flipView = false;
     if (analyzeMode) {
@@ -238,9 +244,9 @@ static void setUpNewPosition(HWND window) {
         closeAnalysisWindow();
     }
     engine.search->bookMisses = BOOK_LEFT;
-    clearResultFlags();
+    engine.game.result = GAME_ON;
     computerResignedShown = false;
-    hashClear();
+    clearTable(engine);
     clearOrderingTables(*engine.search);
     machineToMove = false;
     epdMode = false;
@@ -249,7 +255,8 @@ static void setUpNewPosition(HWND window) {
 }
 
 static void stepThroughGame(HWND window, int id) {
-    Position& p = gamePosition;
+    auto stepped = std::make_unique<Position>(engine.game.position);
+    Position& p = *stepped;
     if (maximumGameLength == 0) maximumGameLength = p.plyCount;
     int length = p.plyCount;
     int target;
@@ -259,23 +266,24 @@ static void stepThroughGame(HWND window, int id) {
     case IDM_FORWARD_ONE: if (length >= maximumGameLength) return; target = length + 1; break;
     default: if (length >= maximumGameLength) return; target = maximumGameLength; break;
     }
-    if (machineToMove && (whiteMated || blackMated || stalemate)) target++;
+    const GameResult result = engine.game.result;
+    if (machineToMove && (result == WHITE_MATED || result == BLACK_MATED || result == STALEMATE)) target++;
     if (target > maximumGameLength) target = maximumGameLength;
-    static Position saved;
-    saved = p;
-    if (target == 0 && saved.moveHistory[0] == NULL_MOVE) target = 1;
-    if (gameStartPosition) p = *gameStartPosition;
+    const auto saved = std::make_unique<Position>(p);
+    if (target == 0 && saved->moveHistory[0] == NULL_MOVE) target = 1;
+    if (engine.game.start) p = *engine.game.start;
     else resetToStartPosition(p);
-    clearResultFlags();
+    engine.game.result = GAME_ON;
     computerResignedShown = false;
     setUpMode = false;
     for (int k = p.plyCount; k < target; k++) {
-        playGameMove(p, saved.moveHistory[k], 8);
+        playGameMove(p, saved->moveHistory[k], 8);
     }
     // Forward steps replay what was taken back.
-    for (int k = target; k < maximumGameLength; k++) p.moveHistory[k] = saved.moveHistory[k];
+    for (int k = target; k < maximumGameLength; k++) p.moveHistory[k] = saved->moveHistory[k];
+    replacePosition(engine, p);
     sideToMoveFromParity();
-    machineToMove = p.sideToMove == machineColour && !userMakesAllMoves;
+    machineToMove = engine.game.position.sideToMove == machineColour && !userMakesAllMoves;
     positionLoaded = false;
     rebuildMoveText();
     redraw(window);
@@ -297,7 +305,7 @@ static void afterPositionLoaded(HWND window) {
     // The loaded position replaces a board being edited.
     setUpMode = false;
     sideToMoveFromParity();
-    clearResultFlags();
+    engine.game.result = GAME_ON;
     computerResignedShown = false;
     positionLoaded = true;
     machineToMove = false;
@@ -309,14 +317,16 @@ static void afterPositionLoaded(HWND window) {
     checkItem(window, IDM_MACHINE_BLACK, false);
     checkItem(window, IDM_MACHINE_WHITE, false);
     maximumGameLength = 0;
-    *displayPosition = gamePosition;
+    *displayPosition = engine.game.position;
     rebuildMoveText();
     redraw(window);
-    gamePosition.hashKey = computeHashKey(gamePosition);
+    auto keyed = std::make_unique<Position>(engine.game.position);
+    keyed->hashKey = computeHashKey(*keyed);
+    replacePosition(engine, *keyed);
 }
 
 static void loadPositionCommand(HWND window, int id) {
-    hashClear();
+    clearTable(engine);
     if (id == IDM_LOAD_POSITION &&
         !chooseFile(window, "Position files (*.fen)\0*.fen;*.epd\0", fileName, FILE_NAME_SIZE, false))
         return;
@@ -327,7 +337,10 @@ static void loadPositionCommand(HWND window, int id) {
     const char* error;
     {
         ReaderReportsShown reports;
-        error = loadTestSuitePosition(gamePosition, fileName, id, chosen);
+        auto loaded = std::make_unique<Game>();
+        loaded->position = engine.game.position;
+        error = loadTestSuitePosition(*loaded, fileName, id, chosen);
+        takeLoadedGame(engine, *loaded);
     }
     if (*error) {
         message(window, "No correct input file found", "Error");
@@ -346,7 +359,10 @@ static void loadGameCommand(HWND window) {
     const char* error;
     {
         ReaderReportsShown reports;
-        error = loadGame(gamePosition, fileName);
+        auto loaded = std::make_unique<Game>();
+        loaded->position = engine.game.position;
+        error = loadGame(*loaded, fileName);
+        takeLoadedGame(engine, *loaded);
     }
     if (*error) {
         message(window, error, "Error", MB_OK | MB_ICONSTOP);
@@ -356,13 +372,13 @@ static void loadGameCommand(HWND window) {
     }
     engine.search->bookMisses = BOOK_LEFT;
     afterPositionLoaded(window);
-    machineToMove = gamePosition.sideToMove == machineColour;
+    machineToMove = engine.game.position.sideToMove == machineColour;
 }
 
 static void saveCommand(HWND window, bool game) {
     const char* filter = game ? "All files (*.pgn)\0*.pgn\0" : "All files (*.fen)\0*.fen\0";
     if (!chooseFile(window, filter, fileName, FILE_NAME_SIZE, true)) return;
-    const char* error = game ? saveGame(gamePosition, fileName) : savePosition(gamePosition, fileName);
+    const char* error = game ? saveGame(engine.game, fileName) : savePosition(engine.game.position, fileName);
     if (*error) message(window, error, "Error");
 }
 
@@ -388,7 +404,7 @@ static void printGame(HWND window) {
             SetMapMode(dc, MM_LOMETRIC);
             SetViewportOrgEx(dc, GetDeviceCaps(dc, HORZRES) / 2, GetDeviceCaps(dc, VERTRES) / 2, nullptr);
             char line[64] = "";
-            const Position& p = gamePosition;
+            const Position& p = engine.game.position;
             for (int k = 0; k < p.plyCount; k++) {
                 char text[MOVE_TEXT_SIZE];
                 moveToText(text, p.moveHistory[k]);
@@ -412,7 +428,7 @@ static void printGame(HWND window) {
 
 static void copyFen(HWND window) {
     char fen[FEN_TEXT_SIZE];
-    writeFen(gamePosition, fen, sizeof fen);
+    writeFen(engine.game.position, fen, sizeof fen);
     // The line end belongs to files; pasted elsewhere it would start a new line.
     fen[strcspn(fen, "\r\n")] = '\0';
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, FEN_TEXT_SIZE);
@@ -453,32 +469,30 @@ static void pasteFen(HWND window) {
     }
     // Trailing line ends of a copied line are no part of the position.
     for (size_t n = strlen(text); n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'); n--) text[n - 1] = '\0';
-    static Position before;
-    before = gamePosition;
     bool read;
+    auto pasted = std::make_unique<Game>();
     {
         ReaderReportsShown reports;
-        read = text[0] && !*loadFenText(gamePosition, text);
+        read = text[0] && !*loadFenText(*pasted, text);
     }
     if (!read) {
-        gamePosition = before;
         message(window, "No position read from clipboard", "Error");
         return;
     }
+    takeLoadedGame(engine, *pasted);
     engine.search->bookMisses = BOOK_LEFT;
     epdMode = false;
     afterPositionLoaded(window);
 }
 
 static void reverseCommand(HWND window) {
-    static Position mirrored;
-    reversePosition(gamePosition, mirrored);
-    gamePosition = mirrored;
-    clearResultFlags();
+    auto mirrored = std::make_unique<Position>();
+    reversePosition(engine.game.position, *mirrored);
+    continueFrom(engine, *mirrored);
+    engine.game.result = GAME_ON;
     computerResignedShown = false;
-    setGameStartPosition(gamePosition);
     maximumGameLength = 0;
-    *displayPosition = gamePosition;
+    *displayPosition = engine.game.position;
     rebuildMoveText();
     redraw(window);
 }
@@ -523,7 +537,8 @@ static void runPerftIfAsked(HWND window) {
     while (tickCount() == start) sleepMilliseconds(0);
     start = tickCount();
     perftCount = 0;
-    perft(gamePosition, perftDepth);
+    auto counted = std::make_unique<Position>(engine.game.position);
+    perft(*counted, perftDepth);
     char text[80];
     snprintf(text, sizeof text, "%llu moves, t = %5.3f", (unsigned long long)perftCount,
              (double)(tickCount() - start) / 1000.0);
@@ -535,7 +550,7 @@ static void analyzeCommand(HWND window) {
     if (analyzeMode) {
         analyzeMode = false;
         if (thinking.load()) {
-            forceSearchStop(ANALYSIS_STOP_LIMIT);
+            forceSearchStop();
             SetCursor(LoadCursor(nullptr, IDC_ARROW));
         }
         closeAnalysisWindow();
@@ -545,7 +560,7 @@ static void analyzeCommand(HWND window) {
     leaveSetUpMode();
     openAnalysisWindow(window);
     analyzeMode = true;
-    machineColour = gamePosition.sideToMove;
+    machineColour = engine.game.position.sideToMove;
     machineToMove = true;
     positionLoaded = false;
     startWorkerThread(window);
@@ -556,7 +571,7 @@ static void stopCommand(HWND window) {
         closeAnalysisWindow();
         analyzeMode = false;
     }
-    forceSearchStop(COMMAND_STOP_LIMIT);
+    forceSearchStop();
     // A search still running owns the game; its end rebuilds the text.
     if (!thinking.load()) rebuildMoveText();
     redraw(window);
@@ -585,7 +600,7 @@ void runCommand(HWND window, int id) {
     case IDM_MACHINE_WHITE: machinePlays(window, WHITE); break;
     case IDM_USER_ALL_MOVES:
         leaveSetUpMode();
-        clearResultFlags();
+        engine.game.result = GAME_ON;
         machineColour = WHITE;
         machineToMove = false;
         userMakesAllMoves = true;
@@ -632,7 +647,7 @@ void runCommand(HWND window, int id) {
         showScore = true;
         pendingComputerMove = false;
         positionLoaded = false;
-        machineColour = gamePosition.sideToMove;
+        machineColour = engine.game.position.sideToMove;
         userMakesAllMoves = false;
         PostMessageA(window, MSG_COMPUTER_TO_MOVE, 0, 0);
         break;
@@ -640,7 +655,7 @@ void runCommand(HWND window, int id) {
     case IDM_INTERNAL_BOOK:
         useInternalBook = !useInternalBook;
         checkItem(window, IDM_INTERNAL_BOOK, useInternalBook);
-        hashClear();
+        clearTable(engine);
         if (useInternalBook) loadInternalBook();
         sleepMilliseconds(SHORT_PAUSE_MS);
         redraw(window);
@@ -649,9 +664,10 @@ void runCommand(HWND window, int id) {
     case IDM_BOOK_FILE: bookFileCommand(window); break;
     case IDM_TABLEBASE_DIR: tablebaseCommand(window); break;
     case IDM_STATIC_SCORE: {
-        computeMaterial(gamePosition);
+        auto scored = std::make_unique<Position>(engine.game.position);
+        computeMaterial(*scored);
         char text[80];
-        snprintf(text, sizeof text, "Static score (in centipawns) for White: %d", staticScore(*engine.search, gamePosition));
+        snprintf(text, sizeof text, "Static score (in centipawns) for White: %d", staticScore(*engine.search, *scored));
         message(window, text, "Static score");
         break;
     }

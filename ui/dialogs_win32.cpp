@@ -123,7 +123,7 @@ static INT_PTR acceptResignValue(HWND dialog) {
 void resignValueDialog(HWND owner) { runEntryDialog(owner, "RESIGNVALUE", {fillResignValue, acceptResignValue}); }
 
 static void fillMoveList(HWND list) {
-    const Position& p = gamePosition;
+    const Position& p = engine.game.position;
     char line[64] = "";
     int pair = 0;
     for (int k = 0; k < p.plyCount; k++) {

@@ -54,9 +54,9 @@ static void onCreate(HWND window) {
     mainWindow = window;
     decideMode(window);
     createDrawingObjects();
-    displayPosition = new Position(gamePosition);
+    displayPosition = new Position(engine.game.position);
     startNewGame();
-    *displayPosition = gamePosition;
+    *displayPosition = engine.game.position;
     installThinkingDisplay();
     CheckMenuItem(GetMenu(window), IDM_INTERNAL_BOOK,
                   MF_BYCOMMAND | (useInternalBook ? MF_CHECKED : MF_UNCHECKED));
@@ -72,8 +72,7 @@ static void onDestroy() {
     // not stop in time still uses the tables, which therefore stay: the
     // process ends at once and the system takes everything back.
     if (thinking.load()) {
-        forceSearchStop(0);
-        engine.limits.stop = true;
+        forceSearchStop();
         for (int waited = 0; thinking.load() && waited < STOP_WAIT_MS; waited += STOP_POLL_MS)
             sleepMilliseconds(STOP_POLL_MS);
         if (thinking.load()) ExitProcess(0);

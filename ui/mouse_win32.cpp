@@ -1,11 +1,13 @@
 #include "ui/mouse.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "protocol/gamereset.h"
+#include "search/engine.h"
 #include "ui/boardview.h"
 #include "ui/commands.h"
 #include "ui/positionedit.h"
@@ -35,9 +37,13 @@ void onLeftButtonDown(HWND window, int x, int y) {
         ringBell();
         return;
     }
-    Position& p = gamePosition;
-    if (setUpMode && p.sideToMove != (p.plyCount & 1)) restartGameRecord(p);
+    if (setUpMode && engine.game.position.sideToMove != (engine.game.position.plyCount & 1)) {
+        auto restarted = std::make_unique<Position>(engine.game.position);
+        restartGameRecord(*restarted);
+        replacePosition(engine, *restarted);
+    }
     if (!setUpMode) sideToMoveFromParity();
+    const Position& p = engine.game.position;
     if (machineToMove) {
         ringBell();
         return;
@@ -66,7 +72,8 @@ void onMouseMove(HWND window, int x, int y) {
 }
 
 static void setUpGesture(HWND window, int fromColumn, int fromRow, int toSquare) {
-    Position& p = gamePosition;
+    auto edited = std::make_unique<Position>(engine.game.position);
+    Position& p = *edited;
     static const int paletteRows[] = {0, 0, PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
     if ((fromColumn == PALETTE_WHITE_COLUMN || fromColumn == PALETTE_BLACK_COLUMN) && fromRow >= 2 &&
         fromRow <= 6) {
@@ -81,6 +88,7 @@ static void setUpGesture(HWND window, int fromColumn, int fromRow, int toSquare)
             if (toSquare >= 0) editSquare(p, toSquare, code);
         }
     }
+    replacePosition(engine, p);
     *displayPosition = p;
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -111,12 +119,12 @@ void onLeftButtonUp(HWND window) {
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
-    if (gameOver) {
+    if (gameOver(engine.game)) {
         rebuildMoveText();
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
-    Position& p = gamePosition;
+    Position& p = engine.game.position;
     if (machineToMove) {
         pendingComputerMove = true;
         rebuildMoveText();
@@ -147,11 +155,11 @@ void onLeftButtonUp(HWND window) {
             if (((m ^ chosen) & 4095) == 0 && (movePromotion(m) & 63) == type) chosen = m;
         }
     }
-    playGameMove(p, chosen, 8);
-    *displayPosition = p;
+    playMove(engine, chosen, CALLER_WINDOW);
+    *displayPosition = engine.game.position;
     showScore = false;
     maximumGameLength = 0;
-    if (noLegalMoveTest(p)) {
+    if (noLegalMoveTest(engine.game)) {
         rebuildMoveText();
         InvalidateRect(window, nullptr, TRUE);
         return;

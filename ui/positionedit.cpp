@@ -23,7 +23,7 @@ static int mirrorSquare(int sq) { return (7 - (sq >> 3)) * 8 + (sq & 7); }
 
 void reversePosition(const Position& from, Position& to) {
     to = from;
-    resetPositionRecord(to, false);
+    setUpPosition(to, false);
     for (int sq = 0; sq < 64; sq++)
         if (from.board[sq]) editSquare(to, mirrorSquare(sq), from.board[sq] ^ BLACK_BIT);
     uint32_t c = from.castling;

@@ -25,7 +25,7 @@ bool stopAsked = false;
 }
 
 static void workerMain(void*) {
-    computerMove(*engine.search, gamePosition);
+    go(engine);
     thinking.store(false);
     if (task.done) task.done(task.argument);
 }
@@ -37,6 +37,7 @@ bool startSearchWorker(void (*done)(void*), void* argument) {
     {
         std::lock_guard<std::mutex> lock(stopMutex);
         stopAsked = false;
+        engine.limits.stop = false;
     }
     thinking.store(true);
     if (startWorker(workerMain, nullptr)) return true;
@@ -44,13 +45,12 @@ bool startSearchWorker(void (*done)(void*), void* argument) {
     return false;
 }
 
-void forceSearchStop(float stopLimit) {
+void forceSearchStop() {
     {
         std::lock_guard<std::mutex> lock(stopMutex);
         stopAsked = true;
-        if (savedTimeLimit < 0) savedTimeLimit = engine.limits.timeLimit;
         engine.limits.extraTime = 0;
-        engine.limits.timeLimit = stopLimit;
+        stop(engine);
     }
     sleepMilliseconds(STOP_PAUSE_MS);
 }

@@ -4,19 +4,14 @@
 // display copy and what the thinking report left.
 #pragma once
 
-// Search budgets (centiseconds before the time factor) that make a running
-// search stop at its next look at the clock.
-constexpr float ANALYSIS_STOP_LIMIT = 1.0f;
-constexpr float COMMAND_STOP_LIMIT = 3.0f;
-
 // Waits for a finished worker, sets `thinking` and starts the computer-move
 // driver on the game position. When the driver returns, `thinking` is
 // cleared and then done(argument) is called on the worker thread. False
 // when the thread could not be started (`thinking` is then clear again).
 bool startSearchWorker(void (*done)(void*), void* argument);
-// Makes a running search stop at its next look at the clock; the time limit
-// it had is kept in savedTimeLimit until the next paint restores it.
-void forceSearchStop(float stopLimit);
+// Makes a running search stop through the engine's stop signal; the budget
+// stays as it was for the next search.
+void forceSearchStop();
 // Worker thread, after each analysis line: gives the search `extra` more
 // centiseconds unless a stop has been asked for since the worker started
 // (the line may come while the stop is being set).

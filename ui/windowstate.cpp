@@ -12,7 +12,6 @@ bool epdMode = false;
 bool computerResignedShown = false;
 int maximumGameLength = 0;
 int perftDepth = 0;
-float savedTimeLimit = -1.0f;
 std::atomic<bool> thinking{false};
 Position* displayPosition = nullptr;
 int lastComputerScore = 0;

@@ -18,8 +18,6 @@ extern bool epdMode;
 extern bool computerResignedShown;
 extern int maximumGameLength;
 extern int perftDepth;
-// timeLimit saved while a stop is forced; below zero when none is saved.
-extern float savedTimeLimit;
 // Set while the worker thread searches; the only hand-shake between the
 // two threads. The worker owns the game position while it is set.
 extern std::atomic<bool> thinking;
