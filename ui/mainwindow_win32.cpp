@@ -80,7 +80,7 @@ static void onDestroy() {
     joinWorker();
     deleteDrawingObjects();
     closeAnalysisWindow();
-    clearGameStartPosition();
+    clearGameStartPosition(engine.game);
     delete displayPosition;
     displayPosition = nullptr;
     releaseEngineResources();
