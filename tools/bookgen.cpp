@@ -51,7 +51,6 @@ std::string sanText(const std::vector<Move>& moves) {
         text += trimmed(san);
         makeMove(p, moves[i]);
     }
-    searchPly = 0;
     return text;
 }
 
@@ -183,20 +182,19 @@ int toSan() {
         bool ok = true;
         while (ok && in >> word) {
             ok = false;
-            const int start = moveList.count;
-            generateMoves(p, moveList, false);
-            for (int k = start; k < moveList.count; k++) {
+            MoveList legal;
+            generateMoves(p, legal, false);
+            for (int k = 0; k < legal.count; k++) {
                 char coordinates[MOVE_TEXT_SIZE];
-                moveToText(coordinates, moveList.entries[k].move);
+                moveToText(coordinates, legal.entries[k].move);
                 std::string c = trimmed(coordinates);
                 for (char& ch : c) ch = (char)tolower(ch);
                 if (c == word) {
-                    moves.push_back(moveList.entries[k].move);
+                    moves.push_back(legal.entries[k].move);
                     ok = true;
                     break;
                 }
             }
-            moveList.count = start;
             if (ok) makeMove(p, moves.back());
         }
         if (ok) printf("%s\n", sanText(moves).c_str());

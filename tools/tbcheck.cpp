@@ -51,13 +51,13 @@ int main(int argc, char** argv) {
                     if (wrong++ < 10) printf("%s side %d index %u: no value\n", argv[a], t, i);
                     continue;
                 }
-                moveList.count = 0;
-                generateMoves(p, moveList, false);
-                int n = moveList.count, best = -WIN_LIMIT - 1;
+                MoveList moves;
+                generateMoves(p, moves, false);
+                int n = moves.count, best = -WIN_LIMIT - 1;
                 bool inCheck = p.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
                 if (n == 0) best = inCheck ? MATED : 0;
                 for (int k = 0; k < n; k++) {
-                    Move m = moveList.entries[k].move;
+                    Move m = moves.entries[k].move;
                     uint32_t undo = makeMove(p, m);
                     int child = 0;
                     bool known = p.pieceCount[WHITE] + p.pieceCount[BLACK] == 2 || tablebaseProbe(p, child);

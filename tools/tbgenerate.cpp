@@ -93,27 +93,23 @@ Plies childValue(Generation& g, const Position& child, bool& inClass, int& t, ui
 
 bool inCheck(const Position& p) { return p.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p); }
 
-// The legal moves of p, appended at the end of the global list.
-int legalMoves(Position& p, int base) {
-    moveList.count = base;
-    generateMoves(p, moveList, false);
-    return moveList.count;
+// The legal moves of p, in the caller's list.
+void legalMoves(Position& p, MoveList& list) {
+    list.count = 0;
+    generateMoves(p, list, false);
 }
 
 // The value p has once its children are as known now: a win needs a child
 // lost in round - 1 plies, a loss needs every child won and the longest win
 // round - 1 plies long.
 Plies settle(Generation& g, Position& p, int round) {
-    int base = moveList.count;
-    int end = legalMoves(p, base);
-    if (end == base) {
-        moveList.count = base;
-        return round == 0 && inCheck(p) ? -1 : 0;
-    }
+    MoveList moves;
+    legalMoves(p, moves);
+    if (moves.count == 0) return round == 0 && inCheck(p) ? -1 : 0;
     int shortestLoss = 1 << 30, longestWin = -1;
     bool allWin = true;
-    for (int i = base; i < end; i++) {
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < moves.count; i++) {
+        Move m = moves.entries[i].move;
         uint32_t undo = makeMove(p, m);
         bool inClass;
         int t;
@@ -124,7 +120,6 @@ Plies settle(Generation& g, Position& p, int round) {
         if (v > 0) longestWin = std::max(longestWin, v - 1);
         else allWin = false;
     }
-    moveList.count = base;
     if (round % 2 == 1 && shortestLoss == round - 1) return (Plies)(round + 1);
     if (round % 2 == 0 && allWin && longestWin == round - 1) return (Plies)(-(round + 1));
     return 0;
@@ -133,12 +128,12 @@ Plies settle(Generation& g, Position& p, int round) {
 // Seeds from the children outside the class: the round in which p can
 // become a win through them, and the round a loss would be settled in.
 void seedFromOutside(Generation& g, Position& p, int t, uint32_t i) {
-    int base = moveList.count;
-    int end = legalMoves(p, base);
+    MoveList moves;
+    legalMoves(p, moves);
     int shortestLoss = 1 << 30, longestWin = -1;
     bool allOutsideWin = true;
-    for (int k = base; k < end; k++) {
-        Move m = moveList.entries[k].move;
+    for (int k = 0; k < moves.count; k++) {
+        Move m = moves.entries[k].move;
         uint32_t undo = makeMove(p, m);
         bool inClass;
         int ct;
@@ -150,7 +145,6 @@ void seedFromOutside(Generation& g, Position& p, int t, uint32_t i) {
         if (v > 0) longestWin = std::max(longestWin, v - 1);
         else allOutsideWin = false;
     }
-    moveList.count = base;
     auto seed = [&](int round) {
         if (round <= MAX_PLIES) g.seeds[round].push_back({t, i});
     };
@@ -329,7 +323,6 @@ bool generateTablebase(int c, const std::string& dir, GenerationReport* report) 
     static Position p;
     std::vector<std::pair<int, uint32_t>> frontier, next;
     int tables = tablesOf(c);
-    moveList.count = 0;
     for (int t = 0; t < tables; t++) {
         uint32_t n = tablebaseClasses[c].positions[t];
         g.value[t].assign(n, 0);

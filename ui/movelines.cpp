@@ -70,10 +70,10 @@ void variationText(const Position& display, const Move* pv, int length, bool par
     int used = snprintf(out, (size_t)size, "%s", parenthesised ? "(" : "");
     for (int i = 0; i < length && used < size; i++) {
         char san[MOVE_TEXT_SIZE];
-        moveToSan(line, line.sideToMove, engine.search->pv[i], san);
+        moveToSan(line, line.sideToMove, pv[i], san);
         size_t n = strlen(san);
         while (n > 0 && san[n - 1] == ' ') san[--n] = '\0';
-        if (!makeMoveForDisplay(line, engine.search->pv[i])) break;
+        if (!makeMoveForDisplay(line, pv[i])) break;
         used += snprintf(out + used, (size_t)(size - used), "%s%s ", san, sideToMoveInCheck(line) ? "+" : "");
     }
     if (parenthesised && used < size) snprintf(out + used, (size_t)(size - used), ")");

@@ -21,23 +21,23 @@ constexpr int ANALYSIS_PAUSE_MS = 100;
 
 static void (*lineRecorded)() = nullptr;
 
-void reportThinking(int score, bool parenthesised) {
-    const Move* line0 = engine.search->pv[0];
-    int length = engine.search->pvLength[0];
+void reportThinking(const SearchContext& ctx, int score, bool parenthesised) {
+    const Move* line0 = ctx.pv[0];
+    int length = ctx.pvLength[0];
     char variation[VARIATION_TEXT_SIZE];
     variationText(*displayPosition, line0, length, parenthesised, variation, sizeof variation);
     char line[THINKING_LINE_LENGTH + 1];
     memset(line, ' ', THINKING_LINE_LENGTH);
     line[THINKING_LINE_LENGTH] = '\0';
     char text[VARIATION_TEXT_SIZE + 32];
-    int n = snprintf(text, sizeof text, "[%d] %d  %s", engine.search->iterationDepth / 8, score, variation);
+    int n = snprintf(text, sizeof text, "[%d] %d  %s", ctx.iterationDepth / 8, score, variation);
     if (n > THINKING_LINE_LENGTH) n = THINKING_LINE_LENGTH;
     memcpy(line, text, (size_t)n);
     std::string entry;
     if (analyzeMode) {
         char listed[THINKING_LINE_LENGTH + 48];
-        snprintf(listed, sizeof listed, "%4d\t%9lld\t%s", (int)((tickCount() - engine.limits.searchStart) / 10),
-                 engine.search->nodeCount, line);
+        snprintf(listed, sizeof listed, "%4d\t%9lld\t%s", (int)((tickCount() - ctx.limits.searchStart) / 10),
+                 ctx.nodeCount, line);
         entry = listed;
     } else {
         entry = line;
@@ -46,7 +46,7 @@ void reportThinking(int score, bool parenthesised) {
     report.score = score;
     snprintf(report.variation, sizeof report.variation, "%s", variation);
     report.bestMove = length > 0 ? line0[0] : 0;
-    report.elapsedMs = tickCount() - engine.limits.searchStart;
+    report.elapsedMs = tickCount() - ctx.limits.searchStart;
     recordThinking(report, entry);
     if (lineRecorded) lineRecorded();
     if (analyzeMode) {

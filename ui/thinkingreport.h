@@ -2,6 +2,7 @@
 // from the score, the depth and the principal variation, and left for the
 // window thread through the thinking state.
 #pragma once
+#include "search/searchcontext.h"
 
 // Keeps an analysing search going: added to extraTime after every line.
 constexpr int ANALYSIS_EXTRA_TIME = 1000000;
@@ -12,4 +13,4 @@ constexpr int ANALYSIS_EXTRA_TIME = 1000000;
 void installThinkingReport(void (*recorded)());
 // Records the score, the variation (parenthesised on request) and the line
 // for the foot of the board or, in analysis, for the analysis list.
-void reportThinking(int score, bool parenthesised);
+void reportThinking(const SearchContext& ctx, int score, bool parenthesised);
