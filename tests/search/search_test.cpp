@@ -74,7 +74,8 @@ testing::AssertionResult legalLine(const Position& start, const Move* line, int 
     for (int i = 0; i < length; i++) {
         MoveList legal;
         generateMoves(q, legal, false);
-        if (findMove(legal, 0, line[i]) == legal.count) return testing::AssertionFailure() << "move " << i + 1 << " is not legal";
+        if (findMove(legal, 0, line[i]) == legal.count)
+            return testing::AssertionFailure() << "move " << i + 1 << " is not legal";
         makeMove(q, line[i]);
     }
     return testing::AssertionSuccess();
@@ -104,10 +105,12 @@ TEST_P(NodeEnd, MateScoresByPlyAndStalemateScoresZero) {
         EXPECT_TRUE(ctx.noMoveAtRoot);
         EXPECT_FALSE(stalemate) << "the game's flag is the driver's";
         // The driver's search of the same root sets it unless the king is
-        // in check.
+        // in check (the driver ages the table by the move number).
+        const int age = hashAge;
         testing::internal::CaptureStdout();
         computerMove(ctx, p);
         testing::internal::GetCapturedStdout();
+        hashAge = age;
         EXPECT_TRUE(ctx.noMoveAtRoot);
         EXPECT_EQ(stalemate, c.score == 0);
         clearResultFlags();
