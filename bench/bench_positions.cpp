@@ -13,12 +13,11 @@ std::vector<Position> randomGamePositions(uint32_t seed) {
         setUpPosition(p, true);
         for (int ply = 0; ply < 100; ply++) {
             if (ply % 3 == 2) list.push_back(p);
-            int start = moveList.count;
-            generateMoves(p, moveList, false);
-            int n = moveList.count - start;
-            moveList.count = start;
+            MoveList legal;
+            generateMoves(p, legal, false);
+            const int n = legal.count;
             if (n == 0) break;
-            makeMove(p, moveList.entries[start + (int)(random() % (unsigned)n)].move);
+            makeMove(p, legal.entries[(int)(random() % (unsigned)n)].move);
         }
     }
     return list;

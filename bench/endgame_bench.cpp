@@ -11,6 +11,7 @@
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/endgame.h"
+#include "eval/evalcontext.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
@@ -54,11 +55,14 @@ std::vector<Position> setUp(const char* const* fens, size_t count) {
     return list;
 }
 
-void run(benchmark::State& state, const std::vector<Position>& list) {
+// The positions scored as nodes at the given search ply.
+void run(benchmark::State& state, const std::vector<Position>& list, int ply) {
+    static EvalContext ec;
+    ec.ply = ply;
     long sum = 0;
     EvalState es;
     for (auto _ : state) {
-        for (const Position& p : list) sum += evaluateEndgame(p, -32767, 32767, es);
+        for (const Position& p : list) sum += evaluateEndgame(ec, p, -32767, 32767, es);
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)list.size());
@@ -66,16 +70,13 @@ void run(benchmark::State& state, const std::vector<Position>& list) {
 
 void BM_EvalEndgame(benchmark::State& state) {
     static const std::vector<Position> list = setUp(endings, std::size(endings));
-    searchPly = 0;
-    run(state, list);
+    run(state, list, 0);
 }
 BENCHMARK(BM_EvalEndgame);
 
 void BM_EvalEndgameRecursive(benchmark::State& state) {
     static const std::vector<Position> list = setUp(recursive, std::size(recursive));
-    searchPly = 2;
-    run(state, list);
-    searchPly = 0;
+    run(state, list, 2);
 }
 BENCHMARK(BM_EvalEndgameRecursive);
 

@@ -9,11 +9,15 @@
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
+#include "eval/evalcontext.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
 
 namespace {
+
+// Outside a search: ply and iteration depth 0.
+EvalContext evalContext;
 
 // The benchmark's positions, made once.
 const std::vector<Position>& positions() {
@@ -33,8 +37,8 @@ void BM_EvalFull(benchmark::State& state) {
     EvalState es;
     for (auto _ : state) {
         for (const Position& p : list) {
-            updateOutOfOpening(p);
-            sum += evaluate(p, -32767, 32767, es);
+            updateOutOfOpening(evalContext, p);
+            sum += evaluate(evalContext, p, -32767, 32767, es);
         }
     }
     benchmark::DoNotOptimize(sum);

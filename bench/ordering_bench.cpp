@@ -12,7 +12,7 @@
 #include "eval/evaluate.h"
 #include "search/exchange.h"
 #include "search/ordering.h"
-#include "search/ordertables.h"
+#include "search/searchcontext.h"
 
 namespace {
 
@@ -40,12 +40,11 @@ const std::vector<Capture>& captures() {
     static Position p;
     for (int i = 0; i < (int)all.size(); i++) {
         p = all[i];
-        int start = moveList.count;
-        generateMoves(p, moveList, true);
-        for (int k = start; k < moveList.count; k++)
-            if (moveCaptured(moveList.entries[k].move))
-                list.push_back(Capture{i, moveFrom(moveList.entries[k].move), moveTo(moveList.entries[k].move)});
-        moveList.count = start;
+        MoveList pseudo;
+        generateMoves(p, pseudo, true);
+        for (int k = 0; k < pseudo.count; k++)
+            if (moveCaptured(pseudo.entries[k].move))
+                list.push_back(Capture{i, moveFrom(pseudo.entries[k].move), moveTo(pseudo.entries[k].move)});
     }
     return list;
 }
@@ -62,40 +61,37 @@ void BM_StaticExchange(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticExchange)->Unit(benchmark::kMillisecond);
 
+// Lists are generated until they hold this many moves between them.
+constexpr int SCORED_MOVES = 7700;
+
 // Generation is done once; the benchmark scores each position's list as a
 // node of the search does, with the exchange rules of a node near the root
-// (searchPly 2) or deep in the tree (searchPly 6).
+// (ply 2) or deep in the tree (ply 6).
 void BM_ScoreMoves(benchmark::State& state) {
     const std::vector<Position>& all = positions();
-    std::vector<int> ends;
+    std::vector<MoveList> lists;
     static Position p;
     int count = 0;
-    moveList.count = 0;
     for (const Position& q : all) {
         p = q;
-        generateMoves(p, moveList, true);
-        ends.push_back(moveList.count);
-        if (moveList.count > MOVE_LIST_SIZE - 300) break;
+        lists.emplace_back();
+        generateMoves(p, lists.back(), true);
+        count += lists.back().count;
+        if (count > SCORED_MOVES) break;
     }
-    count = moveList.count;
-    clearOrderingTables();
-    endgamePhase = false;
-    int savedPly = searchPly;
-    searchPly = (int)state.range(0);
+    SearchLimits limits;
+    SearchContext ctx(limits);
+    ctx.ply = (int)state.range(0);
     long sum = 0;
     for (auto _ : state) {
-        int start = 0;
-        for (int i = 0; i < (int)ends.size(); i++) {
+        for (int i = 0; i < (int)lists.size(); i++) {
             const Position& q = all[i];
-            scoreMoves(start, ends[i], q, -1, q.kingSquare[q.sideToMove ^ 1], NULL_MOVE);
-            sum += moveList.entries[start].score;
-            start = ends[i];
+            scoreMoves(ctx, lists[i], q, -1, q.kingSquare[q.sideToMove ^ 1], NULL_MOVE);
+            sum += lists[i].entries[0].score;
         }
     }
-    searchPly = savedPly;
-    moveList.count = 0;
     benchmark::DoNotOptimize(sum);
-    state.counters["lists"] = (double)ends.size();
+    state.counters["lists"] = (double)lists.size();
     state.counters["moves/s"] = benchmark::Counter((double)count, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ScoreMoves)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);

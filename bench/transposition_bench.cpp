@@ -24,6 +24,9 @@ std::vector<uint64_t> randomKeys(uint64_t seed) {
     return keys;
 }
 
+// The stores and reads are a node's six plies below the root.
+constexpr int BENCH_PLY = 6;
+
 Position& scratch() {
     static Position p;
     return p;
@@ -33,7 +36,6 @@ void allocateMegabytes(int64_t megabytes) {
     hashSizeEntries = (uint32_t)megabytes * HASH_ENTRIES_PER_MB;
     hashAllocate();
     hashAge = 1;
-    searchPly = 6;
 }
 
 // Fills every slot the keys reach, so that later stores and misses walk all
@@ -43,7 +45,7 @@ void fill(const std::vector<uint64_t>& keys, size_t rounds) {
     for (size_t r = 0; r < rounds; r++) {
         for (size_t i = 0; i < keys.size(); i++) {
             p.hashKey = keys[i] + r * 0x9E3779B97F4A7C15u;
-            hashStore(hashTable.entries[hashSlot(p)], p, (int)(i % 200), (int)(i % 3), (int)i & 1023, (Move)i);
+            hashStore(hashTable.entries[hashSlot(p)], p, (int)(i % 200), (int)(i % 3), (int)i & 1023, (Move)i, BENCH_PLY);
         }
     }
 }
@@ -56,7 +58,7 @@ void BM_HashStore(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         p.hashKey = keys[i];
-        hashStore(hashTable.entries[hashSlot(p)], p, 64, HASH_EXACT, 32760, (Move)i);
+        hashStore(hashTable.entries[hashSlot(p)], p, 64, HASH_EXACT, 32760, (Move)i, BENCH_PLY);
         i = (i + 1) & (KEY_COUNT - 1);
     }
     state.SetItemsProcessed((int64_t)state.iterations());
@@ -72,7 +74,7 @@ void BM_HashProbeHit(benchmark::State& state) {
     Position& p = scratch();
     for (size_t i = 0; i < used; i++) {
         p.hashKey = keys[i];
-        hashStore(hashTable.entries[hashSlot(p)], p, 40, HASH_EXACT, 32000, (Move)i);
+        hashStore(hashTable.entries[hashSlot(p)], p, 40, HASH_EXACT, 32000, (Move)i, BENCH_PLY);
     }
     size_t i = 0;
     int64_t hits = 0;
@@ -82,7 +84,7 @@ void BM_HashProbeHit(benchmark::State& state) {
         const HashEntry& e = hashTable.entries[hashSlot(p)];
         if (hashEntryHolds(e, p.hashKey)) {
             hits++;
-            sum += hashRead(e).score;
+            sum += hashRead(e, BENCH_PLY).score;
         }
         i = i + 1 == used ? 0 : i + 1;
     }

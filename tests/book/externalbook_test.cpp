@@ -144,7 +144,6 @@ TEST_F(ExternalBook, RepeatedPositionCountsOneGame) {
         moves.push_back(testMove(p, text));
         makeMove(p, moves.back());
     }
-    searchPly = 0;
     addBookGame(maker, moves);
     for (const auto& [pair, games] : maker.games) EXPECT_EQ(games, 1u);
     EXPECT_EQ(maker.games.size(), 4u);

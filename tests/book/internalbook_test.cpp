@@ -16,6 +16,7 @@
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "protocol/winboard.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "support/test_position.h"
 
@@ -41,12 +42,11 @@ std::vector<CompiledMove> decode(const uint8_t* line) {
 
 // The legal move of p from one square to another, NULL_MOVE if none.
 Move legalMove(Position& p, int from, int to) {
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     Move found = NULL_MOVE;
-    for (int k = start; k < moveList.count; k++)
-        if (moveFrom(moveList.entries[k].move) == from && moveTo(moveList.entries[k].move) == to) found = moveList.entries[k].move;
-    moveList.count = start;
+    for (int k = 0; k < legal.count; k++)
+        if (moveFrom(legal.entries[k].move) == from && moveTo(legal.entries[k].move) == to) found = legal.entries[k].move;
     return found;
 }
 
@@ -78,7 +78,6 @@ BookContent readContent() {
             sequence.push_back(move);
         }
     }
-    searchPly = 0;
     return content;
 }
 
@@ -93,10 +92,7 @@ protected:
         testing::internal::GetCapturedStdout();
         hashAge = 0;
     }
-    void TearDown() override {
-        hashFree();
-        searchPly = 0;
-    }
+    void TearDown() override { hashFree(); }
     static const HashEntry* entryOf(const Position& p) {
         const HashEntry& e = hashTable.entries[hashSlot(p)];
         return hashEntryHolds(e, p.hashKey) ? &e : nullptr;
@@ -133,7 +129,6 @@ TEST_F(InternalBook, CompiledTableIsTheSourceAndEveryLineIsLegal) {
         }
     }
     EXPECT_EQ(reference, internalBookReferenceCount);
-    searchPly = 0;
 }
 
 TEST_F(InternalBook, CompiledLinesAreLegal) {
@@ -149,7 +144,6 @@ TEST_F(InternalBook, CompiledLinesAreLegal) {
             makeMove(p, move);
         }
     }
-    searchPly = 0;
 }
 
 // The outline of the book: sizes, marks and first moves, computed from the
@@ -272,7 +266,6 @@ TEST_F(InternalBook, EntryMovesAreLegalMoveWords) {
         }
     }
     EXPECT_GT(checked, 0);
-    searchPly = 0;
 }
 
 // Known positions have a book move after a new game; a line's last move to
@@ -318,23 +311,20 @@ TEST_F(InternalBook, LineEndingOnA1EntersItsLastMove) {
         EXPECT_EQ(moveFrom(hashEntryMove(*e)), moves.back().from);
     }
     EXPECT_EQ(found, 1);
-    searchPly = 0;
 }
 
-// The load belongs to no game: the game's move list, result flags and
+// The load belongs to no game: the game's result flags and the engine's
 // search ply are as before, and the same seed gives the same table.
 TEST_F(InternalBook, LoadLeavesTheGameAloneAndFollowsTheSeed) {
-    moveList.count = 17;
     gameOver = true;
     stalemate = true;
-    searchPly = 3;
+    engine.search->ply = 3;
     srand(5);
     loadInternalBook();
-    EXPECT_EQ(moveList.count, 17);
     EXPECT_TRUE(gameOver);
     EXPECT_TRUE(stalemate);
-    EXPECT_EQ(searchPly, 3);
-    moveList.count = 0;
+    EXPECT_EQ(engine.search->ply, 3);
+    engine.search->ply = 0;
     clearResultFlags();
     std::vector<HashEntry> first(hashTable.entries, hashTable.entries + hashTable.count);
     hashClear();

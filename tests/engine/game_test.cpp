@@ -104,15 +104,12 @@ TEST(GameRecord, MateAndStalemate) {
     static Position p;
     for (const Case& c : cases) {
         setUpTestPosition(p, c.position);
-        moveList.count = 3;
         gameOverTest(p);
-        EXPECT_EQ(moveList.count, 3);
         EXPECT_EQ(gameOver, c.whiteMate || c.blackMate || c.stale) << c.position;
         EXPECT_EQ(whiteMated, c.whiteMate) << c.position;
         EXPECT_EQ(blackMated, c.blackMate) << c.position;
         EXPECT_EQ(stalemate, c.stale) << c.position;
     }
-    moveList.count = 0;
 }
 
 TEST(GameRecord, CountersFollowTheGame) {

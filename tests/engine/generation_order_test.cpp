@@ -270,11 +270,17 @@ Moves referenceEvasions(const Position& p, int c) {
     return out;
 }
 
-Moves listed(int start) {
+// The moves of list, which is emptied for the next call.
+Moves listed(MoveList& list) {
     Moves out;
-    for (int i = start; i < moveList.count; i++) out.push_back(moveList.entries[i].move);
-    moveList.count = start;
+    for (int i = 0; i < list.count; i++) out.push_back(list.entries[i].move);
+    list.count = 0;
     return out;
+}
+
+// Marks every entry's score with its index.
+void markScores(MoveList& list) {
+    for (int i = 0; i < MAX_MOVES_PER_CALL; i++) list.entries[i].score = i;
 }
 
 struct OrderStats {
@@ -284,19 +290,19 @@ struct OrderStats {
 void checkOrder(Position& p, void* context) {
     OrderStats& stats = *(OrderStats*)context;
     stats.positions++;
-    // A few slots are in use below, as in a search. The scores belong to
-    // the move ordering: the generators write the move words only.
-    for (int i = 0; i < 512; i++) moveList.entries[i].score = i;
-    moveList.count = 5;
-    generateMoves(p, moveList, true);
-    for (int i = 0; i < moveList.count; i++) ASSERT_EQ(moveList.entries[i].score, i);
-    ASSERT_EQ(listed(5), referenceMoves(p, true));
-    generateMoves(p, moveList, false);
-    ASSERT_EQ(listed(5), referenceMoves(p, false));
-    for (int i = 0; i < 512; i++) moveList.entries[i].score = i;
-    generateCaptures(p, moveList);
-    for (int i = 0; i < moveList.count; i++) ASSERT_EQ(moveList.entries[i].score, i);
-    ASSERT_EQ(listed(5), referenceCaptures(p));
+    // The scores belong to the move ordering: the generators write the
+    // move words only.
+    static MoveList list;
+    markScores(list);
+    generateMoves(p, list, true);
+    for (int i = 0; i < list.count; i++) ASSERT_EQ(list.entries[i].score, i);
+    ASSERT_EQ(listed(list), referenceMoves(p, true));
+    generateMoves(p, list, false);
+    ASSERT_EQ(listed(list), referenceMoves(p, false));
+    markScores(list);
+    generateCaptures(p, list);
+    for (int i = 0; i < list.count; i++) ASSERT_EQ(list.entries[i].score, i);
+    ASSERT_EQ(listed(list), referenceCaptures(p));
 
     int us = p.sideToMove;
     Bitboard checkers = boardAttackers(p, p.kingSquare[us], 1 - us);
@@ -304,16 +310,15 @@ void checkOrder(Position& p, void* context) {
         stats.evasions++;
         Moves expected;
         if (popCount(checkers) == 1) {
-            generateEvasions(p, moveList, checkers);
+            generateEvasions(p, list, checkers);
             expected = referenceEvasions(p, bitScan(checkers));
         } else {
             stats.doubleChecks++;
-            generateKingEvasions(p, moveList, checkers);
+            generateKingEvasions(p, list, checkers);
             kingEscapes(p, expected, bitScan(checkers), true);
         }
-        ASSERT_EQ(listed(5), expected);
+        ASSERT_EQ(listed(list), expected);
     }
-    moveList.count = 0;
 }
 
 TEST(GenerationOrder, EveryGeneratorOverRandomGames) {

@@ -29,16 +29,13 @@ void checkMakeUnmake(Position& p, void* context) {
     WalkStats& stats = *(WalkStats*)context;
     static Position before;
     before = p;
-    int start = moveList.count;
-    generateMoves(p, moveList, true);
-    int end = moveList.count;
+    MoveList pseudo;
+    generateMoves(p, pseudo, true);
     int legalCount = 0;
-    int plies = searchPly;
-    for (int i = start; i < end; i++) {
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < pseudo.count; i++) {
+        Move m = pseudo.entries[i].move;
         uint32_t undo = makeMove(p, m);
         EXPECT_EQ(undo, before.epSquare * 65536 + before.castling);
-        EXPECT_EQ(searchPly, plies + 1);
         bool illegal = before.sideToMove == WHITE ? whiteInCheck(p) : blackInCheck(p);
         if (!illegal) {
             legalCount++;
@@ -53,9 +50,9 @@ void checkMakeUnmake(Position& p, void* context) {
         unmakeMove(p, m, undo);
         ASSERT_TRUE(samePosition(p, before)) << "after unmaking " << m;
     }
-    generateMoves(p, moveList, false);
-    EXPECT_EQ(moveList.count - end, legalCount);
-    moveList.count = start;
+    MoveList legal;
+    generateMoves(p, legal, false);
+    EXPECT_EQ(legal.count, legalCount);
 }
 
 TEST(MakeMove, MakeAndUnmakeOverRandomGames) {
@@ -109,10 +106,8 @@ TEST(MakeMove, NullMoveKeepsTheEnPassantSquare) {
     static Position p, before;
     setUpTestPosition(p, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2");
     before = p;
-    int ply = searchPly;
     uint32_t undo = makeMove(p, NULL_MOVE);
     EXPECT_EQ(undo, before.epSquare * 65536 + before.castling);
-    EXPECT_EQ(searchPly, ply + 1);
     EXPECT_EQ(p.epSquare, before.epSquare);
     EXPECT_EQ(p.sideToMove, BLACK);
     EXPECT_EQ(p.hashKey, ~before.hashKey);
@@ -120,7 +115,6 @@ TEST(MakeMove, NullMoveKeepsTheEnPassantSquare) {
     EXPECT_EQ(p.moveHistory[0], NULL_MOVE);
     EXPECT_EQ(p.keyHistory[0], p.hashKey);
     unmakeMove(p, NULL_MOVE, undo);
-    EXPECT_EQ(searchPly, ply);
     EXPECT_TRUE(samePosition(p, before));
 }
 
@@ -186,7 +180,6 @@ TEST(MakeMove, LighterMakesKeepTheirShare) {
     static Position full, display, onBoard, book;
     setUpTestPosition(full, lightLineStart);
     display = onBoard = book = full;
-    int ply = searchPly;
     for (const char* text : lightLine) {
         Move m = testMove(full, text);
         ASSERT_NE(m, NULL_MOVE) << text;
@@ -215,14 +208,12 @@ TEST(MakeMove, LighterMakesKeepTheirShare) {
         EXPECT_EQ(book.hashKey, full.hashKey) << text;
         EXPECT_EQ(book.plyCount, 0);
     }
-    EXPECT_EQ(searchPly, ply + 2 * 6);
     EXPECT_EQ(book.fullmoveNumber, 4);
     EXPECT_EQ(book.halfmoveClock, 0);
 
     // The replayed board is rebuilt into the full position.
     rebuildFromBoard(onBoard);
     EXPECT_TRUE(samePosition(onBoard, full));
-    searchPly = ply;
 }
 
 bool sameBitboards(const Position& a, const Position& b) {
@@ -263,15 +254,10 @@ TEST(MakeMove, LighterMakesLeaveTheRestAlone) {
         ASSERT_NE(m, NULL_MOVE);
         bool castling = isCastling(before, m);
         full = display = onBoard = book = before;
-        int ply = searchPly;
         makeMove(full, m);
-        ASSERT_EQ(searchPly, ply + 1);
         ASSERT_TRUE(makeMoveForDisplay(display, m));
         ASSERT_TRUE(makeMoveOnBoard(onBoard, m));
-        EXPECT_EQ(searchPly, ply + 1);
         makeMoveForBook(book, m);
-        EXPECT_EQ(searchPly, ply + 2);
-        searchPly = ply;
 
         for (const Position* q : {&display, &onBoard, &book}) {
             EXPECT_EQ(memcmp(q->board, full.board, 64), 0);
@@ -333,9 +319,7 @@ TEST(MakeMove, BoardReplayOfAPass) {
     static Position p, before;
     setUpTestPosition(p, "4k2r/8/8/3pP3/8/8/8/4K3 w k d6 0 2");
     before = p;
-    int ply = searchPly;
     ASSERT_TRUE(makeMoveOnBoard(p, NULL_MOVE));
-    EXPECT_EQ(searchPly, ply);
     EXPECT_EQ(memcmp(p.board, before.board, 64), 0);
     EXPECT_EQ(p.epSquare, before.epSquare);
     EXPECT_EQ(p.castling, before.castling);

@@ -16,11 +16,10 @@ Move word(const char* from, const char* to, int captured = 0, int promotion = 0)
 }
 
 std::vector<Move> generated(Position& p, bool pseudoOnly) {
-    moveList.count = 0;
-    generateMoves(p, moveList, pseudoOnly);
+    MoveList list;
+    generateMoves(p, list, pseudoOnly);
     std::vector<Move> moves;
-    for (int i = 0; i < moveList.count; i++) moves.push_back(moveList.entries[i].move);
-    moveList.count = 0;
+    for (int i = 0; i < list.count; i++) moves.push_back(list.entries[i].move);
     return moves;
 }
 
@@ -145,23 +144,22 @@ TEST(MoveGeneration, LegalityPassFillsTheGapWithTheLastMove) {
 TEST(MoveGeneration, FindMoveMatchesFromAndTo) {
     static Position p;
     setUpPosition(p, true);
-    moveList.count = 0;
-    generateMoves(p, moveList, false);
-    int count = moveList.count;
-    EXPECT_EQ(findMove(moveList, 0, word("g1", "f3")), 18);
-    EXPECT_EQ(findMove(moveList, 0, word("g1", "f3") | (QUEEN << 20)), 18);
-    EXPECT_EQ(findMove(moveList, 19, word("g1", "f3")), count);
-    EXPECT_EQ(findMove(moveList, count, word("a2", "a4")), count);
-    EXPECT_EQ(findMove(moveList, count + 5, word("a2", "a4")), count);
-    EXPECT_EQ(findMove(moveList, 0, word("e2", "e5")), count);
-    moveList.count = 0;
+    MoveList list;
+    generateMoves(p, list, false);
+    int count = list.count;
+    EXPECT_EQ(findMove(list, 0, word("g1", "f3")), 18);
+    EXPECT_EQ(findMove(list, 0, word("g1", "f3") | (QUEEN << 20)), 18);
+    EXPECT_EQ(findMove(list, 19, word("g1", "f3")), count);
+    EXPECT_EQ(findMove(list, count, word("a2", "a4")), count);
+    EXPECT_EQ(findMove(list, count + 5, word("a2", "a4")), count);
+    EXPECT_EQ(findMove(list, 0, word("e2", "e5")), count);
 }
 
-std::vector<Move> sortedLegal(Position& p, int start, int end) {
+std::vector<Move> sortedLegal(Position& p, const MoveList& list) {
     std::vector<Move> moves;
     int mover = p.sideToMove;
-    for (int i = start; i < end; i++) {
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < list.count; i++) {
+        Move m = list.entries[i].move;
         uint32_t u = makeMove(p, m);
         bool illegal = mover == WHITE ? whiteInCheck(p) : blackInCheck(p);
         unmakeMove(p, m, u);
@@ -182,30 +180,30 @@ struct GeneratorStats {
 // the pseudo-legal captures with queen promotions.
 void checkGenerators(Position& p, void* context) {
     GeneratorStats& stats = *(GeneratorStats*)context;
-    moveList.count = 0;
-    generateMoves(p, moveList, true);
-    int pseudoEnd = moveList.count;
-    std::vector<Move> legalFromPseudo = sortedLegal(p, 0, pseudoEnd);
+    MoveList pseudo;
+    generateMoves(p, pseudo, true);
+    std::vector<Move> legalFromPseudo = sortedLegal(p, pseudo);
 
     std::vector<Move> expectedCaptures;
-    for (int i = 0; i < pseudoEnd; i++) {
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < pseudo.count; i++) {
+        Move m = pseudo.entries[i].move;
         int promotion = movePromotion(m) & 63;
         if ((moveCaptured(m) && (promotion == 0 || promotion == QUEEN)) || promotion == QUEEN)
             expectedCaptures.push_back(m);
     }
     std::sort(expectedCaptures.begin(), expectedCaptures.end());
 
-    generateMoves(p, moveList, false);
-    std::vector<Move> legal(pseudoEnd < moveList.count ? moveList.count - pseudoEnd : 0);
-    for (size_t i = 0; i < legal.size(); i++) legal[i] = moveList.entries[pseudoEnd + i].move;
+    MoveList legalList;
+    generateMoves(p, legalList, false);
+    std::vector<Move> legal(legalList.count);
+    for (size_t i = 0; i < legal.size(); i++) legal[i] = legalList.entries[i].move;
     std::sort(legal.begin(), legal.end());
     ASSERT_EQ(legal, legalFromPseudo);
 
-    moveList.count = 0;
-    generateCaptures(p, moveList);
+    MoveList captureList;
+    generateCaptures(p, captureList);
     std::vector<Move> captures;
-    for (int i = 0; i < moveList.count; i++) captures.push_back(moveList.entries[i].move);
+    for (int i = 0; i < captureList.count; i++) captures.push_back(captureList.entries[i].move);
     if (std::any_of(captures.begin(), captures.end(), moveIsEnPassant)) {
         EXPECT_TRUE(moveIsEnPassant(captures[0]));
     }
@@ -215,16 +213,15 @@ void checkGenerators(Position& p, void* context) {
     int us = p.sideToMove;
     Bitboard checkers = attackersOf(p, p.kingSquare[us], 1 - us);
     if (checkers && p.epSquare == 0) {
-        moveList.count = 0;
+        MoveList evasions;
         if (popCount(checkers) == 1)
-            generateEvasions(p, moveList, checkers);
+            generateEvasions(p, evasions, checkers);
         else
-            generateKingEvasions(p, moveList, checkers);
+            generateKingEvasions(p, evasions, checkers);
         stats.evasionPositions++;
         stats.doubleChecks += popCount(checkers) > 1;
-        ASSERT_EQ(sortedLegal(p, 0, moveList.count), legalFromPseudo);
+        ASSERT_EQ(sortedLegal(p, evasions), legalFromPseudo);
     }
-    moveList.count = 0;
 }
 
 TEST(MoveGeneration, GeneratorsAgreeOverRandomGames) {
@@ -260,40 +257,50 @@ TEST(MoveGeneration, EvasionOrderAndBlocks) {
     for (const Case& c : cases) {
         setUpTestPosition(p, c.position);
         int us = p.sideToMove;
-        moveList.count = 0;
-        generateEvasions(p, moveList, attackersOf(p, p.kingSquare[us], 1 - us));
+        MoveList list;
+        generateEvasions(p, list, attackersOf(p, p.kingSquare[us], 1 - us));
         std::vector<Move> moves;
-        for (int i = 0; i < moveList.count; i++) moves.push_back(moveList.entries[i].move);
+        for (int i = 0; i < list.count; i++) moves.push_back(list.entries[i].move);
         EXPECT_EQ(moves, c.moves) << c.position;
     }
-    moveList.count = 0;
 }
 
 TEST(MoveGeneration, ListBoundIsNeverPassed) {
     static Position p;
     setUpTestPosition(p, "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
-    moveList.count = 0;
-    generateMoves(p, moveList, false);
-    EXPECT_EQ(moveList.count, 218);
+    static MoveList list;
+    list.count = 0;
+    generateMoves(p, list, false);
+    EXPECT_EQ(list.count, 218);
 
     // A crowded hand-made board stays within one call's reserve.
     setUpTestPosition(p, "QQQQQQQQ/QQQQQQQQ/8/8/8/8/QQQQQQQQ/QQQQQQKk w - - 0 1");
-    moveList.count = 0;
-    generateMoves(p, moveList, true);
-    EXPECT_LE(moveList.count, MAX_MOVES_PER_CALL);
+    list.count = 0;
+    generateMoves(p, list, true);
+    EXPECT_GT(list.count, 0);
+    EXPECT_LE(list.count, MAX_MOVES_PER_CALL);
 
-    moveList.count = MOVE_LIST_SIZE - 1;
-    generateMoves(p, moveList, true);
-    EXPECT_GT(moveList.count, MOVE_LIST_SIZE);
-    EXPECT_LE(moveList.count, MOVE_LIST_SIZE + MAX_MOVES_PER_CALL);
-
-    int full = moveList.count;
-    generateMoves(p, moveList, false);
-    generateCaptures(p, moveList);
-    generateKingEvasions(p, moveList, bitMask[sq("a1")]);
-    addWhitePromotions(moveList, word("a7", "a8"));
-    EXPECT_EQ(moveList.count, full);
-    moveList.count = 0;
+    // A list whose count leaves no room for a call appends nothing: for
+    // the generators one move already in it is too many; a promotion's
+    // four words need four free slots. A count out of range is full.
+    constexpr int PROMOTION_WORDS = 4;
+    const int crowded = list.count;
+    for (int full : {1, crowded, MAX_MOVES_PER_CALL - PROMOTION_WORDS + 1, MAX_MOVES_PER_CALL, -1}) {
+        list.count = full;
+        generateMoves(p, list, false);
+        generateMoves(p, list, true);
+        generateCaptures(p, list);
+        generateKingEvasions(p, list, bitMask[sq("a1")]);
+        EXPECT_EQ(list.count, full);
+        if (full > 0 && full <= MAX_MOVES_PER_CALL - PROMOTION_WORDS) continue;
+        addWhitePromotions(list, word("a7", "a8"));
+        addBlackPromotions(list, word("a2", "a1"));
+        EXPECT_EQ(list.count, full);
+    }
+    // Exactly room for the four words: they fill the list.
+    list.count = MAX_MOVES_PER_CALL - PROMOTION_WORDS;
+    addWhitePromotions(list, word("a7", "a8"));
+    EXPECT_EQ(list.count, MAX_MOVES_PER_CALL);
 }
 
 }  // namespace

@@ -58,21 +58,18 @@ TEST(Perft, PositionWithoutMovesHasNoLeaves) {
     }
 }
 
-TEST(Perft, LeavesPositionAndListAsTheyWere) {
+TEST(Perft, LeavesThePositionAsItWas) {
     static Position p, before;
     setUpTestPosition(p, testPositionTexts[KIWIPETE]);
     playTestMoves(p, "e1g1 h3g2");
     before = p;
-    moveList.count = 17;
     perftCount = 0;
     perft(p, 3);
     EXPECT_TRUE(samePosition(p, before));
-    EXPECT_EQ(moveList.count, 17);
-    moveList.count = 0;
 }
 
 // The count asks its stop hook now and then: a count that is told to stop
-// ends early with the position and the list as they were; one that is not
+// ends early with the position as it was; one that is not
 // told runs to its end.
 int stopQuestions = 0;
 bool stopAtTheThirdQuestion() { return ++stopQuestions >= 3; }
@@ -82,21 +79,18 @@ TEST(Perft, StopsWhenItsHookSaysSo) {
     static Position p, before;
     setUpTestPosition(p, testPositionTexts[KIWIPETE]);
     before = p;
-    moveList.count = 5;
     perftStopRequested = stopAtTheThirdQuestion;
     perftCount = 0;
     EXPECT_FALSE(perft(p, 4));
     EXPECT_EQ(stopQuestions, 3);
     EXPECT_LT(perftCount, 4085603u);
     EXPECT_TRUE(samePosition(p, before));
-    EXPECT_EQ(moveList.count, 5);
 
     perftStopRequested = neverStop;
     perftCount = 0;
     EXPECT_TRUE(perft(p, 4));
     EXPECT_EQ(perftCount, 4085603u);
     perftStopRequested = nullptr;
-    moveList.count = 0;
 }
 
 TEST(Perft, DepthBelowOneCountsAsOne) {

@@ -62,10 +62,8 @@ TEST(Position, EmptySetUpKeepsTheCallersFields) {
 TEST(Position, SetUpStartsANewGame) {
     static Position p;
     setUpPosition(p, true);
-    moveList.count = 40;
     gameOver = stalemate = repetitionDraw = true;
     setUpPosition(p, false);
-    EXPECT_EQ(moveList.count, 0);
     EXPECT_FALSE(gameOver || stalemate || repetitionDraw);
 }
 
@@ -93,13 +91,10 @@ TEST(Position, BlockCopyPlaysLikeItsOriginal) {
         EXPECT_EQ(u1, u2);
         EXPECT_TRUE(samePosition(original, copy));
     }
-    moveList.count = 0;
-    generateMoves(copy, moveList, false);
-    int copyCount = moveList.count;
-    moveList.count = 0;
-    generateMoves(original, moveList, false);
-    EXPECT_EQ(moveList.count, copyCount);
-    moveList.count = 0;
+    MoveList copyMoves, originalMoves;
+    generateMoves(copy, copyMoves, false);
+    generateMoves(original, originalMoves, false);
+    EXPECT_EQ(originalMoves.count, copyMoves.count);
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ class EndgameTest : public testing::Test {
 protected:
     void SetUp() override {
         prepareEvaluation();
-        searchPly = 0;
+        evalContext.ply = 0;
     }
     void TearDown() override {
-        searchPly = 0;
-        endgamePhase = false;
+        evalContext.ply = 0;
+        evalContext.endgamePhase = false;
     }
     void load(const char* fen) {
         setUpEvalPosition(p, fen);
@@ -62,8 +62,8 @@ void expectScores(Position& p, Position& mirrored, const ScoreCase* cases, size_
     for (size_t i = 0; i < count; i++) {
         setUpEvalPosition(p, cases[i].fen);
         mirrorPosition(p, mirrored);
-        EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), cases[i].expected) << cases[i].fen;
-        EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), cases[i].expected) << "mirror of " << cases[i].fen;
+        EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), cases[i].expected) << cases[i].fen;
+        EXPECT_EQ(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), cases[i].expected) << "mirror of " << cases[i].fen;
     }
 }
 
@@ -118,8 +118,8 @@ TEST_F(EndgameTest, NearMissesOfTheDrawsAreNotZero) {
     };
     for (const char* fen : fens) {
         load(fen);
-        EXPECT_NE(evaluateEndgame(p, -FULL, FULL, evalState), 0) << fen;
-        EXPECT_NE(evaluateEndgame(mirrored, -FULL, FULL, evalState), 0) << "mirror of " << fen;
+        EXPECT_NE(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0) << fen;
+        EXPECT_NE(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 0) << "mirror of " << fen;
     }
 }
 
@@ -128,39 +128,39 @@ TEST_F(EndgameTest, DrawsThatAreNotMirrorImages) {
     // black king at distance 2 counts as nearer. Mirrored, Black's first pawn
     // is its most advanced one, on h2, one square from h1: no draw.
     load("5k2/7P/8/8/8/8/7P/3K1B2 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 0);
-    EXPECT_NE(evaluateEndgame(mirrored, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0);
+    EXPECT_NE(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 0);
 
     // A dark-squared black bishop watches b6, ahead of White's b-pawn: the
     // five-piece rule fires although White has no bishop at all. Mirrored,
     // the bishop is light-squared and the rule does not apply.
     load("6k1/2p5/8/8/3b4/8/1P6/7K w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 0);
-    EXPECT_NE(evaluateEndgame(mirrored, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0);
+    EXPECT_NE(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 0);
 }
 
 TEST_F(EndgameTest, MinorPiecesWithoutPawnsScoreThePly) {
     // King and bishop against king: 0 at the root, +ply for White deeper.
     load("8/8/8/4k3/8/8/8/2B1K3 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 0);
-    searchPly = 3;
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 3);
-    EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), 3);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0);
+    evalContext.ply = 3;
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 3);
+    EXPECT_EQ(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 3);
     giveMove(p, BLACK);
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), -3);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), -3);
 
     // Knight against bishop, equal material: m is not above 0, so -ply for
     // White.
-    searchPly = 2;
+    evalContext.ply = 2;
     load("8/8/8/4k3/2b5/8/8/2N1K3 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), -2);
-    EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), 2);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), -2);
+    EXPECT_EQ(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 2);
 
     // Black's king and knight against the bare white king: -ply for White.
     load("7K/8/8/8/3k4/2n5/8/8 b - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 2);
-    searchPly = 0;
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 2);
+    evalContext.ply = 0;
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0);
 }
 
 TEST_F(EndgameTest, WhiteKnightDrivesTheBareKing) {
@@ -169,11 +169,11 @@ TEST_F(EndgameTest, WhiteKnightDrivesTheBareKing) {
     // table) + 8 (safe squares) + 16 (squares free of pawn attacks) = 37.
     // Kings: n = 3, w = 2: 2 * 20 - 2 * (-30) = 100. E = 107, m = 335.
     load("7k/8/8/8/3K4/2N5/8/8 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 442);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 442);
     giveMove(p, BLACK);
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), -442);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), -442);
     // The mirror is Black's knight against the bare white king: -ply.
-    EXPECT_EQ(evaluateEndgame(mirrored, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), 0);
 }
 
 TEST_F(EndgameTest, RookDrivesTheBareKing) {
@@ -414,8 +414,8 @@ TEST_F(EndgameTest, RookAgainstTwoAdvancedConnectedPawns) {
     for (const char* fen : noRace) {
         load(fen);
         int m = p.material[WHITE] - p.material[BLACK];
-        EXPECT_NE(evaluateEndgame(p, -FULL, FULL, evalState), m + 700) << fen;
-        EXPECT_NE(evaluateEndgame(mirrored, -FULL, FULL, evalState), m + 700) << "mirror of " << fen;
+        EXPECT_NE(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), m + 700) << fen;
+        EXPECT_NE(evaluateEndgame(evalContext, mirrored, -FULL, FULL, evalState), m + 700) << "mirror of " << fen;
     }
 }
 
@@ -448,28 +448,28 @@ TEST_F(EndgameTest, ThreatAssessmentCountsWholePieces) {
 TEST_F(EndgameTest, LazyExits) {
     // King and queen against king: m = 1020.
     load("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -100, 100, evalState), 1020);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -100, 100, evalState), 1020);
     EXPECT_FALSE(evalState.attackMapsValid);
     // The first exit fires from beta + 600 on, and below alpha - 600.
-    evaluateEndgame(p, 419, 420, evalState);
+    evaluateEndgame(evalContext, p, 419, 420, evalState);
     EXPECT_FALSE(evalState.attackMapsValid);
-    evaluateEndgame(p, 420, 421, evalState);
+    evaluateEndgame(evalContext, p, 420, 421, evalState);
     EXPECT_TRUE(evalState.attackMapsValid);
     giveMove(p, BLACK);
-    evaluateEndgame(p, -420, -419, evalState);
+    evaluateEndgame(evalContext, p, -420, -419, evalState);
     EXPECT_TRUE(evalState.attackMapsValid);
-    EXPECT_EQ(evaluateEndgame(p, -419, -418, evalState), -1020);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -419, -418, evalState), -1020);
     EXPECT_FALSE(evalState.attackMapsValid);
 
     // The second exit: knight against bare king, m = 335 and the drive -30
     // before the piece terms, x = 305; the whole score is 442.
     load("7k/8/8/8/3K4/2N5/8/8 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, 0, 100, evalState), 305);
-    EXPECT_EQ(evaluateEndgame(p, 213, 214, evalState), 305);
-    EXPECT_EQ(evaluateEndgame(p, 214, 215, evalState), 442);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, 0, 100, evalState), 305);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, 213, 214, evalState), 305);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, 214, 215, evalState), 442);
     EXPECT_TRUE(evalState.attackMapsValid);
     giveMove(p, BLACK);
-    EXPECT_EQ(evaluateEndgame(p, -100, 0, evalState), -305);
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -100, 0, evalState), -305);
 }
 
 TEST_F(EndgameTest, RecursionWithTheLastPieceTakenOff) {
@@ -483,7 +483,7 @@ TEST_F(EndgameTest, RecursionWithTheLastPieceTakenOff) {
         {"7k/8/p7/8/3K4/8/8/2B5 b - - 0 1", 0},
     };
     expectScores(p, mirrored, atRoot, std::size(atRoot));
-    searchPly = 2;
+    evalContext.ply = 2;
     const ScoreCase deeper[] = {
         {"7k/8/p7/8/3K4/8/8/2B5 w - - 0 1", 131},
         {"7k/8/p7/8/3K4/8/8/2B5 b - - 0 1", -131},
@@ -492,9 +492,9 @@ TEST_F(EndgameTest, RecursionWithTheLastPieceTakenOff) {
 
     // The maps left behind describe the position itself, not the one with
     // the pawn taken off.
-    searchPly = 0;
+    evalContext.ply = 0;
     load("7k/8/p7/8/3K4/8/8/2B5 w - - 0 1");
-    ASSERT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), 0);
+    ASSERT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), 0);
     EXPECT_TRUE(evalState.attackMapsValid);
     EXPECT_EQ(evalState.pawnAttackMap[BLACK], squareBit(Sq::b5));
     EXPECT_EQ(evalState.mostAdvancedPawn[BLACK][0], Sq::a6);
@@ -502,19 +502,19 @@ TEST_F(EndgameTest, RecursionWithTheLastPieceTakenOff) {
 
 TEST_F(EndgameTest, PawnAndRookEndingsAreHandedOn) {
     load("4k3/8/8/8/4P3/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), evaluatePawnEnding(p, -FULL, FULL, evalState));
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), evaluatePawnEnding(evalContext, p, -FULL, FULL, evalState));
     load("4k3/4r3/8/8/4P3/8/8/4KR2 b - - 0 1");
-    EXPECT_EQ(evaluateEndgame(p, -FULL, FULL, evalState), evaluateRookEnding(p, -FULL, FULL, evalState));
+    EXPECT_EQ(evaluateEndgame(evalContext, p, -FULL, FULL, evalState), evaluateRookEnding(p, -FULL, FULL, evalState));
 }
 
 TEST_F(EndgameTest, StaticScoreUsesTheEndgameEvaluatorInTheEndgamePhase) {
     load("8/8/8/4k3/8/8/8/1N2K1N1 w - - 0 1");
-    EXPECT_NE(staticScore(p), 0);
-    endgamePhase = true;
-    EXPECT_EQ(staticScore(p), 0);
+    EXPECT_NE(staticScore(evalContext, p), 0);
+    evalContext.endgamePhase = true;
+    EXPECT_EQ(staticScore(evalContext, p), 0);
     // Black to move: the evaluator's -340 turned to White's view.
     load("8/8/5PP1/8/8/2K5/k7/1r6 b - - 0 1");
-    EXPECT_EQ(staticScore(p), 340);
+    EXPECT_EQ(staticScore(evalContext, p), 340);
 }
 
 TEST_F(EndgameTest, EditedBoardsStayInBounds) {
@@ -541,9 +541,9 @@ TEST_F(EndgameTest, EditedBoardsStayInBounds) {
             for (Position* q : {&p, &mirrored}) {
                 giveMove(*q, side);
                 for (int ply : {0, 5}) {
-                    searchPly = ply;
-                    int full = evaluateEndgame(*q, -FULL, FULL, evalState);
-                    int narrow = evaluateEndgame(*q, -1, 0, evalState);
+                    evalContext.ply = ply;
+                    int full = evaluateEndgame(evalContext, *q, -FULL, FULL, evalState);
+                    int narrow = evaluateEndgame(evalContext, *q, -1, 0, evalState);
                     EXPECT_LT(std::abs(full), 200000) << fen;
                     EXPECT_LT(std::abs(narrow), 200000) << fen;
                 }

@@ -24,8 +24,8 @@ class EvaluateTest : public testing::Test {
 protected:
     void SetUp() override { prepareEvaluation(); }
     void TearDown() override {
-        iterationDepth = 0;
-        endgamePhase = false;
+        evalContext.iterationDepth = 0;
+        evalContext.endgamePhase = false;
     }
     Position p;
 };
@@ -33,7 +33,7 @@ protected:
 // White's point of view sum of the terms that join the partial score.
 int earlyTerms(const Position& p) {
     BalanceTerms b = balanceTerms(p);
-    return centrePawnTerm(p) + kingProximityTerm(p) + castledKingBishopTerm(p) +
+    return centrePawnTerm(evalContext, p) + kingProximityTerm(p) + castledKingBishopTerm(p) +
            computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]) + b.bishopPair + b.minorImbalance;
 }
 
@@ -50,10 +50,10 @@ int partialScore(const Position& p, int expected) {
     int result;
     if (m >= expected - 292 && m < expected + 109) {
         int beta = expected - 91;
-        result = evaluate(p, beta - 1, beta, evalState);
+        result = evaluate(evalContext, p, beta - 1, beta, evalState);
     } else {
         int alpha = expected + 91;
-        result = evaluate(p, alpha, alpha + 1, evalState);
+        result = evaluate(evalContext, p, alpha, alpha + 1, evalState);
     }
     EXPECT_TRUE(evalState.attackMapsValid) << "the first lazy exit fired";
     return result;
@@ -72,7 +72,7 @@ TEST_F(EvaluateTest, FirstLazyExitReturnsMaterialOutsideTheWindowByTwoHundred) {
         {-FULL, FULL, false},
     };
     for (const Case& c : cases) {
-        int score = evaluate(p, c.alpha, c.beta, evalState);
+        int score = evaluate(evalContext, p, c.alpha, c.beta, evalState);
         EXPECT_EQ(!evalState.attackMapsValid, c.lazy) << c.alpha << " " << c.beta;
         if (c.lazy) {
             EXPECT_EQ(score, 560) << c.alpha << " " << c.beta;
@@ -80,18 +80,18 @@ TEST_F(EvaluateTest, FirstLazyExitReturnsMaterialOutsideTheWindowByTwoHundred) {
     }
     // Black to move sees the material from its side.
     setUpEvalPosition(p, "6k1/8/8/8/8/8/8/R5K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -359, -358, evalState), -560);
+    EXPECT_EQ(evaluate(evalContext, p, -359, -358, evalState), -560);
     EXPECT_FALSE(evalState.attackMapsValid);
 }
 
 TEST_F(EvaluateTest, StartPositionIsLevelAndNeverLazyForAWindowHoldingZero) {
     setUpPosition(p, true);
-    updateOutOfOpening(p);
+    updateOutOfOpening(evalContext, p);
     EXPECT_EQ(p.material[WHITE], 7280);
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 0);
-    EXPECT_EQ(evaluate(p, -1, 1, evalState), 0);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 0);
+    EXPECT_EQ(evaluate(evalContext, p, -1, 1, evalState), 0);
     EXPECT_TRUE(evalState.attackMapsValid);
-    EXPECT_EQ(evaluate(p, -199, 0, evalState), 0);
+    EXPECT_EQ(evaluate(evalContext, p, -199, 0, evalState), 0);
     EXPECT_TRUE(evalState.attackMapsValid);
 }
 
@@ -101,12 +101,12 @@ TEST_F(EvaluateTest, SecondLazyExitReturnsThePartialScore) {
     int expected = materialForMover(p) + earlyTerms(p);
     EXPECT_EQ(partialScore(p, expected), expected);
     // The same position with the full window adds the piece terms.
-    int full = evaluate(p, -FULL, FULL, evalState);
+    int full = evaluate(evalContext, p, -FULL, FULL, evalState);
     EXPECT_NE(full, expected);
     // Exactly 90 outside the window is not yet lazy, on either side.
-    EXPECT_EQ(evaluate(p, expected - 91, expected - 90, evalState), full);
-    EXPECT_EQ(evaluate(p, expected + 90, expected + 91, evalState), full);
-    EXPECT_EQ(evaluate(p, expected + 91, expected + 92, evalState), expected);
+    EXPECT_EQ(evaluate(evalContext, p, expected - 91, expected - 90, evalState), full);
+    EXPECT_EQ(evaluate(evalContext, p, expected + 90, expected + 91, evalState), full);
+    EXPECT_EQ(evaluate(evalContext, p, expected + 91, expected + 92, evalState), expected);
     EXPECT_TRUE(evalState.attackMapsValid);
 }
 
@@ -131,7 +131,7 @@ TEST_F(EvaluateTest, ThreatAssessmentEarlyReturns) {
     };
     for (const Case& c : cases) {
         setUpEvalPosition(p, c.fen);
-        EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), c.expected) << c.what;
+        EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), c.expected) << c.what;
     }
 }
 
@@ -139,15 +139,15 @@ TEST_F(EvaluateTest, HangingEnemyPieceEndsTheEvaluation) {
     // Rooks on d1 and d8 attack each other, both undefended: White's best
     // capture is worth 560 / 4 = 140, and White has one hanging piece.
     setUpEvalPosition(p, "3r2k1/8/8/8/8/8/8/3R2K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 + earlyTerms(p));
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 + earlyTerms(p));
     // Black to move: the same from Black's side.
     setUpEvalPosition(p, "3r2k1/8/8/8/8/8/8/3R2K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 - earlyTerms(p));
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 140 + 0 - 4 * 1 - earlyTerms(p));
 
     // In check by an undefended knight that the g2 pawn can take: 335 / 4 = 83;
     // the white king counts as hanging (attacked, not defended).
     setUpEvalPosition(p, "6k1/8/8/8/8/5n2/6P1/6K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 83 + (3100 - 3335) - 4 * 1 + earlyTerms(p));
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 83 + (3100 - 3335) - 4 * 1 + earlyTerms(p));
 }
 
 TEST_F(EvaluateTest, MinorPieceAttackedByPawnAddsTwoHundredAndGoesOn) {
@@ -236,13 +236,13 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
     // h4 e5 g5), all safe: 7 + (12 + 12) / 2 + 7 = 26; table +5; distance
     // to g8 is 5: +2. Total W = 60 + 33 = 93, score 93 + 335 = 428.
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 w - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 428);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 428);
     EXPECT_EQ(knightTerm(p, evalState, 21), 33) << "read from the attack maps evaluate built";
-    EXPECT_EQ(staticScore(p), 428);
+    EXPECT_EQ(staticScore(evalContext, p), 428);
 
     setUpEvalPosition(p, "6k1/8/8/8/8/5N2/8/6K1 b - - 0 1");
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), -428);
-    EXPECT_EQ(staticScore(p), 428);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), -428);
+    EXPECT_EQ(staticScore(evalContext, p), 428);
 }
 
 // After 1. e4 (ply 1, still in the opening) the score for White is 188:
@@ -257,12 +257,12 @@ TEST_F(EvaluateTest, KnightPositionScoredByHand) {
 // (24 + 12 + 12 = 48). 212 without it, 188 with it.
 TEST_F(EvaluateTest, AfterE4ScoredByHand) {
     setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1);
-    EXPECT_FALSE(outOfOpening);
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), -188);
-    EXPECT_EQ(staticScore(p), 188);
-    EXPECT_EQ(centrePawnTerm(p), 100);
+    EXPECT_FALSE(evalContext.outOfOpening);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), -188);
+    EXPECT_EQ(staticScore(evalContext, p), 188);
+    EXPECT_EQ(centrePawnTerm(evalContext, p), 100);
     EXPECT_EQ(computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]), 25);
-    EXPECT_EQ(developmentTerm(p), 0);
+    EXPECT_EQ(developmentTerm(evalContext, p), 0);
     PieceTerms t;
     computePieceTerms(p, evalState, 0, t);
     EXPECT_EQ(t.bishops, 34);
@@ -289,7 +289,7 @@ TEST_F(EvaluateTest, BoardWithoutKingsStaysInsideTheTables) {
         setUpEvalPosition(p, fen);
         p.kingSquare[WHITE] = 100000;
         p.kingSquare[BLACK] = -7;
-        int score = evaluate(p, -FULL, FULL, evalState);
+        int score = evaluate(evalContext, p, -FULL, FULL, evalState);
         EXPECT_GT(score, -FULL) << fen;
         EXPECT_LT(score, FULL) << fen;
     }
@@ -302,16 +302,16 @@ TEST_F(EvaluateTest, BishopAndRookPositionsScoredByHand) {
     setUpEvalPosition(p, "7k/8/8/8/8/3B4/8/7K w - - 0 1");
     buildAttackMaps(p, evalState);
     EXPECT_EQ(bishopTerm(p, evalState, Sq::d3, 0), 45);
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 440);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 440);
 
     // Rook e1: 13 squares, all safe: (5 + 5) / 2 = 5; distance 8 gives
     // (7 - 8) / 4 = 0 truncated toward zero; open file +24. 560 + 29 = 589.
     setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K w - - 0 1");
     buildAttackMaps(p, evalState);
     EXPECT_EQ(rookTerm(p, evalState, Sq::e1), 29);
-    EXPECT_EQ(evaluate(p, -FULL, FULL, evalState), 589);
+    EXPECT_EQ(evaluate(evalContext, p, -FULL, FULL, evalState), 589);
     setUpEvalPosition(p, "7k/8/8/8/8/8/8/4R2K b - - 0 1");
-    EXPECT_EQ(staticScore(p), 589);
+    EXPECT_EQ(staticScore(evalContext, p), 589);
 }
 
 TEST_F(EvaluateTest, MinorImbalanceAndBishopPair) {
@@ -356,28 +356,28 @@ TEST_F(EvaluateTest, DevelopmentTermByCastlingState) {
     for (const Case& c : cases) {
         std::string fen = std::string("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b ") + c.castling + " - 0 1";
         setUpEvalPosition(p, fen.c_str(), 1);
-        EXPECT_EQ(developmentTerm(p), c.development) << c.castling;
-        EXPECT_FALSE(minorsDeveloped);
+        EXPECT_EQ(developmentTerm(evalContext, p), c.development) << c.castling;
+        EXPECT_FALSE(evalContext.minorsDeveloped);
     }
     // White has castled: no penalty whatever the rights bits say.
     setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b kq - 0 1", 1);
     p.castling |= WHITE_CASTLED;
-    EXPECT_EQ(developmentTerm(p), 14);
+    EXPECT_EQ(developmentTerm(evalContext, p), 14);
 }
 
 TEST_F(EvaluateTest, MinorsDevelopedIsRefreshedOnlyBeforeTheSearchDeepens) {
     setUpEvalPosition(p, "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 0 1", 1);
-    iterationDepth = 8;
-    minorsDeveloped = true;
-    EXPECT_EQ(developmentTerm(p), 0);
-    EXPECT_TRUE(minorsDeveloped);
-    minorsDeveloped = false;
-    EXPECT_EQ(developmentTerm(p), 14);
-    iterationDepth = 0;
+    evalContext.iterationDepth = 8;
+    evalContext.minorsDeveloped = true;
+    EXPECT_EQ(developmentTerm(evalContext, p), 0);
+    EXPECT_TRUE(evalContext.minorsDeveloped);
+    evalContext.minorsDeveloped = false;
+    EXPECT_EQ(developmentTerm(evalContext, p), 14);
+    evalContext.iterationDepth = 0;
     // Every minor off its home square.
     setUpEvalPosition(p, "r2qk2r/pppppppp/2nb1nb1/8/8/2NB1NB1/PPPPPPPP/R2QK2R w KQkq - 0 1", 10);
-    EXPECT_EQ(developmentTerm(p), 0);
-    EXPECT_TRUE(minorsDeveloped);
+    EXPECT_EQ(developmentTerm(evalContext, p), 0);
+    EXPECT_TRUE(evalContext.minorsDeveloped);
 }
 
 TEST_F(EvaluateTest, TrappedBishops) {
@@ -401,18 +401,18 @@ TEST_F(EvaluateTest, TrappedBishops) {
 TEST_F(EvaluateTest, CentrePawnsInTheFirstMoves) {
     const char* afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
     setUpEvalPosition(p, afterE4, 1);
-    EXPECT_FALSE(outOfOpening);
-    EXPECT_EQ(centrePawnTerm(p), 100);  // counted twice in the opening
-    endgamePhase = true;
-    EXPECT_EQ(centrePawnTerm(p), 50);
-    endgamePhase = false;
+    EXPECT_FALSE(evalContext.outOfOpening);
+    EXPECT_EQ(centrePawnTerm(evalContext, p), 100);  // counted twice in the opening
+    evalContext.endgamePhase = true;
+    EXPECT_EQ(centrePawnTerm(evalContext, p), 50);
+    evalContext.endgamePhase = false;
     setUpEvalPosition(p, afterE4, 3);
-    EXPECT_EQ(centrePawnTerm(p), 0);
+    EXPECT_EQ(centrePawnTerm(evalContext, p), 0);
     setUpEvalPosition(p, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1", 2);
-    EXPECT_EQ(centrePawnTerm(p), 0);
+    EXPECT_EQ(centrePawnTerm(evalContext, p), 0);
     // Without White's castling rights only Black's part remains.
     setUpEvalPosition(p, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w kq - 0 1", 2);
-    EXPECT_EQ(centrePawnTerm(p), -100);
+    EXPECT_EQ(centrePawnTerm(evalContext, p), -100);
 }
 
 TEST_F(EvaluateTest, OpeningPhaseTest) {
@@ -439,7 +439,7 @@ TEST_F(EvaluateTest, OpeningPhaseTest) {
     for (const Case& c : cases) {
         setUpEvalPosition(p, c.fen, c.plies);
         EXPECT_EQ(isOutOfOpening(p), c.out) << c.fen << " " << c.plies;
-        EXPECT_EQ(outOfOpening, c.out);
+        EXPECT_EQ(evalContext.outOfOpening, c.out);
     }
 }
 

@@ -18,12 +18,12 @@ class PawnEndingTest : public testing::Test {
 protected:
     void SetUp() override {
         prepareEvaluation();
-        searchPly = 0;
+        evalContext.ply = 0;
     }
-    void TearDown() override { searchPly = 0; }
+    void TearDown() override { evalContext.ply = 0; }
     int scoreOf(const char* fen, int alpha = -WIDE, int beta = WIDE) {
         setUpEvalPosition(p, fen);
-        return evaluatePawnEnding(p, alpha, beta, evalState);
+        return evaluatePawnEnding(evalContext, p, alpha, beta, evalState);
     }
     Position p, mirrored;
 };
@@ -74,15 +74,15 @@ TEST_F(PawnEndingTest, KingAndPawnRule) {
         {a1, h1, d8, true, KPK_UNKNOWN, "pawn on the last rank"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kingPawnVersusKing(c.attacker, c.defender, c.pawn, c.defenderToMove), c.expected) << c.why;
+        EXPECT_EQ(kingPawnVersusKing(c.attacker, c.defender, c.pawn, c.defenderToMove, 0), c.expected) << c.why;
 }
 
 TEST_F(PawnEndingTest, WinsCountTheSearchPly) {
-    searchPly = 5;
-    EXPECT_EQ(kingPawnVersusKing(e6, e8, e5, true), 788 - 5);
-    EXPECT_EQ(kingPawnVersusKing(d6, d8, d7, false), 799 - 5);
-    EXPECT_EQ(kingPawnVersusKing(e6, d8, d7, true), 800 - 5);
-    EXPECT_EQ(kingPawnVersusKing(c7, a1, d7, false), 800);
+    const int ply = 5;
+    EXPECT_EQ(kingPawnVersusKing(e6, e8, e5, true, ply), 788 - ply);
+    EXPECT_EQ(kingPawnVersusKing(d6, d8, d7, false, ply), 799 - ply);
+    EXPECT_EQ(kingPawnVersusKing(e6, d8, d7, true, ply), 800 - ply);
+    EXPECT_EQ(kingPawnVersusKing(c7, a1, d7, false, ply), 800);
 }
 
 // Each position is scored as given and colour-mirrored (ranks mirrored,
@@ -134,7 +134,7 @@ TEST_F(PawnEndingTest, ScoresByHand) {
     for (const Case& c : cases) {
         EXPECT_EQ(scoreOf(c.fen), c.expected) << c.why;
         mirrorPosition(p, mirrored);
-        EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState), c.expected) << c.why << " (mirrored)";
+        EXPECT_EQ(evaluatePawnEnding(evalContext, mirrored, -WIDE, WIDE, evalState), c.expected) << c.why << " (mirrored)";
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(PawnEndingTest, OppositionByPlainSquareDifference) {
     // kings -33 + 11; opposition +30 with Black to move; h3 and a6 2 each.
     EXPECT_EQ(scoreOf("8/8/p7/8/8/7P/1k6/7K b - - 0 1"), -(-33 + 11 - 400 + 30 + 2 - 2));
     mirrorPosition(p, mirrored);
-    EXPECT_EQ(evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState), 392 + 30);
+    EXPECT_EQ(evaluatePawnEnding(evalContext, mirrored, -WIDE, WIDE, evalState), 392 + 30);
 }
 
 TEST_F(PawnEndingTest, LazyExitReturnsTheMaterial) {
@@ -178,7 +178,7 @@ TEST_F(PawnEndingTest, BoardsNoGameReaches) {
         EXPECT_GT(score, -5000) << fen;
         EXPECT_LT(score, 5000) << fen;
         mirrorPosition(p, mirrored);
-        evaluatePawnEnding(mirrored, -WIDE, WIDE, evalState);
+        evaluatePawnEnding(evalContext, mirrored, -WIDE, WIDE, evalState);
     }
     // White a1, kings e1 and e8: the rule sees a pawn on its first rank with
     // seven moves to go and the defender in the square: the sentinel, then the

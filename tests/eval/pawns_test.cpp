@@ -51,9 +51,9 @@ TEST_F(PawnTest, HashReturnsTheFreshScore) {
     int positions = 0;
     forEachRandomPosition(4, 60, 7, [&](Position& q) {
         int fresh = computePawnStructure(q.pawns[WHITE], q.pawns[BLACK]);
-        ASSERT_EQ(pawnStructureScore(q), fresh);
-        ASSERT_EQ(pawnStructureScore(q), fresh);  // now from the table
-        const PawnHashEntry& e = pawnHash[pawnHashIndex(q.pawns[WHITE], q.pawns[BLACK])];
+        ASSERT_EQ(pawnStructureScore(evalContext, q), fresh);
+        ASSERT_EQ(pawnStructureScore(evalContext, q), fresh);  // now from the table
+        const PawnHashEntry& e = evalContext.pawnHash[pawnHashIndex(q.pawns[WHITE], q.pawns[BLACK])];
         ASSERT_EQ(e.white, q.pawns[WHITE]);
         ASSERT_EQ(e.black, q.pawns[BLACK]);
         ASSERT_EQ(e.score, fresh);

@@ -43,16 +43,16 @@ struct Terms {
 
 Terms termsOf(const Position& p) {
     Terms t;
-    updateOutOfOpening(p);
+    updateOutOfOpening(evalContext, p);
     buildAttackMaps(p, evalState);
     BalanceTerms b = balanceTerms(p);
     t.structure = computePawnStructure(p.pawns[WHITE], p.pawns[BLACK]);
     t.imbalance = b.minorImbalance;
     t.pair = b.bishopPair;
     t.blocked = b.blockedPawnColour;
-    t.development = developmentTerm(p);
+    t.development = developmentTerm(evalContext, p);
     t.trapped = trappedBishopTerm(p);
-    t.centre = centrePawnTerm(p);
+    t.centre = centrePawnTerm(evalContext, p);
     t.proximity = kingProximityTerm(p);
     t.kingBishop = castledKingBishopTerm(p);
     PieceTerms pt;
@@ -142,12 +142,12 @@ TEST_F(SymmetryTest, MirroredPositionsGetOppositeTerms) {
         }
         if (a.pawnBlock == 0 && b.pawnBlock == 0 && checkers(p) < 2) {
             wholeScores++;
-            updateOutOfOpening(p);
-            int full = evaluate(p, -32767, 32767, evalState);
-            int narrow = evaluate(p, -50, 50, evalState);
-            updateOutOfOpening(mirrored);
-            EXPECT_EQ(full, evaluate(mirrored, -32767, 32767, evalState));
-            EXPECT_EQ(narrow, evaluate(mirrored, -50, 50, evalState));
+            updateOutOfOpening(evalContext, p);
+            int full = evaluate(evalContext, p, -32767, 32767, evalState);
+            int narrow = evaluate(evalContext, p, -50, 50, evalState);
+            updateOutOfOpening(evalContext, mirrored);
+            EXPECT_EQ(full, evaluate(evalContext, mirrored, -32767, 32767, evalState));
+            EXPECT_EQ(narrow, evaluate(evalContext, mirrored, -50, 50, evalState));
         }
     });
     EXPECT_GT(compared, 3000);

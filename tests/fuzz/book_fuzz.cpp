@@ -74,15 +74,13 @@ void sourceRow(const uint8_t* data, size_t size) {
     static Position p;
     setUpPosition(p, true);
     for (Move m : line.moves) {
-        const int start = moveList.count;
-        generateMoves(p, moveList, false);
+        MoveList moves;
+        generateMoves(p, moves, false);
         bool legal = false;
-        for (int k = start; k < moveList.count; k++) legal = legal || moveList.entries[k].move == m;
-        moveList.count = start;
+        for (int k = 0; k < moves.count; k++) legal = legal || moves.entries[k].move == m;
         if (!legal) __builtin_trap();
         makeMove(p, m);
     }
-    searchPly = 0;
 }
 
 }  // namespace

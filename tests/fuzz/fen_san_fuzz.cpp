@@ -52,22 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFen(p, again, sizeof again);
     if (strcmp(fen, again) != 0) __builtin_trap();
 
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    static MoveList legal;
+    legal.count = 0;
+    generateMoves(p, legal, false);
     size_t i = 0;
     while (i < rest.size()) {
         while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\n')) ++i;
         const size_t tokenStart = i;
         while (i < rest.size() && rest[i] != ' ' && rest[i] != '\n') ++i;
-        if (i > tokenStart) sanToMove(p, p.sideToMove, rest.substr(tokenStart, i - tokenStart).c_str(), start);
+        if (i > tokenStart) sanToMove(p, p.sideToMove, rest.substr(tokenStart, i - tokenStart).c_str(), legal);
     }
-    const int end = moveList.count;
-    for (int k = start; k < end; ++k) {
+    for (int k = 0; k < legal.count; ++k) {
         char text[MOVE_TEXT_SIZE];
-        moveToText(text, moveList.entries[k].move);
-        moveToSan(p, p.sideToMove, moveList.entries[k].move, text);
-        sanToMove(p, p.sideToMove, text, start);
+        moveToText(text, legal.entries[k].move);
+        moveToSan(p, p.sideToMove, legal.entries[k].move, text);
+        sanToMove(p, p.sideToMove, text, legal);
     }
-    moveList.count = start;
     return 0;
 }

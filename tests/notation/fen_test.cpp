@@ -241,17 +241,12 @@ TEST(EpdBestMoves, ReadsTheBmListUpToTheSemicolon) {
     EXPECT_EQ(epdBestMoves.count, 0) << "the first bm is inside the id";
 }
 
-TEST(EpdBestMoves, ReadsForBlackAndLeavesTheMoveListAsItWas) {
-    moveList.count = 3;
+TEST(EpdBestMoves, ReadsForBlack) {
     ASSERT_EQ(readFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - bm Nf6 a6;", true), "");
-    EXPECT_EQ(moveList.count, 0) << "setting up a position empties the list";
-    moveList.count = 3;
     readFenFields(position, "b KQkq - bm Nf6 a6;", true);
-    EXPECT_EQ(moveList.count, 3);
     ASSERT_EQ(epdBestMoves.count, 2);
     EXPECT_EQ(epdBestMoves.moves[0], makeMoveWord(62, 45, 0));
     EXPECT_EQ(epdBestMoves.moves[1], makeMoveWord(48, 40, 0));
-    moveList.count = 0;
 }
 
 TEST(EpdBestMoves, CountersAreNotReadFromEpdLines) {
@@ -327,7 +322,6 @@ TEST(FenReader, HalfMoveCounterIsTheFiftyMoveCount) {
         EXPECT_EQ(position.halfmoveClock, c.reversible);
     }
     clearGameStartPosition();
-    moveList.count = 0;
 }
 
 TEST(PositionFiles, LoadAndSaveWithFenCompletion) {

@@ -152,17 +152,16 @@ struct SpecialMoves {
 void playRandomGame(Position& p, std::mt19937& random, int plies, SpecialMoves& seen) {
     newGame(p);
     for (int ply = 0; ply < plies; ++ply) {
-        const int start = moveList.count;
-        generateMoves(p, moveList, false);
+        MoveList legal;
+        generateMoves(p, legal, false);
         std::vector<Move> moves, special;
-        for (int k = start; k < moveList.count; ++k) {
-            const Move m = moveList.entries[k].move;
+        for (int k = 0; k < legal.count; ++k) {
+            const Move m = legal.entries[k].move;
             moves.push_back(m);
             const int from = moveFrom(m), to = moveTo(m);
             const bool castling = (p.board[from] & 63) == KING && (to - from == 2 || from - to == 2);
             if (movePromotion(m) || moveIsEnPassant(m) || castling) special.push_back(m);
         }
-        moveList.count = start;
         if (moves.empty()) return;
         const std::vector<Move>& from = !special.empty() && random() % 4 != 0 ? special : moves;
         const Move m = from[random() % from.size()];
@@ -202,11 +201,10 @@ TEST(PgnRoundTrip, RandomGamesFromSetUpPositionsKeepTheirStart) {
         startFromFen(game, fen);
         start = game;
         for (int ply = 0; ply < 30 + g; ++ply) {
-            const int first = moveList.count;
-            generateMoves(game, moveList, false);
-            const int count = moveList.count - first;
-            const Move m = count > 0 ? moveList.entries[first + (int)(random() % count)].move : NULL_MOVE;
-            moveList.count = first;
+            MoveList legal;
+            generateMoves(game, legal, false);
+            const int count = legal.count;
+            const Move m = count > 0 ? legal.entries[(int)(random() % count)].move : NULL_MOVE;
             if (m == NULL_MOVE) break;
             ASSERT_TRUE(playGameMove(game, m, 8));
         }

@@ -56,17 +56,17 @@ bool otherPieceOfKind(const Position& p, Move expected, Move read) {
     return p.board[moveFrom(read)] == p.board[moveFrom(expected)];
 }
 
-bool isLegal(Move m, int legalStart) {
-    for (int i = legalStart; i < moveList.count; ++i)
-        if (moveList.entries[i].move == m) return true;
+bool isLegal(Move m, const MoveList& legal) {
+    for (int i = 0; i < legal.count; ++i)
+        if (legal.entries[i].move == m) return true;
     return false;
 }
 
 // The library's text names the piece unambiguously among the legal moves;
 // the reader may still take a pinned piece of the same kind by geometry.
-bool geometryChoice(const Position& p, Move expected, Move read, int legalStart) {
+bool geometryChoice(const Position& p, Move expected, Move read, const MoveList& legal) {
     const int type = p.board[moveFrom(expected)] & 63;
-    return (type == BISHOP || type == QUEEN) && otherPieceOfKind(p, expected, read) && !isLegal(read, legalStart);
+    return (type == BISHOP || type == QUEEN) && otherPieceOfKind(p, expected, read) && !isLegal(read, legal);
 }
 
 }  // namespace
@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
     static Position p;
     long positions = 0, moves = 0, matched = 0, excluded = 0, failures = 0;
     long writerSame = 0, writerDisambiguation = 0, writerGeometry = 0, writerReadBack = 0, writerAmbiguous = 0;
-    int legalStart = 0;
+    static MoveList legal;
     std::string line, fen;
     long listed = 0;
     // Every position lists exactly our legal moves.
     auto checkCount = [&]() {
-        if (positions > 0 && listed != moveList.count - legalStart) {
-            printf("%s: %ld moves listed, %d legal here\n", fen.c_str(), listed, moveList.count - legalStart);
+        if (positions > 0 && listed != legal.count) {
+            printf("%s: %ld moves listed, %d legal here\n", fen.c_str(), listed, legal.count);
             ++failures;
         }
         listed = 0;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         if (line.rfind("F ", 0) == 0) {
             checkCount();
             fen = line.substr(2);
-            moveList.count = 0;
+            legal.count = 0;
             setUpPosition(p, false);
             const char* message = readFenBoard(p, fen.c_str());
             if (*message) {
@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             readFenFields(p, fen.c_str() + fen.find(' ') + 1, false);
-            legalStart = moveList.count;
-            generateMoves(p, moveList, false);
+            generateMoves(p, legal, false);
             ++positions;
             continue;
         }
@@ -127,8 +126,8 @@ int main(int argc, char** argv) {
         ++moves;
         ++listed;
         Move expected = SAN_NO_MOVE;
-        for (int i = legalStart; i < moveList.count; ++i) {
-            const Move m = moveList.entries[i].move;
+        for (int i = 0; i < legal.count; ++i) {
+            const Move m = legal.entries[i].move;
             if (moveFrom(m) == squareOf(from) && moveTo(m) == squareOf(to) &&
                 (movePromotion(m) & 63) == promotionType(promotion))
                 expected = m;
@@ -140,10 +139,10 @@ int main(int argc, char** argv) {
         }
 
         reportCount = 0;
-        const Move read = sanToMove(p, p.sideToMove, san, legalStart);
+        const Move read = sanToMove(p, p.sideToMove, san, legal);
         if (read == expected && reportCount == 0) {
             ++matched;
-        } else if (geometryChoice(p, expected, read, legalStart)) {
+        } else if (geometryChoice(p, expected, read, legal)) {
             ++excluded;
         } else {
             printf("%s: %s read as %08x, expected %08x (%d reports)\n", fen.c_str(), san, read, expected, reportCount);
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
         reportCount = 0;
-        const Move again = sanToMove(p, p.sideToMove, ourText.c_str(), legalStart);
+        const Move again = sanToMove(p, p.sideToMove, ourText.c_str(), legal);
         if (again == expected && reportCount == 0) ++writerReadBack;
         else if (otherPieceOfKind(p, expected, again)) ++writerAmbiguous;
         else {

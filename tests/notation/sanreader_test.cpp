@@ -23,11 +23,10 @@ struct ReadResult {
 ReadResult readSan(const char* fen, const char* token) {
     static Position p;
     setUpTestPosition(p, fen);
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     ReportCollector collector;
-    Move m = sanToMove(p, p.sideToMove, token, start);
-    moveList.count = start;
+    Move m = sanToMove(p, p.sideToMove, token, legal);
     return {m, collector.reports};
 }
 
@@ -199,8 +198,10 @@ TEST(SanReaderLimits, WithoutLegalMovesRooksAndKnightsAreNotFound) {
     static Position p;
     setUpTestPosition(p, START);
     ReportCollector collector;
-    EXPECT_EQ(sanToMove(p, WHITE, "Nf3", moveList.count), SAN_NO_MOVE);
-    EXPECT_EQ(sanToMove(p, WHITE, "Nf3", -5), SAN_NO_MOVE);
+    MoveList none, negative;
+    negative.count = -5;
+    EXPECT_EQ(sanToMove(p, WHITE, "Nf3", none), SAN_NO_MOVE);
+    EXPECT_EQ(sanToMove(p, WHITE, "Nf3", negative), SAN_NO_MOVE);
     EXPECT_EQ(collector.reports.size(), 2u);
 }
 
@@ -208,12 +209,11 @@ TEST(SanReaderLimits, BishopsAndQueensAreFoundByGeometryEvenWhenPinned) {
     // The d1 queen is pinned by the a1 rook; the f5 queen could go to d3.
     static Position p;
     setUpTestPosition(p, "4k3/8/8/5Q2/8/8/8/r2QK3 w - - 0 1");
-    const int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     ReportCollector collector;
-    EXPECT_EQ(sanToMove(p, WHITE, "Qd3", start), makeMoveWord(3, 19, 0));
-    EXPECT_EQ(sanToMove(p, WHITE, "Qfd3", start), makeMoveWord(37, 19, 0));
-    moveList.count = start;
+    EXPECT_EQ(sanToMove(p, WHITE, "Qd3", legal), makeMoveWord(3, 19, 0));
+    EXPECT_EQ(sanToMove(p, WHITE, "Qfd3", legal), makeMoveWord(37, 19, 0));
     EXPECT_TRUE(collector.reports.empty());
 }
 

@@ -169,8 +169,8 @@ TEST_P(StopCheck, DecidesAndKeepsTheLine) {
     xboardSeen = true;
     uciMode = c.uci;
     analyzeMode = c.analyze;
-    lastScore = c.score;
-    discardMove = false;
+    engine.search->lastScore = c.score;
+    engine.limits.discardMove = false;
     send(std::string(c.line) + "\n");
     EXPECT_EQ(stopCheck(), c.stops);
     EXPECT_EQ(linePending, c.stillPending);
@@ -178,8 +178,8 @@ TEST_P(StopCheck, DecidesAndKeepsTheLine) {
     EXPECT_EQ(pendingLine, isBlankLine(c.line) ? "" : c.line);
     char held[COMMAND_BUFFER_SIZE];
     EXPECT_EQ(takeHeldLine(held, sizeof held), c.held);
-    EXPECT_EQ(discardMove, c.discards);
-    discardMove = false;
+    EXPECT_EQ(engine.limits.discardMove, c.discards);
+    engine.limits.discardMove = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,11 +228,11 @@ TEST_F(InputTest, PonderhitSetsTheFlagOnlyInAPonderSearch) {
     uciMode = true;
     send("ponderhit\nponderhit\n");
     EXPECT_FALSE(stopCheck());
-    EXPECT_FALSE(ponderHit) << "a timed search has no ponder hit to take";
-    pondering = true;
+    EXPECT_FALSE(engine.limits.ponderHit) << "a timed search has no ponder hit to take";
+    engine.limits.pondering = true;
     EXPECT_FALSE(stopCheck());
-    EXPECT_TRUE(ponderHit);
-    pondering = false;
+    EXPECT_TRUE(engine.limits.ponderHit);
+    engine.limits.pondering = false;
 }
 
 TEST_F(InputTest, SwitchesDuringTheSearchAreSetAtOnce) {
@@ -261,7 +261,7 @@ TEST_F(InputTest, BlankLineIsNoArrival) {
 
 TEST_F(InputTest, HeldLinesComeBackInOrderBeforeTheLineThatStopped) {
     xboardSeen = true;
-    lastScore = 0;
+    engine.search->lastScore = 0;
     send("draw\nping 3\ne2e4\n");
     EXPECT_FALSE(stopCheck());
     EXPECT_FALSE(stopCheck());
@@ -289,8 +289,8 @@ TEST_F(InputTest, UciReaderTakesThePendingLineFirst) {
 TEST_F(InputTest, StatusLineInAnalysis) {
     xboardSeen = true;
     analyzeMode = true;
-    nodeCount = 12345;
-    iterationDepth = 47;
+    engine.search->nodeCount = 12345;
+    engine.search->iterationDepth = 47;
     send(".\n");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(stopCheck());
@@ -302,14 +302,14 @@ TEST_F(InputTest, StatusLineInAnalysis) {
 TEST_F(InputTest, StatusLineCountsBeyond32Bits) {
     xboardSeen = true;
     analyzeMode = true;
-    nodeCount = 6000000000LL;
-    iterationDepth = 47;
+    engine.search->nodeCount = 6000000000LL;
+    engine.search->iterationDepth = 47;
     send(".\n");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(stopCheck());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" 6000000000 5 0 0 a1a1 \n"), std::string::npos) << out;
-    nodeCount = 0;
+    engine.search->nodeCount = 0;
 }
 
 }  // namespace

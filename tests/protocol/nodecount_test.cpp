@@ -36,15 +36,15 @@ bool isThinkingLine(const std::string& out, const std::string& nodeField) {
 class NodeCount : public testing::Test {
 protected:
     void SetUp() override {
-        iterationDepth = 8;
-        pvLength[0] = 0;
-        searchStart = tickCount();
+        engine.search->iterationDepth = 8;
+        engine.search->pvLength[0] = 0;
+        engine.limits.searchStart = tickCount();
     }
     void TearDown() override {
-        nodeCount = 0;
-        iterationDepth = 0;
+        engine.search->nodeCount = 0;
+        engine.search->iterationDepth = 0;
         analyzeMode = false;
-        extraTime = 0;
+        engine.limits.extraTime = 0;
     }
 };
 
@@ -58,9 +58,9 @@ TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
         {BEYOND_32_BITS, "6000000000"},
     };
     for (const Case& c : cases) {
-        nodeCount = c.nodes;
+        engine.search->nodeCount = c.nodes;
         testing::internal::CaptureStdout();
-        winboardThinking(5, false);
+        winboardThinking(*engine.search, 5, false);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(isThinkingLine(out, c.field)) << out;
     }
@@ -73,8 +73,8 @@ TEST_F(NodeCount, AnalysisListShowsTheWholeCount) {
     displayPosition = &shown;
     analyzeMode = true;
     takeThinkingLines();
-    nodeCount = BEYOND_32_BITS;
-    reportThinking(5, false);
+    engine.search->nodeCount = BEYOND_32_BITS;
+    reportThinking(*engine.search, 5, false);
     std::vector<std::string> lines = takeThinkingLines();
     displayPosition = before;
     ASSERT_EQ(lines.size(), 1u);

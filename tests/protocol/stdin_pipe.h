@@ -32,8 +32,8 @@ protected:
         linePending = false;
         pendingLine.clear();
         analyzeMode = false;
-        pondering = false;
-        ponderHit = false;
+        engine.limits.pondering = false;
+        engine.limits.ponderHit = false;
     }
     void TearDown() override {
         if (writer >= 0) close(writer);

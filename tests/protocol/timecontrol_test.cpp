@@ -36,10 +36,10 @@ protected:
         timeFactor = ENGINE_SHARE;
         timeControl = TimeControl{};
         clearTimeStatistics();
-        timeLimit = INITIAL_TIME_LIMIT;
-        clockCheckInterval = INITIAL_CLOCK_CHECK_INTERVAL;
+        engine.limits.timeLimit = INITIAL_TIME_LIMIT;
+        engine.limits.clockCheckInterval = INITIAL_CLOCK_CHECK_INTERVAL;
     }
-    void TearDown() override { maxSearchPlies = MAX_ITERATION_PLIES; }
+    void TearDown() override { engine.limits.maxPlies = MAX_ITERATION_PLIES; }
 };
 
 TEST_P(TimeBudget, FollowsTheTimeControl) {
@@ -53,19 +53,19 @@ TEST_P(TimeBudget, FollowsTheTimeControl) {
     }
     EXPECT_EQ(timeControl.mode, c.mode);
     EXPECT_EQ(timeControl.movesPerPeriod, c.movesPerPeriod);
-    EXPECT_NEAR(timeLimit, c.limit, 0.01);
-    EXPECT_EQ(clockCheckInterval, c.interval);
+    EXPECT_NEAR(engine.limits.timeLimit, c.limit, 0.01);
+    EXPECT_EQ(engine.limits.clockCheckInterval, c.interval);
     EXPECT_EQ(timeLimitCount, c.budgets);
-    EXPECT_EQ(maxSearchPlies, c.plies);
+    EXPECT_EQ(engine.limits.maxPlies, c.plies);
     // Whatever the formula says, a search never spends more than half the
     // clock (all of a fixed time's own clock), and something while the
     // clock shows time.
     float most = timeControl.moveTimeCentiseconds > 0 ? clock : clock / 2.0f;
     if (clock >= 0) {
-        EXPECT_LE(timeLimit * ENGINE_SHARE, most);
+        EXPECT_LE(engine.limits.timeLimit * ENGINE_SHARE, most);
     }
     if (clock > 0) {
-        EXPECT_GT(timeLimit, 0.0f);
+        EXPECT_GT(engine.limits.timeLimit, 0.0f);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(TimeBudget, LaterLimitsLeanOnTheAverage) {
     levelCommand("level 40 5 0");
     timeCommand("time 30000", 0);  // 2250
     timeCommand("time 60000", 0);  // 4500 leans towards 2250
-    EXPECT_NEAR(timeLimit, 2250.0f + 0.4f * (4500.0f - 2250.0f), 0.01);
+    EXPECT_NEAR(engine.limits.timeLimit, 2250.0f + 0.4f * (4500.0f - 2250.0f), 0.01);
 }
 
 TEST(TimeBudget, AverageIsGivenToThePureBudget) {
@@ -173,23 +173,23 @@ TEST(TimeBudget, IncrementsAreSecondsWithAFraction) {
 
 TEST(TimeBudget, NewGameLiftsTheDepthLimit) {
     EXPECT_TRUE(winboardClockCommand("sd 4", 0));
-    EXPECT_EQ(maxSearchPlies, 4);
+    EXPECT_EQ(engine.limits.maxPlies, 4);
     clearTimeStatistics();
-    EXPECT_EQ(maxSearchPlies, MAX_ITERATION_PLIES);
+    EXPECT_EQ(engine.limits.maxPlies, MAX_ITERATION_PLIES);
 }
 
 TEST(TimeBudget, OtherLinesAreNoClockCommands) {
     for (const char* line : {"stop", "sdx", "force", "result 1-0", "new"})
         EXPECT_EQ(winboardClockCommand(line, 0), strncmp(line, "sd", 2) == 0) << line;
-    maxSearchPlies = MAX_ITERATION_PLIES;
+    engine.limits.maxPlies = MAX_ITERATION_PLIES;
 }
 
 TEST(TimeBudget, TimeBeforeAnyLevelDoesNotDivideByZero) {
     timeControl = TimeControl{};
     clearTimeStatistics();
     timeCommand("time 6000", 0);
-    EXPECT_GT(timeLimit, 0.0f);
-    EXPECT_LT(timeLimit, 6000.0f);
+    EXPECT_GT(engine.limits.timeLimit, 0.0f);
+    EXPECT_LT(engine.limits.timeLimit, 6000.0f);
 }
 
 }  // namespace

@@ -55,16 +55,16 @@ TEST_P(GoLimits, SetTheBudget) {
     timeFactor = 0.4f;
     position(c.position);
     GoRequest go = readGoLine(c.go);
-    EXPECT_FLOAT_EQ(timeLimit, c.limit);
-    EXPECT_EQ(clockCheckInterval, c.interval);
-    EXPECT_EQ(maxSearchPlies, c.plies);
-    EXPECT_EQ(nodeLimit, c.nodes);
+    EXPECT_FLOAT_EQ(engine.limits.timeLimit, c.limit);
+    EXPECT_EQ(engine.limits.clockCheckInterval, c.interval);
+    EXPECT_EQ(engine.limits.maxPlies, c.plies);
+    EXPECT_EQ(engine.limits.nodeLimit, c.nodes);
     EXPECT_EQ(go.infinite, c.infinite);
     EXPECT_EQ(go.ponder, c.ponder);
-    EXPECT_EQ(pondering, c.ponder);
-    pondering = false;
-    maxSearchPlies = MAX_ITERATION_PLIES;
-    nodeLimit = 0;
+    EXPECT_EQ(engine.limits.pondering, c.ponder);
+    engine.limits.pondering = false;
+    engine.limits.maxPlies = MAX_ITERATION_PLIES;
+    engine.limits.nodeLimit = 0;
 }
 
 const char* const twoPlies = "position startpos moves e2e4 e7e5";

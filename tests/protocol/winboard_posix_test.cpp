@@ -15,7 +15,7 @@ namespace {
 TEST_F(InputTest, DrawOfferAcceptedWhenBehind) {
     xboardSeen = true;
     newGame();
-    lastScore = -1;
+    engine.search->lastScore = -1;
     send("draw\n");
     testing::internal::CaptureStdout();
     EXPECT_STREQ(readWinboardCommand(), "draw");
@@ -28,7 +28,7 @@ TEST_F(InputTest, DrawOfferAcceptedWhenBehind) {
 TEST_F(InputTest, DrawOfferNotAnsweredWhenLevelOrAhead) {
     xboardSeen = true;
     newGame();
-    lastScore = 0;
+    engine.search->lastScore = 0;
     send("draw\n");
     testing::internal::CaptureStdout();
     EXPECT_STREQ(readWinboardCommand(), "draw");

@@ -113,10 +113,10 @@ TEST_F(Exchange, SwapOffLetsEitherSideStop) {
 // between losing the mover for the victim and winning the victim outright,
 // and a gain on a square never exceeds what stands there.
 void checkBounds(Position& p, void*) {
-    int start = moveList.count;
-    generateMoves(p, moveList, true);
-    for (int i = start; i < moveList.count; i++) {
-        Move m = moveList.entries[i].move;
+    MoveList pseudo;
+    generateMoves(p, pseudo, true);
+    for (int i = 0; i < pseudo.count; i++) {
+        Move m = pseudo.entries[i].move;
         int victim = pieceValue[moveCaptured(m) & 63];
         int mover = pieceValue[p.board[moveFrom(m)] & 63];
         int value = staticExchange(p, moveFrom(m), moveTo(m));
@@ -126,7 +126,6 @@ void checkBounds(Position& p, void*) {
         EXPECT_GE(gain, 0);
         EXPECT_LE(gain, pieceValue[p.board[moveTo(m)] & 63]);
     }
-    moveList.count = start;
 }
 
 TEST_F(Exchange, ValuesStayWithinTheMaterialAtStake) { walkRandomGames(77, 2, 40, checkBounds, nullptr); }

@@ -11,6 +11,7 @@
 #include "search/ordering.h"
 #include "search/ordertables.h"
 #include "search/engine.h"
+#include "support/search_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -26,34 +27,22 @@ std::string moveText(Move m) {
     return text;
 }
 
+// Each test orders moves with a fresh context: empty killer and history
+// tables, ply 0, not in the endgame phase.
 class Ordering : public testing::Test {
 protected:
-    void SetUp() override {
-        pieceValue = defaultPieceValue;
-        clearOrderingTables();
-        savedPly = searchPly;
-        savedCount = moveList.count;
-        savedEndgame = endgamePhase;
-        endgamePhase = false;
-        searchPly = 0;
-    }
-    void TearDown() override {
-        clearOrderingTables();
-        searchPly = savedPly;
-        moveList.count = savedCount;
-        endgamePhase = savedEndgame;
-    }
-    // The score of one move of p, scored alone at the end of the list.
+    void SetUp() override { pieceValue = defaultPieceValue; }
+    // The score of one move of p, scored alone in its list.
     int scoreOf(Move m, int lastTo = -1, Move excluded = NULL_MOVE) {
-        int at = moveList.count;
-        moveList.entries[at].move = m;
-        scoreMoves(at, at + 1, p, lastTo, p.kingSquare[p.sideToMove ^ 1], excluded);
-        return moveList.entries[at].score;
+        MoveList list;
+        list.entries[0].move = m;
+        list.count = 1;
+        scoreMoves(ctx, list, p, lastTo, p.kingSquare[p.sideToMove ^ 1], excluded);
+        return list.entries[0].score;
     }
     static Position p;
-    int savedPly = 0;
-    int savedCount = 0;
-    bool savedEndgame = false;
+    TestSearch search;
+    SearchContext& ctx = *search.ctx;
 };
 Position Ordering::p;
 
@@ -96,8 +85,8 @@ const ScoreCase scoreCases[] = {
 TEST_F(Ordering, ScoresByHand) {
     for (const ScoreCase& c : scoreCases) {
         setUpTestPosition(p, c.fen);
-        searchPly = c.ply;
-        endgamePhase = c.endgame;
+        ctx.ply = c.ply;
+        ctx.endgamePhase = c.endgame;
         Move m = testMove(p, c.move);
         ASSERT_NE(m, NULL_MOVE) << c.move;
         EXPECT_EQ(scoreOf(m, c.lastTo), c.score) << c.what << ": " << c.fen << " " << c.move;
@@ -106,23 +95,23 @@ TEST_F(Ordering, ScoresByHand) {
 
 TEST_F(Ordering, KillersHistoryAndTheExcludedMove) {
     setUpTestPosition(p, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    searchPly = 6;
+    ctx.ply = 6;
     Move a2 = testMove(p, "a1a2"), a3 = testMove(p, "a1a3"), a4 = testMove(p, "a1a4"), a5 = testMove(p, "a1a5");
-    killer1[6] = a2;
-    killer2[6] = a3;
-    killer3[6] = a4;
-    killer4[6] = a5;
+    ctx.killer1[6] = a2;
+    ctx.killer2[6] = a3;
+    ctx.killer3[6] = a4;
+    ctx.killer4[6] = a5;
     EXPECT_EQ(scoreOf(a2), 0 + 401000);
     EXPECT_EQ(scoreOf(a3), 4 + 400250);
     EXPECT_EQ(scoreOf(a4), 8 + 400125);
     EXPECT_EQ(scoreOf(a5), 12 + 400000);
-    killer4[6] = a3;
+    ctx.killer4[6] = a3;
     EXPECT_EQ(scoreOf(a3), 4 + 400250) << "the first killer that matches counts";
-    addHistory(WHITE, a3, 30);
-    addHistory(BLACK, a3, 1000);
+    addHistory(ctx, WHITE, a3, 30);
+    addHistory(ctx, BLACK, a3, 1000);
     EXPECT_EQ(scoreOf(a3), 4 + 30 + 400250) << "only the mover's history counts";
     EXPECT_EQ(scoreOf(a3, -1, a3), -32767) << "the excluded move";
-    searchPly = 7;
+    ctx.ply = 7;
     EXPECT_EQ(scoreOf(a3), 4 + 30) << "killers of another ply";
 }
 
@@ -131,148 +120,151 @@ TEST_F(Ordering, KillersHistoryAndTheExcludedMove) {
 TEST_F(Ordering, PickOrderAfterTheRememberedMove) {
     setUpTestPosition(p, "7k/8/8/3p4/4P3/8/8/R6K w - - 0 1");
     Move remembered = testMove(p, "a1a7");
-    killer1[0] = testMove(p, "a1c1");
-    killer2[0] = testMove(p, "h1g2");
-    addHistory(WHITE, testMove(p, "e4e5"), 50);
+    ctx.killer1[0] = testMove(p, "a1c1");
+    ctx.killer2[0] = testMove(p, "h1g2");
+    addHistory(ctx, WHITE, testMove(p, "e4e5"), 50);
 
-    int start = moveList.count;
-    generateMoves(p, moveList, true);
-    int end = moveList.count;
-    scoreMoves(start, end, p, -1, p.kingSquare[BLACK], remembered);
+    MoveList list;
+    generateMoves(p, list, true);
+    scoreMoves(ctx, list, p, -1, p.kingSquare[BLACK], remembered);
     std::string order = moveText(remembered);
     int previous = INT_MAX;
-    for (int i = start; i < end; i++) {
-        pickNextMove(i, end);
-        ASSERT_LE(moveList.entries[i].score, previous);
-        previous = moveList.entries[i].score;
+    for (int i = 0; i < list.count; i++) {
+        pickNextMove(list, i);
+        ASSERT_LE(list.entries[i].score, previous);
+        previous = list.entries[i].score;
         if (previous == -32767) {
-            EXPECT_EQ(moveList.entries[i].move, remembered);
-            EXPECT_EQ(i, end - 1);
+            EXPECT_EQ(list.entries[i].move, remembered);
+            EXPECT_EQ(i, list.count - 1);
             break;
         }
         order += ' ';
-        order += moveText(moveList.entries[i].move);
+        order += moveText(list.entries[i].move);
     }
     // The winning capture, the two killers, the rook's line to the king,
     // the quiet moves by their history and square terms (the earliest of
     // equal scores first), the king's steps last.
     EXPECT_EQ(order, "a1a7 e4d5 a1c1 h1g2 a1a8 e4e5 a1a6 a1a5 a1a4 a1a3 a1a2 a1e1 a1f1 a1d1 a1g1 a1b1 h1h2 h1g1");
-    moveList.count = start;
 }
 
 TEST_F(Ordering, PickTakesTheEarliestOfEqualScores) {
-    int start = moveList.count;
+    MoveList list;
     const int scores[] = {5, 9, 7, 9, 9};
-    for (int i = 0; i < 5; i++) moveList.entries[start + i] = MoveListEntry{(Move)(100 + i), scores[i]};
-    pickNextMove(start, start + 5);
-    EXPECT_EQ(moveList.entries[start].move, 101u);
-    EXPECT_EQ(moveList.entries[start + 1].move, 100u) << "the entries trade places, score and all";
-    EXPECT_EQ(moveList.entries[start + 1].score, 5);
-    pickNextMove(start + 1, start + 5);
-    EXPECT_EQ(moveList.entries[start + 1].move, 103u);
-    pickNextMove(start + 4, start + 4);
-    EXPECT_EQ(moveList.entries[start + 4].move, 104u) << "an empty range changes nothing";
+    for (int i = 0; i < 5; i++) list.entries[i] = MoveListEntry{(Move)(100 + i), scores[i]};
+    list.count = 5;
+    pickNextMove(list, 0);
+    EXPECT_EQ(list.entries[0].move, 101u);
+    EXPECT_EQ(list.entries[1].move, 100u) << "the entries trade places, score and all";
+    EXPECT_EQ(list.entries[1].score, 5);
+    pickNextMove(list, 1);
+    EXPECT_EQ(list.entries[1].move, 103u);
+    pickNextMove(list, 5);
+    EXPECT_EQ(list.entries[4].move, 104u) << "an empty range changes nothing";
 }
 
 TEST_F(Ordering, KillerUpdates) {
-    searchPly = 3;
-    for (Move m : {11u, 12u, 13u, 14u}) recordKiller(m);
-    EXPECT_EQ(killer1[3], 14u);
-    EXPECT_EQ(killer2[3], 13u);
-    EXPECT_EQ(killer3[3], 12u);
-    EXPECT_EQ(killer4[3], 11u);
-    recordKiller(11u);
-    recordKiller(13u);
-    EXPECT_EQ(killer1[3], 14u) << "a move that is already a killer changes nothing";
-    EXPECT_EQ(killer4[3], 11u);
-    recordKiller(15u);
-    EXPECT_EQ(killer1[3], 15u);
-    EXPECT_EQ(killer4[3], 12u) << "the oldest drops out";
-    EXPECT_EQ(killerHighWater, 4);
+    ctx.ply = 3;
+    for (Move m : {11u, 12u, 13u, 14u}) recordKiller(ctx, m);
+    EXPECT_EQ(ctx.killer1[3], 14u);
+    EXPECT_EQ(ctx.killer2[3], 13u);
+    EXPECT_EQ(ctx.killer3[3], 12u);
+    EXPECT_EQ(ctx.killer4[3], 11u);
+    recordKiller(ctx, 11u);
+    recordKiller(ctx, 13u);
+    EXPECT_EQ(ctx.killer1[3], 14u) << "a move that is already a killer changes nothing";
+    EXPECT_EQ(ctx.killer4[3], 11u);
+    recordKiller(ctx, 15u);
+    EXPECT_EQ(ctx.killer1[3], 15u);
+    EXPECT_EQ(ctx.killer4[3], 12u) << "the oldest drops out";
+    EXPECT_EQ(ctx.killerHighWater, 4);
 
     // A cutoff at ply 3 forgets what deeper plies learnt in earlier subtrees.
     for (int ply = 4; ply < 9; ply++) {
-        searchPly = ply;
-        recordKiller((Move)(100 + ply));
+        ctx.ply = ply;
+        recordKiller(ctx, (Move)(100 + ply));
     }
-    EXPECT_EQ(killerHighWater, 9);
-    searchPly = 3;
-    recordKiller(16u);
+    EXPECT_EQ(ctx.killerHighWater, 9);
+    ctx.ply = 3;
+    recordKiller(ctx, 16u);
     for (int ply = 4; ply < 9; ply++)
-        EXPECT_EQ(killer1[ply] | killer2[ply] | killer3[ply] | killer4[ply], 0u) << "ply " << ply;
-    EXPECT_EQ(killer1[3], 16u);
-    EXPECT_EQ(killerHighWater, 9) << "the high water stays";
+        EXPECT_EQ(ctx.killer1[ply] | ctx.killer2[ply] | ctx.killer3[ply] | ctx.killer4[ply], 0u) << "ply " << ply;
+    EXPECT_EQ(ctx.killer1[3], 16u);
+    EXPECT_EQ(ctx.killerHighWater, 9) << "the high water stays";
 
-    searchPly = 5;
-    recordKiller(17u);
-    clearKillers();
-    for (int ply = 0; ply < 9; ply++) EXPECT_EQ(killer1[ply] | killer2[ply] | killer3[ply] | killer4[ply], 0u) << "ply " << ply;
-    EXPECT_EQ(killerHighWater, 9);
+    ctx.ply = 5;
+    recordKiller(ctx, 17u);
+    clearKillers(ctx);
+    for (int ply = 0; ply < 9; ply++) EXPECT_EQ(ctx.killer1[ply] | ctx.killer2[ply] | ctx.killer3[ply] | ctx.killer4[ply], 0u) << "ply " << ply;
+    EXPECT_EQ(ctx.killerHighWater, 9);
 }
 
 // The tables hold every ply the search can reach; plies beyond them (or a
 // ply counter that game moves drove far off) neither read nor write them.
 TEST_F(Ordering, KillersAtTheDeepestPlies) {
-    searchPly = KILLER_PLIES - 1;
-    recordKiller(21u);
-    EXPECT_EQ(killer1[KILLER_PLIES - 1], 21u);
-    EXPECT_EQ(killerHighWater, KILLER_PLIES);
+    ctx.ply = KILLER_PLIES - 1;
+    recordKiller(ctx, 21u);
+    EXPECT_EQ(ctx.killer1[KILLER_PLIES - 1], 21u);
+    EXPECT_EQ(ctx.killerHighWater, KILLER_PLIES);
     setUpTestPosition(p, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     Move a2 = testMove(p, "a1a2");
-    recordKiller(a2);
+    recordKiller(ctx, a2);
     EXPECT_EQ(scoreOf(a2), 401000);
     for (int ply : {KILLER_PLIES, KILLER_PLIES + 1, 100000, INT_MAX, -1, -50, INT_MIN}) {
-        searchPly = ply;
-        recordKiller(a2);
-        clearDeeperKillers(ply);
+        ctx.ply = ply;
+        recordKiller(ctx, a2);
+        clearDeeperKillers(ctx, ply);
         EXPECT_EQ(scoreOf(a2), 0) << "ply " << ply;
-        EXPECT_LE(killerHighWater, KILLER_PLIES);
+        EXPECT_LE(ctx.killerHighWater, KILLER_PLIES);
     }
-    clearKillers();
-    EXPECT_EQ(killer1[KILLER_PLIES - 1], 0u);
+    clearKillers(ctx);
+    EXPECT_EQ(ctx.killer1[KILLER_PLIES - 1], 0u);
 }
 
 TEST_F(Ordering, HistoryUpdatesAndAging) {
     setUpTestPosition(p, "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1");
     Move capture = testMove(p, "e4d5");
-    addHistory(WHITE, capture, 24 * 24 / 8);
-    EXPECT_EQ(history[WHITE][capture & 0xFFF], 72) << "captures count too, by their squares";
+    addHistory(ctx, WHITE, capture, 24 * 24 / 8);
+    EXPECT_EQ(ctx.history[WHITE][capture & 0xFFF], 72) << "captures count too, by their squares";
     EXPECT_EQ(scoreOf(capture), 15 + 10000 + 735000 + 72);
-    addHistory(WHITE, square("e4") * 64 + square("d5"), 1);
-    EXPECT_EQ(history[WHITE][capture & 0xFFF], 73);
-    addHistory(BLACK, 7, -7);
-    addHistory(2, 8, 5);
-    EXPECT_EQ(history[BLACK][8] | history[WHITE][8], 0) << "no side but White and Black";
-    ageHistory();
-    EXPECT_EQ(history[WHITE][capture & 0xFFF], 36);
-    EXPECT_EQ(history[BLACK][7], -4) << "halving shifts right";
+    addHistory(ctx, WHITE, square("e4") * 64 + square("d5"), 1);
+    EXPECT_EQ(ctx.history[WHITE][capture & 0xFFF], 73);
+    addHistory(ctx, BLACK, 7, -7);
+    addHistory(ctx, 2, 8, 5);
+    EXPECT_EQ(ctx.history[BLACK][8] | ctx.history[WHITE][8], 0) << "no side but White and Black";
+    ageHistory(ctx);
+    EXPECT_EQ(ctx.history[WHITE][capture & 0xFFF], 36);
+    EXPECT_EQ(ctx.history[BLACK][7], -4) << "halving shifts right";
 
-    addHistory(BLACK, 9, INT_MAX);
-    addHistory(BLACK, 9, INT_MAX);
-    EXPECT_EQ(history[BLACK][9], INT_MAX) << "a counter saturates";
+    addHistory(ctx, BLACK, 9, INT_MAX);
+    addHistory(ctx, BLACK, 9, INT_MAX);
+    EXPECT_EQ(ctx.history[BLACK][9], INT_MAX) << "a counter saturates";
     p.sideToMove = BLACK;
-    killer1[0] = 9;
-    moveList.entries[moveList.count].move = 9;
-    scoreMoves(moveList.count, moveList.count + 1, p, -1, 4, NULL_MOVE);
-    EXPECT_EQ(moveList.entries[moveList.count].score, INT_MAX);
+    ctx.killer1[0] = 9;
+    MoveList list;
+    list.entries[0].move = 9;
+    list.count = 1;
+    scoreMoves(ctx, list, p, -1, 4, NULL_MOVE);
+    EXPECT_EQ(list.entries[0].score, INT_MAX);
 }
 
 TEST_F(Ordering, ANewGamePositionForgetsKillersAndHistory) {
-    addHistory(WHITE, 300, 99);
-    searchPly = 12;
-    recordKiller(301u);
+    SearchContext& game = *engine.search;
+    addHistory(game, WHITE, 300, 99);
+    game.ply = 12;
+    recordKiller(game, 301u);
     setUpGamePosition(true);
-    EXPECT_EQ(history[WHITE][300], 0);
-    EXPECT_EQ(killer1[12], 0u);
-    EXPECT_EQ(killerHighWater, 0);
+    EXPECT_EQ(game.history[WHITE][300], 0);
+    EXPECT_EQ(game.killer1[12], 0u);
+    EXPECT_EQ(game.killerHighWater, 0);
+    game.ply = 0;
 }
 
 // The node counter belongs to the search: a new game resets it, the
 // evaluation's set-up does not.
 TEST_F(Ordering, ANewGamePositionClearsTheNodeCount) {
-    nodeCount = 1234;
+    engine.search->nodeCount = 1234;
     setUpGamePosition(true);
-    EXPECT_EQ(nodeCount, 0);
+    EXPECT_EQ(engine.search->nodeCount, 0);
 }
 
 }  // namespace

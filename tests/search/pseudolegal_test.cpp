@@ -90,11 +90,10 @@ TEST(MovePossible, RememberedMoves) {
 // flag, for the squares holding a piece) passes exactly when the generator produces it, except that king
 // steps into an attack and castling through one pass as well.
 void agreeWithGenerator(Position& p, void*) {
-    int start = moveList.count;
-    generateMoves(p, moveList, true);
+    MoveList pseudo;
+    generateMoves(p, pseudo, true);
     std::vector<Move> generated;
-    for (int i = start; i < moveList.count; i++) generated.push_back(moveList.entries[i].move);
-    moveList.count = start;
+    for (int i = 0; i < pseudo.count; i++) generated.push_back(pseudo.entries[i].move);
     std::sort(generated.begin(), generated.end());
     int colour = p.sideToMove == WHITE ? 0 : BLACK_BIT;
     const int extras[] = {0, QUEEN, ROOK, BISHOP, KNIGHT, KING, -1};

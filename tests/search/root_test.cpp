@@ -32,15 +32,16 @@ const char* const middlegame = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R
 // iteration, or only once the root has recorded its first move.
 int stopIteration = 0;
 bool stopOnlyAfterFirstRootMove = false;
+const SearchContext* stoppingSearch = nullptr;
 bool stopAtIteration() {
-    if (iterationDepth < stopIteration) return false;
-    return !stopOnlyAfterFirstRootMove || pvLength[0] > 0;
+    if (stoppingSearch->iterationDepth < stopIteration) return false;
+    return !stopOnlyAfterFirstRootMove || stoppingSearch->pvLength[0] > 0;
 }
 
 class RootTest : public testing::Test {
 protected:
     void SetUp() override {
-        prepareSearch(4);
+        prepareSearch(search, 4);
         gameOver = false;
         epdBestMoves.count = 0;
     }
@@ -51,27 +52,31 @@ protected:
     }
     DepthSearchResult fresh(int plies) {
         hashClear();
-        clearOrderingTables();
-        return searchToDepth(p, plies);
+        clearOrderingTables(ctx);
+        return searchToDepth(ctx, p, plies);
     }
     // A deep search that the input hook stops in its third iteration (depth
     // 24 in eighths of a ply), before or after the root's first move.
     DepthSearchResult cutInThirdIteration(bool afterFirstRootMove) {
         stopIteration = 24;
         stopOnlyAfterFirstRootMove = afterFirstRootMove;
-        clockCheckInterval = 0;
-        inputStopsSearch = stopAtIteration;
+        stoppingSearch = &ctx;
+        limits.clockCheckInterval = 0;
+        limits.inputStopsSearch = stopAtIteration;
         DepthSearchResult cut = fresh(10);
         EXPECT_TRUE(cut.stopped);
         return cut;
     }
     Position p;
+    TestSearch search;
+    SearchLimits& limits = search.limits;
+    SearchContext& ctx = *search.ctx;
 };
 
 TEST_F(RootTest, OneLegalMoveEndsAfterTheFirstIteration) {
     setUpTestPosition(p, "k7/8/1K6/8/8/8/8/1R6 b - - 0 1");
     DepthSearchResult r = fresh(20);
-    EXPECT_EQ(rootMoveCount, 1);
+    EXPECT_EQ(ctx.rootMoveCount, 1);
     EXPECT_EQ(r.depth, 1);
     ASSERT_EQ(r.pvLength >= 1, true);
     // The white king shields b8 from the rook.
@@ -81,7 +86,7 @@ TEST_F(RootTest, OneLegalMoveEndsAfterTheFirstIteration) {
 TEST_F(RootTest, MatedRootEndsAtOnceWithTheMateScore) {
     setUpTestPosition(p, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
     DepthSearchResult r = fresh(20);
-    EXPECT_TRUE(noMoveAtRoot);
+    EXPECT_TRUE(ctx.noMoveAtRoot);
     EXPECT_EQ(r.depth, 1);
     EXPECT_EQ(r.score, -32767);
     EXPECT_EQ(r.pvLength, 0);
@@ -115,16 +120,16 @@ TEST_F(RootTest, IterationCutAfterItsFirstMoveKeepsThatMove) {
     // partial iteration's, whose line reaches three plies.
     EXPECT_EQ(cut.score, two.score);
     EXPECT_GE(cut.pvLength, 3);
-    EXPECT_EQ(cut.pv[0], pv[0][0]);
+    EXPECT_EQ(cut.pv[0], ctx.pv[0][0]);
 }
 
 TEST_F(RootTest, TinyBudgetPlaysTheTableMoveWhenLegal) {
     setUpTestPosition(p, middlegame);
     Move remembered = testMove(p, "e3h6");
-    hashStore(hashTable.entries[hashSlot(p)], p, 8, HASH_LOWER_BOUND, 10, remembered);
-    timeLimit = -1.0f;
-    clockCheckInterval = 0;
-    DepthSearchResult r = searchToDepth(p, 10);
+    hashStore(hashTable.entries[hashSlot(p)], p, 8, HASH_LOWER_BOUND, 10, remembered, 0);
+    limits.timeLimit = -1.0f;
+    limits.clockCheckInterval = 0;
+    DepthSearchResult r = searchToDepth(ctx, p, 10);
     EXPECT_TRUE(r.stopped);
     ASSERT_EQ(r.pvLength, 1);
     EXPECT_EQ(r.pv[0], remembered);
@@ -132,23 +137,23 @@ TEST_F(RootTest, TinyBudgetPlaysTheTableMoveWhenLegal) {
 
 TEST_F(RootTest, InternalBookAnswersInTheSecondIteration) {
     setUpTestPosition(p, startPositionText);
-    updateOutOfOpening(p);
-    ASSERT_FALSE(outOfOpening);
+    updateOutOfOpening(ctx, p);
+    ASSERT_FALSE(ctx.outOfOpening);
     loadInternalBook();
     const HashEntry& e = hashTable.entries[hashSlot(p)];
     ASSERT_TRUE(hashEntryHolds(e, p.hashKey));
-    iterationDepth = 0;
-    iterate(p, 20, true);
-    EXPECT_EQ(iterationDepth, 16);
-    EXPECT_TRUE(bookMoveAtRoot);
-    EXPECT_FALSE(externalBookMove);
-    EXPECT_EQ(iterationScore, BOOK_MOVE_SCORE);
-    EXPECT_EQ(pv[0][0], hashEntryMove(e));
+    ctx.iterationDepth = 0;
+    iterate(ctx, p, 20, true);
+    EXPECT_EQ(ctx.iterationDepth, 16);
+    EXPECT_TRUE(ctx.bookMoveAtRoot);
+    EXPECT_FALSE(ctx.externalBookMove);
+    EXPECT_EQ(ctx.iterationScore, BOOK_MOVE_SCORE);
+    EXPECT_EQ(ctx.pv[0][0], hashEntryMove(e));
     // Without the books the same position is searched.
-    iterationDepth = 0;
-    iterate(p, 2, false);
-    EXPECT_FALSE(bookMoveAtRoot);
-    EXPECT_EQ(iterationDepth, 16);
+    ctx.iterationDepth = 0;
+    iterate(ctx, p, 2, false);
+    EXPECT_FALSE(ctx.bookMoveAtRoot);
+    EXPECT_EQ(ctx.iterationDepth, 16);
 }
 
 TEST_F(RootTest, ExternalBookAnswersInTheFirstIteration) {
@@ -160,14 +165,14 @@ TEST_F(RootTest, ExternalBookAnswersInTheFirstIteration) {
     ASSERT_GT(writeBookFile(maker, 1, file.c_str()), 0);
     bookFileName = file;
     releaseExternalBook();
-    updateOutOfOpening(p);
-    bookMisses = 0;
-    iterationDepth = 0;
-    iterate(p, 20, true);
-    EXPECT_TRUE(externalBookMove);
-    EXPECT_EQ(iterationDepth, 8);
-    EXPECT_EQ(iterationScore, BOOK_MOVE_SCORE);
-    EXPECT_EQ(pv[0][0], testMove(p, "c2c4"));
+    updateOutOfOpening(ctx, p);
+    ctx.bookMisses = 0;
+    ctx.iterationDepth = 0;
+    iterate(ctx, p, 20, true);
+    EXPECT_TRUE(ctx.externalBookMove);
+    EXPECT_EQ(ctx.iterationDepth, 8);
+    EXPECT_EQ(ctx.iterationScore, BOOK_MOVE_SCORE);
+    EXPECT_EQ(ctx.pv[0][0], testMove(p, "c2c4"));
     std::remove(file.c_str());
 }
 
@@ -175,13 +180,13 @@ TEST_F(RootTest, EightMissesStopTheExternalBook) {
     setUpTestPosition(p, startPositionText);
     playTestMoves(p, "e2e4 e7e5 g1f3 b8c6 f1b5");
     bookFileName = testing::TempDir() + "brixa_no_such_book.bin";
-    updateOutOfOpening(p);
-    ASSERT_FALSE(outOfOpening);
-    bookMisses = 0;
-    for (int search = 1; search <= BOOK_MISS_LIMIT + 2; search++) {
-        iterationDepth = 0;
-        iterate(p, 1, true);
-        EXPECT_EQ(bookMisses, search < BOOK_MISS_LIMIT ? search : BOOK_MISS_LIMIT) << search;
+    updateOutOfOpening(ctx, p);
+    ASSERT_FALSE(ctx.outOfOpening);
+    ctx.bookMisses = 0;
+    for (int searches = 1; searches <= BOOK_MISS_LIMIT + 2; searches++) {
+        ctx.iterationDepth = 0;
+        iterate(ctx, p, 1, true);
+        EXPECT_EQ(ctx.bookMisses, searches < BOOK_MISS_LIMIT ? searches : BOOK_MISS_LIMIT) << searches;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "search/depthsearch.h"
+#include "search/driver.h"
 #include "search/ordertables.h"
 #include "search/quiesce.h"
 #include "search/search.h"
@@ -29,35 +30,24 @@ namespace {
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        prepareSearch(4);
-        searchPly = 0;
-        sideSearchDepth = nullMovesOnPath = 0;
-        pollCounter = 0;
-        nodeCount = 0;
-        iterationDepth = 0;
+        prepareSearch(search, 4);
         stalemate = false;
-        bookEntriesAnswerRoot = true;
-        clearSearchStats();
     }
-    void TearDown() override {
-        restoreSearchDefaults();
-        searchPly = 0;
-        iterationDepth = 0;
-    }
+    void TearDown() override { restoreSearchDefaults(); }
 
     // One node below the root at the given ply, not a null-move or
     // internal-deepening search.
-    static int searchNode(Position& p, int depth, int alpha, int beta, int ply = 1) {
-        searchPly = ply;
+    int searchNode(Position& p, int depth, int alpha, int beta, int ply = 1) {
+        ctx.ply = ply;
         Move best = 0;
-        int score = search(p, depth, alpha, beta, true, best, sideToMoveInCheck(p));
-        searchPly = 0;
+        int score = ::search(ctx, p, depth, alpha, beta, true, best, sideToMoveInCheck(p));
+        ctx.ply = 0;
         return score;
     }
-    static int searchAtRoot(Position& p, int depth) {
-        searchPly = 0;
-        Move mark = ROOT_MARK;
-        return search(p, depth, ROOT_ALPHA, ROOT_BETA, true, mark, sideToMoveInCheck(p));
+    int searchAtRoot(Position& p, int depth) {
+        ctx.ply = 0;
+        Move best = 0;
+        return searchRootNode(ctx, p, depth, ROOT_ALPHA, ROOT_BETA, best, sideToMoveInCheck(p));
     }
     // The depth the table holds for the position after m, or -1000 when it
     // holds nothing for it.
@@ -72,6 +62,9 @@ protected:
     }
 
     Position p;
+    TestSearch search;
+    SearchLimits& limits = search.limits;
+    SearchContext& ctx = *search.ctx;
 };
 
 // Plays the variation out on a copy: every move legal in turn.
@@ -79,22 +72,19 @@ testing::AssertionResult legalLine(const Position& start, const Move* line, int 
     static Position q;
     q = start;
     for (int i = 0; i < length; i++) {
-        int first = moveList.count;
-        generateMoves(q, moveList, false);
-        int found = findMove(moveList, first, line[i]);
-        moveList.count = first;
-        if (found < 0) return testing::AssertionFailure() << "move " << i + 1 << " is not legal";
+        MoveList legal;
+        generateMoves(q, legal, false);
+        if (findMove(legal, 0, line[i]) == legal.count)
+            return testing::AssertionFailure() << "move " << i + 1 << " is not legal";
         makeMove(q, line[i]);
     }
     return testing::AssertionSuccess();
 }
 
 bool noLegalMove(Position& q) {
-    int first = moveList.count;
-    generateMoves(q, moveList, false);
-    bool none = moveList.count == first;
-    moveList.count = first;
-    return none;
+    MoveList legal;
+    generateMoves(q, legal, false);
+    return legal.count == 0;
 }
 
 struct NodeEndCase {
@@ -112,8 +102,19 @@ TEST_P(NodeEnd, MateScoresByPlyAndStalemateScoresZero) {
     setUpTestPosition(p, c.fen);
     if (c.ply == 0) {
         EXPECT_EQ(searchAtRoot(p, 8), c.score);
-        EXPECT_TRUE(noMoveAtRoot);
+        EXPECT_TRUE(ctx.noMoveAtRoot);
+        EXPECT_FALSE(stalemate) << "the game's flag is the driver's";
+        // The driver's search of the same root sets it unless the king is
+        // in check (the driver ages the table by the move number).
+        const int age = hashAge;
+        testing::internal::CaptureStdout();
+        computerMove(ctx, p);
+        testing::internal::GetCapturedStdout();
+        hashAge = age;
+        EXPECT_TRUE(ctx.noMoveAtRoot);
         EXPECT_EQ(stalemate, c.score == 0);
+        clearResultFlags();
+        computerResigned = false;
     } else {
         // A node without a legal move returns its score whatever the window.
         EXPECT_EQ(searchNode(p, 8, -500, 500, c.ply), c.score);
@@ -154,8 +155,8 @@ TEST_F(SearchTest, MatesInOneTwoAndThreeWithTheirExactScores) {
         SCOPED_TRACE(c.fen);
         setUpTestPosition(p, c.fen);
         hashClear();
-        clearOrderingTables();
-        DepthSearchResult r = searchToDepth(p, c.plies);
+        clearOrderingTables(ctx);
+        DepthSearchResult r = searchToDepth(ctx, p, c.plies);
         EXPECT_EQ(r.score, c.score);
         ASSERT_GT(r.pvLength, 0);
         ASSERT_TRUE(legalLine(p, r.pv, r.pvLength));
@@ -176,12 +177,12 @@ TEST_F(SearchTest, RepetitionScoresZeroBelowTheRootOnly) {
     // After the knights' return the position of four plies earlier is back.
     playTestMoves(p, "e2e4 e7e5 g1f3 b8c6 f3g1 c6b8");
     EXPECT_EQ(searchNode(p, 16, -100, 100), 0);
-    EXPECT_EQ(nodeCount, 1);
-    nodeCount = 0;
+    EXPECT_EQ(ctx.nodeCount, 1);
+    ctx.nodeCount = 0;
     hashClear();
     searchAtRoot(p, 16);
-    EXPECT_GT(nodeCount, 1);
-    EXPECT_NE(rootBestMove, NULL_MOVE);
+    EXPECT_GT(ctx.nodeCount, 1);
+    EXPECT_NE(ctx.rootBestMove, NULL_MOVE);
 }
 
 TEST_F(SearchTest, RepetitionSixAndEightPliesBack) {
@@ -198,9 +199,9 @@ TEST_F(SearchTest, RepetitionSixAndEightPliesBack) {
         setUpTestPosition(p, startPositionText);
         playTestMoves(p, c.moves);
         ASSERT_EQ(p.keyHistory[p.plyCount - 1 - c.pliesBack], p.hashKey);
-        nodeCount = 0;
+        ctx.nodeCount = 0;
         EXPECT_EQ(searchNode(p, 16, -100, 100), 0);
-        EXPECT_EQ(nodeCount, 1);
+        EXPECT_EQ(ctx.nodeCount, 1);
     }
 }
 
@@ -216,17 +217,17 @@ TEST_F(SearchTest, BackAndForthMoveIsALegalMoveFound) {
         hashClear();
         if (remembered) {
             // Too shallow to answer the node, so its move only goes first.
-            hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, testMove(p, "g8h8"));
+            hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, testMove(p, "g8h8"), 0);
         }
-        nodeCount = 0;
-        clearSearchStats();
+        ctx.nodeCount = 0;
+        clearSearchStats(ctx);
         EXPECT_EQ(searchNode(p, 8, -100, 100), 0);
-        EXPECT_EQ(searchStats.rememberedFromTable, remembered ? 1 : 0);
+        EXPECT_EQ(ctx.stats.rememberedFromTable, remembered ? 1 : 0);
     }
     setUpTestPosition(p, fen);
     playTestMoves(p, "c4d3 h8g8");
     hashClear();
-    DepthSearchResult r = searchToDepth(p, 4);
+    DepthSearchResult r = searchToDepth(ctx, p, 4);
     EXPECT_LT(r.score, MATE_THRESHOLD);
     EXPECT_GT(r.score, -MATE_THRESHOLD);
 }
@@ -254,8 +255,8 @@ TEST_F(SearchTest, FiftyMoveRuleDrawsBelowTheRootButMateBeatsIt) {
         setUpTestPosition(p, c.fen);
         p.reversiblePlies = c.reversible;
         hashClear();
-        clearOrderingTables();
-        DepthSearchResult r = searchToDepth(p, c.plies);
+        clearOrderingTables(ctx);
+        DepthSearchResult r = searchToDepth(ctx, p, c.plies);
         EXPECT_GE(r.score, c.low);
         EXPECT_LE(r.score, c.high);
     }
@@ -277,10 +278,10 @@ TEST_P(NullMove, DepthByNodeDepthPiecesAndMaterial) {
     // A window far below the score makes the null move cut at once.
     searchNode(p, c.depth, -20000, -19999);
     if (c.nullDepth < 0) {
-        EXPECT_EQ(searchStats.nullMoveSearches, 0);
+        EXPECT_EQ(ctx.stats.nullMoveSearches, 0);
     } else {
-        EXPECT_GE(searchStats.nullMoveSearches, 1);
-        EXPECT_EQ(searchStats.lastNullMoveDepth, c.nullDepth);
+        EXPECT_GE(ctx.stats.nullMoveSearches, 1);
+        EXPECT_EQ(ctx.stats.lastNullMoveDepth, c.nullDepth);
     }
 }
 
@@ -299,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SearchTest, NoNullMoveWhenTheTableSaysItFails) {
     setUpTestPosition(p, "4k3/pppp4/8/8/8/8/PPP5/R3K3 w - - 0 1");
     // An upper bound below beta at least as deep as the null-move search.
-    hashStore(hashTable.entries[hashSlot(p)], p, 24, HASH_UPPER_BOUND, -20000, NULL_MOVE);
+    hashStore(hashTable.entries[hashSlot(p)], p, 24, HASH_UPPER_BOUND, -20000, NULL_MOVE, 0);
     searchNode(p, 8, -20000, -19999);
-    EXPECT_EQ(searchStats.nullMoveSearches, 0);
+    EXPECT_EQ(ctx.stats.nullMoveSearches, 0);
 }
 
 struct CheckExtensionCase {
@@ -315,10 +316,10 @@ TEST_F(SearchTest, CheckExtensionIsAPlyBeforePlyFortyAndHalfAPlyFromIt) {
     for (const CheckExtensionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "ply " << c.ply << ", depth " << c.depth);
         setUpTestPosition(p, "4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
-        clearSearchStats();
+        clearSearchStats(ctx);
         hashClear();
         searchNode(p, c.depth, -500, 500, c.ply);
-        EXPECT_EQ(searchStats.generations, c.generations);
+        EXPECT_EQ(ctx.stats.generations, c.generations);
     }
 }
 
@@ -327,12 +328,11 @@ TEST_F(SearchTest, CheckExtensionIsAPlyBeforePlyFortyAndHalfAPlyFromIt) {
 TEST_F(SearchTest, SingleReplyInCheckIsCappedAtTheNodeDepth) {
     // Only the knight's capture of the checking rook saves the king.
     setUpTestPosition(p, "4k3/8/8/8/8/8/2N4r/r3K3 w - - 0 1");
-    int first = moveList.count;
-    generateEvasions(p, moveList, attackersOf(p, p.kingSquare[WHITE], BLACK));
-    ASSERT_EQ(moveList.count - first, 1);
-    moveList.count = first;
+    MoveList evasions;
+    generateEvasions(p, evasions, attackersOf(p, p.kingSquare[WHITE], BLACK));
+    ASSERT_EQ(evasions.count, 1);
     searchNode(p, 8, -20000, 20000);
-    EXPECT_EQ(searchStats.singleReplyExtensions, 1);
+    EXPECT_EQ(ctx.stats.singleReplyExtensions, 1);
     // Uncapped it would be 8 + 8 - 8 + 6.
     EXPECT_EQ(storedDepthAfter(p, "c2a1"), 8);
 }
@@ -341,12 +341,11 @@ TEST_F(SearchTest, SingleGeneratedMoveIsSearchedTwoUnitsShallower) {
     // King, rook, bishop and pawns are boxed in; the king's step is the one
     // generated move.
     setUpTestPosition(p, "k7/8/8/8/8/4p1r1/4P1P1/5BRK w - - 0 1");
-    int first = moveList.count;
-    generateMoves(p, moveList, true);
-    ASSERT_EQ(moveList.count - first, 1);
-    moveList.count = first;
+    MoveList moves;
+    generateMoves(p, moves, true);
+    ASSERT_EQ(moves.count, 1);
     searchNode(p, 8, -20000, 20000);
-    EXPECT_EQ(searchStats.singleReplyExtensions, 1);
+    EXPECT_EQ(ctx.stats.singleReplyExtensions, 1);
     EXPECT_EQ(storedDepthAfter(p, "h1h2"), 8 - 8 + 6);
 }
 
@@ -355,7 +354,7 @@ TEST_F(SearchTest, PawnToSeventhInCheckIsCappedAtTheNodeDepth) {
     // and 8 for the pawn would give a ply more than the node has.
     setUpTestPosition(p, "4k3/r6K/4P3/8/8/8/8/8 w - - 0 1");
     searchNode(p, 8, -20000, 20000);
-    EXPECT_EQ(searchStats.pawnSeventhExtensions, 1);
+    EXPECT_EQ(ctx.stats.pawnSeventhExtensions, 1);
     EXPECT_EQ(storedDepthAfter(p, "e6e7"), 8);
 }
 
@@ -382,11 +381,11 @@ TEST_F(SearchTest, FutilityOnlyAfterTheFifthIteration) {
         SCOPED_TRACE(iteration);
         setUpTestPosition(p, fen);
         hashClear();
-        clearSearchStats();
-        iterationDepth = iteration;
+        clearSearchStats(ctx);
+        ctx.iterationDepth = iteration;
         searchNode(p, 16, 0, 1);
-        if (iteration <= 40) EXPECT_EQ(searchStats.futilityPrunes, 0);
-        else EXPECT_GT(searchStats.futilityPrunes, 0);
+        if (iteration <= 40) EXPECT_EQ(ctx.stats.futilityPrunes, 0);
+        else EXPECT_GT(ctx.stats.futilityPrunes, 0);
     }
 }
 
@@ -394,44 +393,44 @@ TEST_F(SearchTest, RememberedMoveIsSearchedBeforeAnyGeneration) {
     // White wins the queen at once; the table remembers the capture.
     setUpTestPosition(p, "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
     Move capture = testMove(p, "d1d5");
-    hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, capture);
+    hashStore(hashTable.entries[hashSlot(p)], p, 0, HASH_LOWER_BOUND, 0, capture, 0);
     searchNode(p, 8, -1, 0);
-    EXPECT_EQ(searchStats.rememberedFromTable, 1);
-    EXPECT_EQ(searchStats.rememberedCutoffs, 1);
-    EXPECT_EQ(searchStats.generations, 0);
+    EXPECT_EQ(ctx.stats.rememberedFromTable, 1);
+    EXPECT_EQ(ctx.stats.rememberedCutoffs, 1);
+    EXPECT_EQ(ctx.stats.generations, 0);
 
     // Without the entry the node generates its moves; from two plies on an
     // internal search finds the move to try first.
     hashClear();
-    clearSearchStats();
+    clearSearchStats(ctx);
     searchNode(p, 8, -1, 0);
-    EXPECT_EQ(searchStats.generations, 1);
+    EXPECT_EQ(ctx.stats.generations, 1);
     hashClear();
-    clearSearchStats();
+    clearSearchStats(ctx);
     searchNode(p, 24, -1, 0);
-    EXPECT_EQ(searchStats.rememberedFromDeepening, 1);
+    EXPECT_EQ(ctx.stats.rememberedFromDeepening, 1);
 }
 
 TEST_F(SearchTest, ExactTableAnswerAtTheRoot) {
     setUpTestPosition(p, startPositionText);
     Move e4 = testMove(p, "e2e4");
-    hashStore(hashTable.entries[hashSlot(p)], p, 40, HASH_EXACT, 33, e4);
-    pvLength[0] = 0;
+    hashStore(hashTable.entries[hashSlot(p)], p, 40, HASH_EXACT, 33, e4, 0);
+    ctx.pvLength[0] = 0;
     EXPECT_EQ(searchAtRoot(p, 40), 33);
-    EXPECT_EQ(rootBestMove, e4);
-    EXPECT_EQ(pvLength[0], 1);
-    EXPECT_EQ(pv[0][0], e4);
-    EXPECT_EQ(nodeCount, 1);
+    EXPECT_EQ(ctx.rootBestMove, e4);
+    EXPECT_EQ(ctx.pvLength[0], 1);
+    EXPECT_EQ(ctx.pv[0][0], e4);
+    EXPECT_EQ(ctx.nodeCount, 1);
 }
 
 TEST_F(SearchTest, BookEntryAnswersTheRoot) {
     setUpTestPosition(p, startPositionText);
     Move d4 = testMove(p, "d2d4");
-    hashStore(hashTable.entries[hashSlot(p)], p, HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, d4);
-    bookMoveAtRoot = false;
+    hashStore(hashTable.entries[hashSlot(p)], p, HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, d4, 0);
+    ctx.bookMoveAtRoot = false;
     EXPECT_EQ(searchAtRoot(p, 16), HASH_BOOK_SCORE);
-    EXPECT_TRUE(bookMoveAtRoot);
-    EXPECT_EQ(pv[0][0], d4);
+    EXPECT_TRUE(ctx.bookMoveAtRoot);
+    EXPECT_EQ(ctx.pv[0][0], d4);
 }
 
 TEST_F(SearchTest, SameSearchTwiceGivesTheSameResult) {
@@ -442,8 +441,8 @@ TEST_F(SearchTest, SameSearchTwiceGivesTheSameResult) {
             prepareEvaluation();
             setUpTestPosition(p, fen);
             hashClear();
-            clearOrderingTables();
-            r = searchToDepth(p, 6);
+            clearOrderingTables(ctx);
+            r = searchToDepth(ctx, p, 6);
         }
         EXPECT_EQ(runs[0].score, runs[1].score);
         EXPECT_EQ(runs[0].nodes, runs[1].nodes);
@@ -460,8 +459,8 @@ TEST_F(SearchTest, EveryVariationIsALegalLineAndThePositionIsKept) {
         static Position before;
         before = q;
         hashClear();
-        clearOrderingTables();
-        DepthSearchResult r = searchToDepth(q, 3);
+        clearOrderingTables(ctx);
+        DepthSearchResult r = searchToDepth(ctx, q, 3);
         ASSERT_TRUE(samePosition(q, before));
         ASSERT_GT(r.pvLength, 0);
         ASSERT_TRUE(legalLine(q, r.pv, r.pvLength)) << r.pvLength;
@@ -470,24 +469,24 @@ TEST_F(SearchTest, EveryVariationIsALegalLineAndThePositionIsKept) {
 }
 
 // The evaluator the quiescence search stands on.
-int staticEvaluation(const Position& p) {
+int staticEvaluation(EvalContext& ec, const Position& p) {
     EvalState es;
-    return inEndgamePhase(p) ? evaluateEndgame(p, -32000, 32000, es) : evaluate(p, -32000, 32000, es);
+    return inEndgamePhase(p) ? evaluateEndgame(ec, p, -32000, 32000, es) : evaluate(ec, p, -32000, 32000, es);
 }
 
 TEST_F(SearchTest, QuiescenceStandsPatOrCaptures) {
     // No captures: the static score, even below alpha.
     setUpTestPosition(p, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    int e = staticEvaluation(p);
-    EXPECT_EQ(quiesce(p, 0, e + 50, e + 300), e);
+    int e = staticEvaluation(ctx, p);
+    EXPECT_EQ(quiesce(ctx, p, 0, e + 50, e + 300), e);
     // Above beta: beta.
-    EXPECT_EQ(quiesce(p, 0, e - 300, e - 100), e - 100);
+    EXPECT_EQ(quiesce(ctx, p, 0, e - 300, e - 100), e - 100);
     // A free queen: never below standing pat.
     setUpTestPosition(p, "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
-    int stand = staticEvaluation(p);
-    EXPECT_GE(quiesce(p, 0, -32000, 32000), stand);
+    int stand = staticEvaluation(ctx, p);
+    EXPECT_GE(quiesce(ctx, p, 0, -32000, 32000), stand);
     // Below the depth floor the captures are not tried.
-    EXPECT_EQ(quiesce(p, -168, -32000, 32000), stand);
+    EXPECT_EQ(quiesce(ctx, p, -168, -32000, 32000), stand);
 }
 
 TEST_F(SearchTest, QuiescenceCaptureScores) {
@@ -504,15 +503,15 @@ TEST_F(SearchTest, QuiescenceCaptureScores) {
         SCOPED_TRACE(c.fen);
         setUpTestPosition(p, c.fen);
         EvalState es;
-        evaluate(p, -32000, 32000, es);
+        evaluate(ctx, p, -32000, 32000, es);
         EXPECT_EQ(quiescenceCaptureScore(p, testMove(p, c.move), es), c.score);
     }
 }
 
 TEST_F(SearchTest, LoneKingStandsPat) {
     setUpTestPosition(p, "4k3/8/8/8/8/q7/8/4K3 w - - 0 1");
-    int e = staticEvaluation(p);
-    EXPECT_EQ(quiesce(p, 0, -32000, 32000), e);
+    int e = staticEvaluation(ctx, p);
+    EXPECT_EQ(quiesce(ctx, p, 0, -32000, 32000), e);
 }
 
 // The input hook stops the search at its n-th look and remembers the node
@@ -520,9 +519,10 @@ TEST_F(SearchTest, LoneKingStandsPat) {
 int stopAtLook = 0;
 int looks = 0;
 long long nodesAtStop = -1;
+const SearchContext* lookingSearch = nullptr;
 bool stopOnLook() {
     if (++looks < stopAtLook) return false;
-    if (nodesAtStop < 0) nodesAtStop = nodeCount;
+    if (nodesAtStop < 0) nodesAtStop = lookingSearch->nodeCount;
     return true;
 }
 
@@ -531,15 +531,15 @@ TEST_F(SearchTest, NodeLimitBeyond32BitsStops) {
     constexpr long long START = (1LL << 31) + 1000;
     constexpr long long LIMIT = START + 2000;
     setUpTestPosition(p, startPositionText);
-    nodeCount = START;
-    nodeLimit = LIMIT;
-    clockCheckInterval = 10;
-    iterationDepth = 48;
+    ctx.nodeCount = START;
+    limits.nodeLimit = LIMIT;
+    limits.clockCheckInterval = 10;
+    ctx.iterationDepth = 48;
     searchAtRoot(p, 48);
-    nodeLimit = 0;
-    EXPECT_TRUE(moveNow);
-    EXPECT_GE(nodeCount, LIMIT);
-    EXPECT_LE(nodeCount, LIMIT + 11);
+    limits.nodeLimit = 0;
+    EXPECT_TRUE(limits.stop);
+    EXPECT_GE(ctx.nodeCount, LIMIT);
+    EXPECT_LE(ctx.nodeCount, LIMIT + 11);
 }
 
 TEST_F(SearchTest, StopThroughTheInputLeavesBoardAndRecord) {
@@ -550,15 +550,16 @@ TEST_F(SearchTest, StopThroughTheInputLeavesBoardAndRecord) {
     stopAtLook = 20;
     looks = 0;
     nodesAtStop = -1;
-    clockCheckInterval = 100;
-    inputStopsSearch = stopOnLook;
-    DepthSearchResult r = searchToDepth(p, 30);
+    lookingSearch = &ctx;
+    limits.clockCheckInterval = 100;
+    limits.inputStopsSearch = stopOnLook;
+    DepthSearchResult r = searchToDepth(ctx, p, 30);
     EXPECT_TRUE(r.stopped);
-    EXPECT_TRUE(moveNow);
+    EXPECT_TRUE(limits.stop);
     // No node counted after the stop.
-    EXPECT_EQ(nodeCount, nodesAtStop);
+    EXPECT_EQ(ctx.nodeCount, nodesAtStop);
     EXPECT_TRUE(samePosition(p, before));
-    EXPECT_EQ(searchPly, 0);
+    EXPECT_EQ(ctx.ply, 0);
     ASSERT_GT(r.pvLength, 0);
     EXPECT_TRUE(legalLine(p, r.pv, r.pvLength));
 }
@@ -568,27 +569,26 @@ TEST_F(SearchTest, StopAtTheFirstLookStoresNothing) {
     std::vector<HashEntry> table(hashTable.entries, hashTable.entries + hashTable.count);
     // The budget is used up before the search begins; every node below the
     // root looks at the clock.
-    timeLimit = -1.0f;
-    clockCheckInterval = 0;
-    DepthSearchResult r = searchToDepth(p, 5);
+    limits.timeLimit = -1.0f;
+    limits.clockCheckInterval = 0;
+    DepthSearchResult r = searchToDepth(ctx, p, 5);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(memcmp(table.data(), hashTable.entries, sizeof(HashEntry) * hashTable.count), 0);
     // No root move completed: the first legal move stands in.
     ASSERT_EQ(r.pvLength, 1);
-    int first = moveList.count;
-    generateMoves(p, moveList, false);
-    EXPECT_EQ(r.pv[0], moveList.entries[first].move);
-    moveList.count = first;
+    MoveList legal;
+    generateMoves(p, legal, false);
+    EXPECT_EQ(r.pv[0], legal.entries[0].move);
 }
 
 TEST_F(SearchTest, ClockStopKeepsTheLastCompletedIteration) {
     setUpTestPosition(p, startPositionText);
     // About a tenth of a second.
-    timeLimit = 25.0f;
-    clockCheckInterval = 100;
+    limits.timeLimit = 25.0f;
+    limits.clockCheckInterval = 100;
     static Position before;
     before = p;
-    DepthSearchResult r = searchToDepth(p, 35);
+    DepthSearchResult r = searchToDepth(ctx, p, 35);
     EXPECT_TRUE(r.stopped);
     EXPECT_TRUE(samePosition(p, before));
     ASSERT_GT(r.pvLength, 0);

@@ -23,7 +23,6 @@ protected:
         hashMemoryAllocator = savedAllocator;
         hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
         hashAge = 0;
-        searchPly = 0;
     }
     std::string allocate(uint32_t megabytes) { return allocateEntries(megabytes * HASH_ENTRIES_PER_MB); }
     std::string allocateEntries(uint32_t entries) {
@@ -39,9 +38,10 @@ protected:
         return p;
     }
     static uint32_t slotOf(uint64_t key) { return hashSlot(withKey(key)); }
+    // ply: the storing node's distance from the root.
     static void store(uint32_t slot, uint64_t key, int depth, int bound = HASH_EXACT, int score = 0,
-                      Move move = 4095) {
-        hashStore(hashTable.entries[slot], withKey(key), depth, bound, score, move);
+                      Move move = 4095, int ply = 0) {
+        hashStore(hashTable.entries[slot], withKey(key), depth, bound, score, move, ply);
     }
     void* (*savedAllocator)(size_t, size_t) = hashMemoryAllocator;
 };
@@ -210,9 +210,8 @@ TEST_F(TranspositionTable, StoredResultsReadBackWithMateScoresMovedToTheRoot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hashAge = 5;
-        searchPly = c.storePly;
         const uint32_t slot = slotOf(key);
-        store(slot, key, c.depth, c.bound, c.score, c.move);
+        store(slot, key, c.depth, c.bound, c.score, c.move, c.storePly);
         const HashEntry& e = hashTable.entries[slot];
         EXPECT_EQ(hashEntryKey(e), key);
         EXPECT_EQ(e.keyLow, 1u);
@@ -221,8 +220,7 @@ TEST_F(TranspositionTable, StoredResultsReadBackWithMateScoresMovedToTheRoot) {
         EXPECT_EQ(hashEntryScore(e), c.storedScore);
         EXPECT_EQ(e.scoreDepthBound >> 29, 0u);
         EXPECT_EQ(slotOf(key), slot);
-        searchPly = c.readPly;
-        const HashInfo info = hashRead(e);
+        const HashInfo info = hashRead(e, c.readPly);
         EXPECT_EQ(info.bound, c.bound);
         EXPECT_EQ(info.depth, c.depth);
         EXPECT_EQ(info.score, c.readScore);
@@ -236,14 +234,14 @@ TEST_F(TranspositionTable, StoreOverwritesWhateverTheSlotHeld) {
     const uint32_t slot = slotOf(key);
     hashStoreTablebase(hashTable.entries[slot], withKey(key), 500);
     store(slot, key, 8, HASH_UPPER_BOUND, -3, 77);
-    HashInfo info = hashRead(hashTable.entries[slot]);
+    HashInfo info = hashRead(hashTable.entries[slot], 0);
     EXPECT_EQ(info.depth, 8);
     EXPECT_EQ(info.bound, HASH_UPPER_BOUND);
     EXPECT_EQ(info.score, -3);
     EXPECT_EQ(info.move, 77u);
     store(slot, key, 200, HASH_EXACT, 10, 78);
     store(slot, key, 8, HASH_LOWER_BOUND, 11, 79);
-    info = hashRead(hashTable.entries[slot]);
+    info = hashRead(hashTable.entries[slot], 0);
     EXPECT_EQ(info.depth, 8);
     EXPECT_EQ(info.move, 79u);
 }
@@ -265,15 +263,13 @@ TEST_F(TranspositionTable, TablebaseResultsCarryTheMarkerAndReadRelativeToTheRoo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         hashAge = 6;
-        searchPly = 30;
         const uint64_t key = 0x00000000DEADBEEF;
         HashEntry& e = hashTable.entries[slotOf(key)];
         hashStoreTablebase(e, withKey(key), c.score);
         EXPECT_TRUE(hashEntryHolds(e, key));
         EXPECT_EQ(e.moveAge, 0x1FFFFFFFu);
         EXPECT_EQ(e.scoreDepthBound, c.word3);
-        searchPly = c.readPly;
-        const HashInfo info = hashRead(e);
+        const HashInfo info = hashRead(e, c.readPly);
         EXPECT_EQ(info.move, HASH_TABLEBASE_MOVE);
         EXPECT_EQ(info.depth, 800);
         EXPECT_EQ(info.bound, HASH_EXACT);
@@ -287,7 +283,7 @@ TEST_F(TranspositionTable, ABookEntryWrittenWordByWordReadsAsDepthMinus100) {
     const Move move = makeMoveWord(6, 21, 0);
     HashEntry& e = hashTable.entries[slotOf(key)];
     e = HashEntry{(uint32_t)key, (uint32_t)(key >> 32), move, 0x079C0014};
-    const HashInfo info = hashRead(e);
+    const HashInfo info = hashRead(e, 0);
     EXPECT_EQ(info.depth, HASH_BOOK_DEPTH);
     EXPECT_EQ(info.score, HASH_BOOK_SCORE);
     EXPECT_EQ(info.bound, HASH_EXACT);
@@ -295,7 +291,7 @@ TEST_F(TranspositionTable, ABookEntryWrittenWordByWordReadsAsDepthMinus100) {
     EXPECT_EQ(hashEntryRawDepth(e), 1948u);
     // The same words as an ordinary store of those values at age 0.
     HashEntry stored{};
-    hashStore(stored, withKey(key), HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, move);
+    hashStore(stored, withKey(key), HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, move, 0);
     EXPECT_EQ(stored.moveAge, e.moveAge);
     EXPECT_EQ(stored.scoreDepthBound, e.scoreDepthBound);
 }
@@ -314,7 +310,7 @@ TEST_F(TranspositionTable, KeysSharingTheirCandidatesKeepApartUntilTheSetIsFull)
         const uint32_t slot = slotOf(SHARED_KEYS[i]);
         ASSERT_EQ(slot, SHARED_SLOTS[i]);
         ASSERT_TRUE(hashEntryHolds(hashTable.entries[slot], SHARED_KEYS[i]));
-        const HashInfo info = hashRead(hashTable.entries[slot]);
+        const HashInfo info = hashRead(hashTable.entries[slot], 0);
         EXPECT_EQ(info.score, 100 + i);
         EXPECT_EQ(info.move, (Move)(200 + i));
         EXPECT_EQ(info.depth, depths[i]);
@@ -403,7 +399,7 @@ TEST_F(TranspositionTable, AOneEntryTableServesEveryKeyFromItsOnlySlot) {
             EXPECT_EQ(slotOf(key), 0u);
         store(0, SHARED_KEYS[0], 8, HASH_EXACT, 33, 44);
         EXPECT_TRUE(hashEntryHolds(hashTable.entries[slotOf(SHARED_KEYS[0])], SHARED_KEYS[0]));
-        EXPECT_EQ(hashRead(hashTable.entries[0]).score, 33);
+        EXPECT_EQ(hashRead(hashTable.entries[0], 0).score, 33);
         // Another key finds the same slot held by someone else and takes it.
         EXPECT_EQ(slotOf(0xFFFFFFFFFFFFFFFF), 0u);
         store(0, 0xFFFFFFFFFFFFFFFF, 200, HASH_UPPER_BOUND, -1, 45);

@@ -8,6 +8,7 @@
 #include "support/test_position.h"
 
 EvalState evalState;
+EvalContext evalContext;
 
 void prepareEvaluation() {
     static bool tablesBuilt = false;
@@ -18,8 +19,9 @@ void prepareEvaluation() {
     tablesBuilt = true;
     randomMode = false;
     initEvaluation();
-    endgamePhase = false;
-    iterationDepth = 0;
+    evalContext.endgamePhase = false;
+    evalContext.iterationDepth = 0;
+    evalContext.ply = 0;
 }
 
 namespace {
@@ -35,7 +37,8 @@ void place(Position& p, int sq, int code) {
 void finish(Position& p) {
     p.hashKey = computeHashKey(p);
     computeMaterial(p);
-    updateOutOfOpening(p);
+    updateOutOfOpening(evalContext, p);
+    evalState.outOfOpening = evalContext.outOfOpening;
 }
 
 }  // namespace

@@ -5,18 +5,22 @@
 
 #include <functional>
 #include "engine/position.h"
+#include "eval/evalcontext.h"
 #include "eval/evalstate.h"
 #include "eval/kingsafety.h"
 
 // The record the tests' evaluator calls fill and their assertions read.
 extern EvalState evalState;
+// The evaluation context of the tests' evaluator calls: outside a search
+// (ply and iteration depth 0), its pawn hash kept across tests.
+extern EvalContext evalContext;
 
 // Builds the engine and evaluation tables once, turns random mode off and
 // starts a new game's evaluation state (default piece values).
 void prepareEvaluation();
 
 // Sets up p from FEN text with the given plyCount and refreshes
-// outOfOpening for it.
+// evalContext.outOfOpening (and evalState's copy) for it.
 void setUpEvalPosition(Position& p, const char* fen, int plyCount = 30);
 
 // Gives the move to side, keeping the key in step (the evaluators check the

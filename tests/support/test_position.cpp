@@ -89,14 +89,13 @@ Move testMove(Position& p, const char* text) {
     int from = (text[1] - '1') * 8 + (text[0] - 'a');
     int to = (text[3] - '1') * 8 + (text[2] - 'a');
     int promotion = text[4] ? codeOf(text[4]) & 63 : 0;
-    int start = moveList.count;
-    generateMoves(p, moveList, false);
+    MoveList legal;
+    generateMoves(p, legal, false);
     Move found = NULL_MOVE;
-    for (int i = start; i < moveList.count; i++) {
-        Move m = moveList.entries[i].move;
+    for (int i = 0; i < legal.count; i++) {
+        Move m = legal.entries[i].move;
         if (moveFrom(m) == from && moveTo(m) == to && (movePromotion(m) & 63) == promotion) found = m;
     }
-    moveList.count = start;
     return found;
 }
 
@@ -131,16 +130,12 @@ void walkRandomGames(uint32_t seed, int gamesPerStart, int plies, void (*visit)(
             setUpTestPosition(p, testPositionTexts[s]);
             for (int ply = 0; ply < plies; ply++) {
                 visit(p, context);
-                int start = moveList.count;
-                generateMoves(p, moveList, false);
-                int n = moveList.count - start;
-                if (n == 0) {
-                    moveList.count = start;
-                    break;
-                }
+                MoveList legal;
+                generateMoves(p, legal, false);
+                const int n = legal.count;
+                if (n == 0) break;
                 state = state * 1664525u + 1013904223u;
-                Move m = moveList.entries[start + (int)((state >> 8) % (uint32_t)n)].move;
-                moveList.count = start;
+                Move m = legal.entries[(int)((state >> 8) % (uint32_t)n)].move;
                 makeMove(p, m);
             }
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "egtb/tablebase.h"
 #include "engine/bitboard.h"
@@ -34,9 +35,11 @@ protected:
         ASSERT_NE(dir, nullptr) << "BRIXA_TB_DIR names the generated tables";
         tablebaseVerbose = false;
         ASSERT_EQ(tablebaseInit(dir), 1);
-        timeLimit = 1e9f;
+        limits.timeLimit = 1e9f;
+        search = std::make_unique<SearchContext>(limits);
     }
     static void TearDownTestSuite() {
+        search.reset();
         tablebaseRelease();
         hashFree();
     }
@@ -51,11 +54,9 @@ protected:
         return 0;
     }
     static bool noLegalMove(Position& p) {
-        int first = moveList.count;
-        generateMoves(p, moveList, false);
-        bool none = moveList.count == first;
-        moveList.count = first;
-        return none;
+        MoveList legal;
+        generateMoves(p, legal, false);
+        return legal.count == 0;
     }
     // Both sides move by a short search; returns the plies played until no
     // move is left, or limit.
@@ -64,8 +65,8 @@ protected:
         while (plies < limit && !noLegalMove(p)) {
             initEvaluation();
             hashClear();
-            clearOrderingTables();
-            DepthSearchResult r = searchToDepth(p, SEARCH_PLIES);
+            clearOrderingTables(*search);
+            DepthSearchResult r = searchToDepth(*search, p, SEARCH_PLIES);
             if (r.pvLength == 0) break;
             EXPECT_TRUE(playGameMove(p, r.pv[0], CALLER_DRIVER));
             plies++;
@@ -73,6 +74,8 @@ protected:
         return plies;
     }
     Position p;
+    static inline SearchLimits limits;
+    static inline std::unique_ptr<SearchContext> search;
 };
 
 TEST_F(TablebasePlay, FastestMatesWithQueenAndRook) {

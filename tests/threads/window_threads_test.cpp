@@ -42,7 +42,7 @@ bool linesArrived() { return linesPosted.load() >= 2; }
 class WindowThreadsTest : public testing::Test {
 protected:
     void SetUp() override {
-        prepareSearch(4);
+        prepareEngineSearch(4);
         testing::internal::CaptureStdout();
         windowMode = true;
         timeFactor = 0.5f;
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         // A search that a failed test left running is stopped hard.
-        if (thinking.load()) moveNow = true;
+        if (thinking.load()) engine.limits.stop = true;
         waitForWorker();
         joinWorker();
         thinkingHandler = nullptr;
@@ -94,7 +94,7 @@ protected:
     // A search that only a stop ends, started once its first lines are in.
     bool startLongSearch(bool analysing) {
         analyzeMode = analysing;
-        timeLimit = UNLIMITED_BUDGET;
+        engine.limits.timeLimit = UNLIMITED_BUDGET;
         return startSearchWorker(countMovePosted, nullptr) && paintUntil(linesArrived);
     }
     void waitForWorker() {
@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
-    timeLimit = SHORT_BUDGET;
+    engine.limits.timeLimit = SHORT_BUDGET;
     ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
     EXPECT_TRUE(paintUntil(workerDone));
     waitForWorker();
@@ -164,7 +164,7 @@ TEST_F(WindowThreadsTest, AnalysisStoppedWhileOnPlaysNoMove) {
 }
 
 TEST_F(WindowThreadsTest, AWorkerStartsOnlyAfterTheLastOneEnded) {
-    timeLimit = SHORT_BUDGET;
+    engine.limits.timeLimit = SHORT_BUDGET;
     ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
     // The second start waits for the first worker and then plays the reply.
     ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
