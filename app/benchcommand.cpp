@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/bitboard.h"
 #include "engine/position.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "engine/mode.h"
@@ -72,8 +70,6 @@ int runBenchCommand(int depth) {
     randomMode = false;
     windowMode = false;
     inputStopsSearch = nullptr;
-    initTables();
-    initEvaluationTables();
     hashSizeEntries = BENCH_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     timeLimit = UNLIMITED_TIME;

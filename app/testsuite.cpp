@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/bitboard.h"
 #include "engine/mode.h"
 #include "engine/position.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -43,8 +41,6 @@ int runTestSuite(const char* fileName, double seconds) {
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
     inputStopsSearch = nullptr;
-    initTables();
-    initEvaluationTables();
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     // The budget in centiseconds is timeLimit * timeFactor.

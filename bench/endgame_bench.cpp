@@ -6,12 +6,10 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/endgame.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 
@@ -39,8 +37,6 @@ const char* const recursive[] = {
 };
 
 std::vector<Position> setUp(const char* const* fens, size_t count) {
-    if (bitMask[63] == 0) initTables();
-    initEvaluationTables();
     randomMode = false;
     initEvaluation();
     std::vector<Position> list(count);

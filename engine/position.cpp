@@ -58,7 +58,6 @@ void setUpPosition(Position& p, bool initial) {
 }
 
 void resetPositionRecord(Position& p, bool initial) {
-    buildPopCountTable();
     p.sideToMove = WHITE;
     p.material[WHITE] = p.material[BLACK] = 0;
     p.plyCount = 0;

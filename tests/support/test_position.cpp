@@ -8,20 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 
 namespace {
-
-// Every test binary shares the start-up tables.
-class TablesEnvironment : public testing::Environment {
-public:
-    void SetUp() override { initTables(); }
-};
-
-testing::Environment* const tablesEnvironment = testing::AddGlobalTestEnvironment(new TablesEnvironment);
 
 uint8_t codeOf(char c) {
     uint8_t colour = isupper((unsigned char)c) ? 0 : BLACK_BIT;
