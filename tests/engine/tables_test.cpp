@@ -53,17 +53,6 @@ TEST(Tables, KeysAreTheFixedDraws) {
     EXPECT_EQ(p.hashKey, 0x95EB9D3CC8CA1265ull);
 }
 
-// FNV-1a over a table's bytes.
-uint64_t tableChecksum(const void* data, size_t size) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < size; i++) {
-        h ^= bytes[i];
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-
 // Every table holds, byte for byte, what the start-up code that filled them
 // at run time produced; the keys index the transposition table and the pawn
 // hash, so the search's node counts depend on them.
@@ -125,7 +114,7 @@ TEST(Tables, ContentsAreTheRecordedOnes) {
         TABLE(squareColourSign, 0x6A115EFBFD47E125ull),
     };
 #undef TABLE
-    for (const Table& t : tables) EXPECT_EQ(tableChecksum(t.data, t.size), t.checksum) << t.name;
+    for (const Table& t : tables) EXPECT_EQ(bytesChecksum(t.data, t.size), t.checksum) << t.name;
 }
 
 TEST(Tables, PieceKeyIndexNumbersTheTwelvePieces) {

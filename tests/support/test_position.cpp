@@ -175,3 +175,13 @@ testing::AssertionResult consistentPosition(const Position& p) {
     if (!samePosition(p, rebuilt)) return testing::AssertionFailure() << "bitboards, counts, material or key stale";
     return testing::AssertionSuccess();
 }
+
+uint64_t bytesChecksum(const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < size; i++) {
+        h ^= bytes[i];
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
