@@ -43,7 +43,7 @@ Move legalMoveOf(Position& p, const std::string& token) {
 }  // namespace
 
 bool readSanLine(const std::string& text, std::vector<Move>& moves, std::string& message) {
-    static Position p;
+    Position p{};
     const int ply = searchPly;
     const int count = moveList.count;
     setUpPosition(p, true);

@@ -20,7 +20,7 @@ void startBookMaker(BookMaker& maker, int maxPlies) {
 }
 
 void addBookGame(BookMaker& maker, const std::vector<Move>& moves) {
-    static Position p;
+    Position p{};
     const int count = moveList.count;
     const int ply = searchPly;
     setUpPosition(p, true);
@@ -55,7 +55,7 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     }
     fputs(text.c_str(), scratch);
     rewind(scratch);
-    static Position p;
+    Position p{};
     // The loader plays into the game record and its flags: keep the game
     // being played, if any, out of it.
     const bool flags[6] = {gameOver, whiteMated, blackMated, stalemate, repetitionDraw, materialDraw};

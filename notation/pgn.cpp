@@ -227,7 +227,7 @@ const char* saveGame(const Position& p, const char* fileName) {
 
     // A game from a set-up position carries its start as a FEN tag; its
     // moves are numbered on from there, Black's first move after "...".
-    static Position replay;
+    Position replay{};
     if (gameStartPosition) {
         replay = *gameStartPosition;
         char fen[FEN_TEXT_SIZE];

@@ -69,7 +69,7 @@ bool replayGame(const Position& p, int plies, Position& replay) {
 
 bool takeBackGameMoves(Position& p, int plies) {
     if (plies < 1 || plies > p.plyCount) return false;
-    static Position replay;
+    Position replay{};
     if (!replayGame(p, p.plyCount - plies, replay)) return false;
     p = replay;
     return true;
@@ -78,7 +78,7 @@ bool takeBackGameMoves(Position& p, int plies) {
 void makeRoomForGameMove(Position& p) {
     int drop = pliesToDrop(p);
     if (drop == 0) return;
-    static Position start;
+    Position start{};
     // The replay plays no move of the game: the last one's undo word stays.
     const uint32_t undo = lastGameUndo;
     bool replayed = replayGame(p, drop, start);

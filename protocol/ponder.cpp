@@ -26,7 +26,7 @@ void ponderAfterMove(Position& p, Move played) {
     fflush(stdout);
 
     const int savedLength = pvLength[0];
-    static Move saved[PV_PLIES + 1];
+    Move saved[PV_PLIES + 1];
     memcpy(saved, pv[0], sizeof(Move) * savedLength);
     pondering = true;
     if (!isMovePossible(p, reply)) {

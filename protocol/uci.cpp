@@ -259,8 +259,8 @@ void playMoveList(Position& p, const char* moves) {
 }  // namespace
 
 void setUciPosition(const char* line) {
-    static Position scratch;
-    static std::string fen;
+    Position scratch{};
+    std::string fen;
     const char* movesAt = strstr(line, " moves");
     while (movesAt && movesAt[6] != ' ' && movesAt[6] != '\0') movesAt = strstr(movesAt + 1, " moves");
     if (startsWith(line, "position startpos")) {
@@ -378,8 +378,7 @@ void answerGo(const GoRequest& go) {
     iterationDepth = 0;
     // The position is the GUI's: the search leaves it as "position" set it,
     // without the move it chooses.
-    static Position guiPosition;
-    guiPosition = gamePosition;
+    const Position guiPosition = gamePosition;
     computerMove(gamePosition);
     gamePosition = guiPosition;
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
