@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/bitboard.h"
 #include "engine/position.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "engine/mode.h"
@@ -71,8 +69,6 @@ int parseBenchDepth(const char* text) {
 int runBenchCommand(int depth) {
     randomMode = false;
     windowMode = false;
-    initTables();
-    initEvaluationTables();
     hashSizeEntries = BENCH_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     SearchLimits limits;

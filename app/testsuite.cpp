@@ -4,10 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/bitboard.h"
 #include "engine/mode.h"
 #include "engine/position.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -42,8 +40,6 @@ int runTestSuite(const char* fileName, double seconds) {
     randomMode = false;
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
-    initTables();
-    initEvaluationTables();
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     // The budget in centiseconds is timeLimit * timeFactor.

@@ -6,13 +6,11 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/endgame.h"
 #include "eval/evalcontext.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 
@@ -40,8 +38,6 @@ const char* const recursive[] = {
 };
 
 std::vector<Position> setUp(const char* const* fens, size_t count) {
-    if (bitMask[63] == 0) initTables();
-    initEvaluationTables();
     randomMode = false;
     initEvaluation();
     std::vector<Position> list(count);

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "bench/bench_positions.h"
-#include "engine/bitboard.h"
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/attackmaps.h"
 #include "eval/evalcontext.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
 
@@ -23,8 +21,6 @@ EvalContext evalContext;
 const std::vector<Position>& positions() {
     static std::vector<Position> list;
     if (!list.empty()) return list;
-    if (bitMask[63] == 0) initTables();
-    initEvaluationTables();
     randomMode = false;
     initEvaluation();
     list = randomGamePositions(12345);

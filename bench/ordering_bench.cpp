@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bench/bench_positions.h"
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
@@ -20,7 +19,6 @@ namespace {
 const std::vector<Position>& positions() {
     static std::vector<Position> list;
     if (!list.empty()) return list;
-    if (bitMask[63] == 0) initTables();
     pieceValue = defaultPieceValue;
     list = randomGamePositions(4242);
     return list;

@@ -1,7 +1,6 @@
 // Perft speed: generation, make, check test and unmake, one thread.
 #include <benchmark/benchmark.h>
 
-#include "engine/bitboard.h"
 #include "engine/perft.h"
 #include "engine/position.h"
 #include "notation/fen.h"
@@ -19,14 +18,12 @@ void runPerft(benchmark::State& state, Position& p, int depth, uint64_t expected
 }
 
 void BM_PerftStart6(benchmark::State& state) {
-    initTables();
     static Position p;
     setUpPosition(p, true);
     runPerft(state, p, 6, 119060324);
 }
 
 void BM_PerftKiwipete5(benchmark::State& state) {
-    initTables();
     static Position p;
     setUpPosition(p, false);
     readFenBoard(p, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R");

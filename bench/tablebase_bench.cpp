@@ -15,7 +15,6 @@
 #include "egtb/tbcache.h"
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
-#include "engine/bitboard.h"
 #include "tools/tbcompress.h"
 #include "tools/tbgenerate.h"
 
@@ -28,7 +27,6 @@ const char* const packedFolder = "bench_tablebases_packed";
 const std::vector<Position>& positions() {
     static std::vector<Position> list;
     if (!list.empty()) return list;
-    if (bitMask[63] == 0) initTables();
     initTablebaseIndex();
     std::filesystem::create_directories(plainFolder);
     if (!std::filesystem::exists(std::string(plainFolder) + "/kpk.nbb")) generateTablebase(1, plainFolder);

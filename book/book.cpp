@@ -90,7 +90,7 @@ Move bookMoveWord(const Position& p, int from, int to) {
     return makeMoveWord(from, to, p.board[to]);
 }
 
-void enterLine(Position& p, const uint8_t* line) {
+void enterLine(Position& p, const uint8_t* line, BookMoveEntry enter) {
     // A zero from-byte ends the line too: no book move starts on a1.
     for (int i = 0; line[i] != 0; i += 2) {
         const int from = line[i];
@@ -98,13 +98,7 @@ void enterLine(Position& p, const uint8_t* line) {
         const bool playedThrough = (t & BOOK_PLAY_THROUGH) != 0;
         const int to = playedThrough ? (t & 63) : t;
         const Move m = bookMoveWord(p, from, to);
-        if (!playedThrough) {
-            HashEntry& e = hashTable.entries[hashSlot(p)];
-            e.keyLow = (uint32_t)p.hashKey;
-            e.keyHigh = (uint32_t)(p.hashKey >> 32);
-            e.moveAge = m & HASH_MOVE_MASK;
-            e.scoreDepthBound = BOOK_ENTRY_WORD3;
-        }
+        if (!playedThrough) enter(p, m);
         makeMoveForBook(p, m);
         if (t == 0) break;
     }
@@ -112,8 +106,8 @@ void enterLine(Position& p, const uint8_t* line) {
 
 }  // namespace
 
-void loadInternalBook() {
-    static BookLoad load;
+void playInternalBook(BookMoveEntry enter) {
+    BookLoad load{};
     const int count =
         internalBookReferenceCount < MAX_BOOK_REFERENCES ? internalBookReferenceCount : MAX_BOOK_REFERENCES;
     // Built aside: the move list and the result flags belong to whatever
@@ -128,7 +122,7 @@ void loadInternalBook() {
     }
     for (int i = 0; i < count; i++) {
         load.line = load.start;
-        enterLine(load.line, load.order[i]);
+        enterLine(load.line, load.order[i], enter);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "engine/position.h"
-#include "search/transposition.h"
 
 // Name of the external book file; the configuration file may replace it.
 extern std::string bookFileName;
@@ -40,21 +39,19 @@ FileKind fileKind(const std::string& name);
 bool openBookFile();
 void closeBookFile();
 
-// Word 3 of an internal-book entry: score 20, depth -100, bound exact.
-constexpr uint32_t BOOK_ENTRY_WORD3 =
-    ((uint32_t)(HASH_BOOK_DEPTH & 0x7FF) | (uint32_t)HASH_EXACT << 11) << 16 | (uint32_t)(HASH_BOOK_SCORE & 0xFFFF);
-static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and bound");
-
 // Seeds rand(), which shuffles the internal book and chooses among the
 // external book's moves, from the clock to well below a second, so that
 // processes started one after the other play different lines.
 void seedRandomFromClock();
 
-// Plays every internal line through from the start position (in an order
-// shuffled with rand()) and writes each book move into the table slot of
-// the position before it; later lines overwrite earlier ones. Leaves the
-// game position and the result flags as they were.
-void loadInternalBook();
+// Where the internal book's moves go: the position before the move and the
+// move (the transposition table's hashStoreBookMove).
+using BookMoveEntry = void (*)(const Position& p, Move move);
+
+// Plays every internal line through from the start position, one line
+// after the other in an order shuffled with rand(), and hands each book
+// move with the position before it to enter. Leaves the game as it was.
+void playInternalBook(BookMoveEntry enter);
 
 // The external book's move for a position key. The first call after a
 // release reads the whole file bookFileName into memory. A missing file

@@ -42,7 +42,7 @@ Move legalMoveOf(Position& p, const std::string& token) {
 }  // namespace
 
 bool readSanLine(const std::string& text, std::vector<Move>& moves, std::string& message) {
-    static Position p;
+    Position p{};
     setUpPosition(p, true);
     moves.clear();
     std::istringstream in(text);

@@ -21,7 +21,7 @@ void startBookMaker(BookMaker& maker, int maxPlies) {
 }
 
 void addBookGame(BookMaker& maker, const std::vector<Move>& moves) {
-    static Position p;
+    Position p{};
     setUpPosition(p, true);
     std::set<std::pair<uint64_t, Move>> seen;
     for (size_t i = 0; i < moves.size() && (int)i < maker.maxPlies; i++) {

@@ -4,7 +4,7 @@
 
 // The position counts are those of the index functions of tbindex.cpp: the
 // counts test recomputes every one of them.
-const TablebaseClass tablebaseClasses[TB_CLASS_COUNT + 1] = {
+constexpr TablebaseClass tablebaseClasses[TB_CLASS_COUNT + 1] = {
     {0, 0, "", {0, 0}},
     {1, 0, "kpk", {81664u, 84012u}},
     {2, 0, "knk", {26282u, 28644u}},
@@ -186,16 +186,100 @@ const TablebaseClass tablebaseClasses[TB_CLASS_COUNT + 1] = {
     {178, 1, "kqqkqq", {1237357440u, 1237357440u}},
 };
 
-int classPieceCount(int classNumber, int side, int type) {
-    static const char letters[] = "pnbrq";
+namespace {
+
+constexpr const char* findLetter(const char* text, char letter) {
+    while (*text && *text != letter) text++;
+    return text;
+}
+
+constexpr int classPieceCountOf(int classNumber, int side, int type) {
+    constexpr char letters[] = "pnbrq";
     const char* name = tablebaseClasses[classNumber].name;
-    const char* weaker = strchr(name + 1, 'k');
+    const char* weaker = findLetter(name + 1, 'k');
     const char* from = side == 0 ? name + 1 : weaker + 1;
-    const char* to = side == 0 ? weaker : name + strlen(name);
+    const char* to = side == 0 ? weaker : findLetter(weaker, 0);
     int count = 0;
     for (const char* c = from; c < to; c++)
         if (*c == letters[type]) count++;
     return count;
+}
+
+// Material packed two bits per count, White's five types first.
+constexpr uint32_t packMaterial(const int counts[2 * TB_PIECE_TYPES]) {
+    uint32_t k = 0;
+    for (int i = 0; i < 2 * TB_PIECE_TYPES; i++) k = k * 4 + (uint32_t)counts[i];
+    return k;
+}
+
+struct MaterialClass {
+    uint32_t material;
+    int classNumber;
+};
+
+// Every class with either side as the stronger one, sorted by material; a
+// class with the same material on both sides is there once, with White as
+// the stronger side.
+struct MaterialIndex {
+    MaterialClass entries[2 * TB_CLASS_COUNT];
+    int count;
+};
+
+constexpr MaterialIndex makeMaterialIndex() {
+    MaterialIndex index{};
+    for (int n = 1; n <= TB_CLASS_COUNT; n++)
+        for (int strongerColour = 0; strongerColour < 2; strongerColour++) {
+            int counts[2 * TB_PIECE_TYPES] = {};
+            for (int colour = 0; colour < 2; colour++)
+                for (int type = 0; type < TB_PIECE_TYPES; type++)
+                    counts[colour * TB_PIECE_TYPES + type] =
+                        classPieceCountOf(n, colour == strongerColour ? 0 : 1, type);
+            const MaterialClass entry = {packMaterial(counts), strongerColour == 0 ? n : -n};
+            bool known = false;
+            for (int i = 0; i < index.count; i++) known |= index.entries[i].material == entry.material;
+            if (!known) index.entries[index.count++] = entry;
+        }
+    for (int i = 1; i < index.count; i++)
+        for (int j = i; j > 0 && index.entries[j - 1].material > index.entries[j].material; j--) {
+            const MaterialClass swap = index.entries[j];
+            index.entries[j] = index.entries[j - 1];
+            index.entries[j - 1] = swap;
+        }
+    return index;
+}
+
+constexpr MaterialIndex materialIndex = makeMaterialIndex();
+
+constexpr int symmetricClasses() {
+    int count = 0;
+    for (int n = 1; n <= TB_CLASS_COUNT; n++) {
+        bool same = true;
+        for (int type = 0; type < TB_PIECE_TYPES; type++)
+            same &= classPieceCountOf(n, 0, type) == classPieceCountOf(n, 1, type);
+        count += same;
+    }
+    return count;
+}
+
+// Only the mirror of a symmetric class has the same material as another
+// entry.
+static_assert(materialIndex.count == 2 * TB_CLASS_COUNT - symmetricClasses(), "two classes hold the same material");
+
+}  // namespace
+
+int classPieceCount(int classNumber, int side, int type) { return classPieceCountOf(classNumber, side, type); }
+
+int classOfMaterial(const int counts[2 * TB_PIECE_TYPES]) {
+    const uint32_t material = packMaterial(counts);
+    int low = 0, high = materialIndex.count;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (materialIndex.entries[middle].material < material) low = middle + 1;
+        else high = middle;
+    }
+    return low < materialIndex.count && materialIndex.entries[low].material == material
+               ? materialIndex.entries[low].classNumber
+               : 0;
 }
 
 int classPieces(int classNumber) {

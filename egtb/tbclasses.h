@@ -27,5 +27,10 @@ extern const TablebaseClass tablebaseClasses[TB_CLASS_COUNT + 1];
 
 // Pieces of one type held by the stronger (side 0) or weaker (side 1) side.
 int classPieceCount(int classNumber, int side, int type);
+// The class that holds a material distribution, given as the number of
+// pieces of each type (kings apart, at most 3), White's types first: its
+// number, negated when Black holds the stronger side's pieces, or 0 when
+// no class has that material.
+int classOfMaterial(const int counts[2 * TB_PIECE_TYPES]);
 // Pieces on the board in the class, kings included.
 int classPieces(int classNumber);

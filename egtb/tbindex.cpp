@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include "egtb/tbclasses.h"
 #include "engine/makemove.h"
@@ -552,25 +551,7 @@ bool tablebaseDecode(int c, int s, uint64_t i, Position& p) {
 }
 
 bool tablebaseLocate(const Position& p, int& c, int& t, int& s, uint64_t& index) {
-    // Material of both colours, two bits per kind, White's five first; the
-    // class number is negative when Black holds the stronger side.
-    static std::unordered_map<uint32_t, int> classOfMaterial;
     initTablebaseIndex();
-    auto pack = [](const int* counts) {
-        uint32_t k = 0;
-        for (int i = 0; i < 2 * TB_PIECE_TYPES; i++) k = k * 4 + (uint32_t)counts[i];
-        return k;
-    };
-    if (classOfMaterial.empty())
-        for (int n = TB_CLASS_COUNT; n >= 1; n--)
-            for (int strongerColour = 1; strongerColour >= 0; strongerColour--) {
-                int counts[2 * TB_PIECE_TYPES];
-                for (int colour = 0; colour < 2; colour++)
-                    for (int type = 0; type < TB_PIECE_TYPES; type++)
-                        counts[colour * TB_PIECE_TYPES + type] =
-                            classPieceCount(n, colour == strongerColour ? 0 : 1, type);
-                classOfMaterial[pack(counts)] = strongerColour == WHITE ? n : -n;
-            }
     int counts[2 * TB_PIECE_TYPES];
     for (int colour = 0; colour < 2; colour++) {
         const Bitboard sets[TB_PIECE_TYPES] = {p.pawns[colour], p.knights[colour], p.bishops[colour],
@@ -581,9 +562,9 @@ bool tablebaseLocate(const Position& p, int& c, int& t, int& s, uint64_t& index)
             counts[colour * TB_PIECE_TYPES + type] = n;
         }
     }
-    auto found = classOfMaterial.find(pack(counts));
-    if (found == classOfMaterial.end()) return false;
-    int k = found->second;
+    // The class number is negative when Black holds the stronger side.
+    const int k = classOfMaterial(counts);
+    if (k == 0) return false;
     bool flip = k < 0;
     c = flip ? -k : k;
     s = (p.sideToMove == BLACK) != flip ? 1 : 0;

@@ -1,53 +1,110 @@
-// Bit primitives and the tables computed once at start-up: masks, rotated
-// occupancy layouts, sliding and leaper attacks, rays, lines and the
-// Zobrist keys. Everything here is filled by initTables and read-only after.
+// Bit primitives and the constant tables: masks, rotated occupancy layouts,
+// sliding and leaper attacks, rays, lines and the Zobrist keys.
 #pragma once
 #include <cstdint>
 
 typedef uint64_t Bitboard;
 
-extern Bitboard bitMask[64];
-extern uint8_t popCountTable[65536];
+// The tables are computed by the compiler into two read-only records (the
+// board geometry and the Zobrist keys); the names below refer into them.
+struct BitboardTables {
+    Bitboard bitMask[64];
+    uint8_t popCountTable[65536];
 
-// Rotated occupancy layouts: the single bit of each square in the
-// file-major board and the two diagonal boards.
-extern Bitboard fileOrderMask[64];
-extern Bitboard diagA1H8Mask[64];
-extern Bitboard diagA8H1Mask[64];
-extern uint8_t diagA1H8Shift[64];
-extern uint8_t diagA8H1Shift[64];
+    // Rotated occupancy layouts: the single bit of each square in the
+    // file-major board and the two diagonal boards.
+    Bitboard fileOrderMask[64];
+    Bitboard diagA1H8Mask[64];
+    Bitboard diagA8H1Mask[64];
+    uint8_t diagA1H8Shift[64];
+    uint8_t diagA8H1Shift[64];
 
-// Sliding attacks by square and 8-bit line occupancy.
-extern Bitboard rankAttacks[64][256];
-extern Bitboard fileAttacks[64][256];
-extern Bitboard diagA1H8Attacks[64][256];
-extern Bitboard diagA8H1Attacks[64][256];
+    // Sliding attacks by square and 8-bit line occupancy.
+    Bitboard rankAttacks[64][256];
+    Bitboard fileAttacks[64][256];
+    Bitboard diagA1H8Attacks[64][256];
+    Bitboard diagA8H1Attacks[64][256];
 
-extern Bitboard knightAttacks[64];
-extern Bitboard kingAttacks[64];
-extern Bitboard whitePawnAttacks[64];
-extern Bitboard blackPawnAttacks[64];
+    Bitboard knightAttacks[64];
+    Bitboard kingAttacks[64];
+    Bitboard whitePawnAttacks[64];
+    Bitboard blackPawnAttacks[64];
 
-extern Bitboard rayNorth[64], raySouth[64], rayEast[64], rayWest[64];
-extern Bitboard rayNorthEast[64], raySouthWest[64], raySouthEast[64], rayNorthWest[64];
-extern Bitboard fileLine[64], diagA1H8Line[64], diagA8H1Line[64];
-extern Bitboard bishopRays[64], rookRays[64];
+    Bitboard rayNorth[64], raySouth[64], rayEast[64], rayWest[64];
+    Bitboard rayNorthEast[64], raySouthWest[64], raySouthEast[64], rayNorthWest[64];
+    Bitboard fileLine[64], diagA1H8Line[64], diagA8H1Line[64];
+    Bitboard bishopRays[64], rookRays[64];
 
-extern Bitboard between[64][64];
+    Bitboard between[64][64];
+    uint8_t lineKind[64][64];
+    int8_t lineStep[64][64];
+
+    Bitboard rankMask[8];
+    Bitboard fileMask[8];
+};
+
+// Piece-square keys: 13 contents per square (the empty square included).
+constexpr int KEY_CONTENTS = 13;
+
+struct ZobristKeys {
+    uint8_t pieceKeyIndex[256];
+    uint64_t pieceKeys[64][KEY_CONTENTS];
+    uint64_t epKeys[64];
+    uint64_t pawnHashKey1;
+    uint64_t pawnHashKey2;
+};
+
+extern const BitboardTables bitboardTables;
+extern const ZobristKeys zobristKeys;
+
+inline constexpr const Bitboard (&bitMask)[64] = bitboardTables.bitMask;
+inline constexpr const uint8_t (&popCountTable)[65536] = bitboardTables.popCountTable;
+
+inline constexpr const Bitboard (&fileOrderMask)[64] = bitboardTables.fileOrderMask;
+inline constexpr const Bitboard (&diagA1H8Mask)[64] = bitboardTables.diagA1H8Mask;
+inline constexpr const Bitboard (&diagA8H1Mask)[64] = bitboardTables.diagA8H1Mask;
+inline constexpr const uint8_t (&diagA1H8Shift)[64] = bitboardTables.diagA1H8Shift;
+inline constexpr const uint8_t (&diagA8H1Shift)[64] = bitboardTables.diagA8H1Shift;
+
+inline constexpr const Bitboard (&rankAttacks)[64][256] = bitboardTables.rankAttacks;
+inline constexpr const Bitboard (&fileAttacks)[64][256] = bitboardTables.fileAttacks;
+inline constexpr const Bitboard (&diagA1H8Attacks)[64][256] = bitboardTables.diagA1H8Attacks;
+inline constexpr const Bitboard (&diagA8H1Attacks)[64][256] = bitboardTables.diagA8H1Attacks;
+
+inline constexpr const Bitboard (&knightAttacks)[64] = bitboardTables.knightAttacks;
+inline constexpr const Bitboard (&kingAttacks)[64] = bitboardTables.kingAttacks;
+inline constexpr const Bitboard (&whitePawnAttacks)[64] = bitboardTables.whitePawnAttacks;
+inline constexpr const Bitboard (&blackPawnAttacks)[64] = bitboardTables.blackPawnAttacks;
+
+inline constexpr const Bitboard (&rayNorth)[64] = bitboardTables.rayNorth;
+inline constexpr const Bitboard (&raySouth)[64] = bitboardTables.raySouth;
+inline constexpr const Bitboard (&rayEast)[64] = bitboardTables.rayEast;
+inline constexpr const Bitboard (&rayWest)[64] = bitboardTables.rayWest;
+inline constexpr const Bitboard (&rayNorthEast)[64] = bitboardTables.rayNorthEast;
+inline constexpr const Bitboard (&raySouthWest)[64] = bitboardTables.raySouthWest;
+inline constexpr const Bitboard (&raySouthEast)[64] = bitboardTables.raySouthEast;
+inline constexpr const Bitboard (&rayNorthWest)[64] = bitboardTables.rayNorthWest;
+inline constexpr const Bitboard (&fileLine)[64] = bitboardTables.fileLine;
+inline constexpr const Bitboard (&diagA1H8Line)[64] = bitboardTables.diagA1H8Line;
+inline constexpr const Bitboard (&diagA8H1Line)[64] = bitboardTables.diagA8H1Line;
+inline constexpr const Bitboard (&bishopRays)[64] = bitboardTables.bishopRays;
+inline constexpr const Bitboard (&rookRays)[64] = bitboardTables.rookRays;
+
+inline constexpr const Bitboard (&between)[64][64] = bitboardTables.between;
 // The line two squares share, by lineKind; a square with itself counts as
 // one rank.
 enum : uint8_t { LINE_NONE = 0, LINE_RANK = 1, LINE_FILE = 2, LINE_DIAG_A1H8 = 3, LINE_DIAG_A8H1 = 4 };
-extern uint8_t lineKind[64][64];
-extern int8_t lineStep[64][64];
+inline constexpr const uint8_t (&lineKind)[64][64] = bitboardTables.lineKind;
+inline constexpr const int8_t (&lineStep)[64][64] = bitboardTables.lineStep;
 
-extern Bitboard rankMask[8];
-extern Bitboard fileMask[8];
+inline constexpr const Bitboard (&rankMask)[8] = bitboardTables.rankMask;
+inline constexpr const Bitboard (&fileMask)[8] = bitboardTables.fileMask;
 
-extern uint8_t pieceKeyIndex[256];
-extern uint64_t pieceKeys[64][13];
-extern uint64_t epKeys[64];
-extern uint64_t pawnHashKey1;
-extern uint64_t pawnHashKey2;
+inline constexpr const uint8_t (&pieceKeyIndex)[256] = zobristKeys.pieceKeyIndex;
+inline constexpr const uint64_t (&pieceKeys)[64][KEY_CONTENTS] = zobristKeys.pieceKeys;
+inline constexpr const uint64_t (&epKeys)[64] = zobristKeys.epKeys;
+inline constexpr const uint64_t& pawnHashKey1 = zobristKeys.pawnHashKey1;
+inline constexpr const uint64_t& pawnHashKey2 = zobristKeys.pawnHashKey2;
 
 // The lowest-bit scan folds the bits below the lowest set bit into 32 bits
 // and multiplies them into a 6-bit index of a constant table.
@@ -77,17 +134,6 @@ inline int popCount(Bitboard x) {
     return popCountTable[x & 0xFFFF] + popCountTable[(x >> 16) & 0xFFFF] +
            popCountTable[(x >> 32) & 0xFFFF] + popCountTable[x >> 48];
 }
-
-void buildPopCountTable();
-
-// The C library's linear congruential generator, reproduced exactly so that
-// the keys are the same on every machine.
-int crtRand();
-void crtSeed(uint32_t seed);
-uint64_t random64();
-
-void initHashKeys();
-void initTables();
 
 // Attack sets of sliders from a square, given the position's occupancy boards.
 inline Bitboard rookAttacksFrom(int sq, Bitboard occupied, Bitboard occupiedFiles) {

@@ -49,7 +49,6 @@ void computeMaterial(Position& p) {
 }
 
 void setUpPosition(Position& p, bool initial) {
-    buildPopCountTable();
     p.sideToMove = WHITE;
     p.material[WHITE] = p.material[BLACK] = 0;
     p.plyCount = 0;

@@ -1,21 +1,8 @@
 #include "eval/evaltables.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-int8_t pawnSquareTable[2][64];
-int8_t knightSquareTable[2][64];
-int8_t bishopSquareTable[2][64];
-
-Bitboard adjacentFilesNorth[64];
-Bitboard adjacentFilesSouth[64];
-Bitboard adjacentFiles[8];
 
 const int isolatedPawnPenalty[8] = {17, 20, 25, 25, 25, 25, 20, 17};
-
-uint8_t pieceDistance[64][64];
-int8_t squareColourSign[64];
-Bitboard kingBox[64];
 
 const int minorMobility[30] = {
     -12, -7, -3, 0, 3, 6, 9, 12, 15, 17, 19, 21, 22, 22, 22,
@@ -30,7 +17,7 @@ const int queenMobility[30] = {
 namespace {
 
 // Source tables from White's side, rank 1 first, files a to h.
-const int8_t pawnSource[64] = {
+constexpr int8_t pawnSource[64] = {
      0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  1, 15, 15,  1,  0,  0,
@@ -40,7 +27,7 @@ const int8_t pawnSource[64] = {
     10, 15, 22, 28, 28, 20, 15, 10,
      0,  0,  0,  0,  0,  0,  0,  0};
 
-const int8_t knightSource[64] = {
+constexpr int8_t knightSource[64] = {
     -40, -40, -25, -25, -25, -25, -40, -40,
     -40,   0,   0,   0,   0,   0,   0, -40,
     -25,   0,   5,   4,   4,   5,   0, -25,
@@ -50,7 +37,7 @@ const int8_t knightSource[64] = {
     -40,   0,   0,   0,   0,   0,   0, -40,
     -40, -40, -25, -25, -25, -25, -40, -40};
 
-const int8_t bishopSource[64] = {
+constexpr int8_t bishopSource[64] = {
     -15, -15, -25, -15, -15, -25, -15, -15,
      -5,   2,   0,   2,   2,   0,   2,  -5,
      -5,   0,   2,   2,   2,   2,   0,  -5,
@@ -60,29 +47,29 @@ const int8_t bishopSource[64] = {
      -5,   0,   0,   0,   0,   0,   0,  -5,
      -5,  -5,  -5,  -5,  -5,  -5,  -5,  -5};
 
-void copyByColour(const int8_t source[64], int8_t target[2][64]) {
+constexpr int absolute(int x) { return x < 0 ? -x : x; }
+
+constexpr void copyByColour(const int8_t source[64], int8_t target[2][64]) {
     for (int s = 0; s < 64; s++) {
         target[0][s] = source[s];
         target[1][s] = source[s ^ 56];
     }
 }
 
-}  // namespace
+// Dark and light squares weigh the same, with opposite signs.
+constexpr int SQUARE_COLOUR_WEIGHT = 12;
+// The king box reaches this many files and ranks from its centre.
+constexpr int KING_BOX_REACH = 2;
 
-void buildSquareTableCopies() {
-    copyByColour(pawnSource, pawnSquareTable);
-    copyByColour(knightSource, knightSquareTable);
-    copyByColour(bishopSource, bishopSquareTable);
-}
-
-void initEvaluationTables() {
+constexpr EvaluationTables makeEvaluationTables() {
+    EvaluationTables t{};
     for (int f = 0; f < 8; f++) {
         Bitboard files = 0;
         for (int r = 0; r < 8; r++) {
             if (f > 0) files |= squareBit(r * 8 + f - 1);
             if (f < 7) files |= squareBit(r * 8 + f + 1);
         }
-        adjacentFiles[f] = files;
+        t.adjacentFiles[f] = files;
     }
     for (int s = 0; s < 64; s++) {
         Bitboard north = 0, south = 0;
@@ -91,18 +78,27 @@ void initEvaluationTables() {
             if (r > rankOf(s)) north |= rank;
             if (r < rankOf(s)) south |= rank;
         }
-        adjacentFilesNorth[s] = adjacentFiles[fileOf(s)] & north;
-        adjacentFilesSouth[s] = adjacentFiles[fileOf(s)] & south;
+        t.adjacentFilesNorth[s] = t.adjacentFiles[fileOf(s)] & north;
+        t.adjacentFilesSouth[s] = t.adjacentFiles[fileOf(s)] & south;
         Bitboard box = 0;
-        for (int t = 0; t < 64; t++)
-            if (std::abs(fileOf(s) - fileOf(t)) <= 2 && std::abs(rankOf(s) - rankOf(t)) <= 2) box |= squareBit(t);
-        kingBox[s] = box;
-        squareColourSign[s] = ((fileOf(s) + rankOf(s)) & 1) == 0 ? 12 : -12;
-        for (int t = 0; t < 64; t++) {
-            int df = std::abs(fileOf(s) - fileOf(t));
-            int dr = std::abs(rankOf(s) - rankOf(t));
-            pieceDistance[s][t] = (uint8_t)((std::max(df, dr) + df + dr) / 2);
+        for (int u = 0; u < 64; u++)
+            if (absolute(fileOf(s) - fileOf(u)) <= KING_BOX_REACH && absolute(rankOf(s) - rankOf(u)) <= KING_BOX_REACH)
+                box |= squareBit(u);
+        t.kingBox[s] = box;
+        t.squareColourSign[s] =
+            (int8_t)(((fileOf(s) + rankOf(s)) & 1) == 0 ? SQUARE_COLOUR_WEIGHT : -SQUARE_COLOUR_WEIGHT);
+        for (int u = 0; u < 64; u++) {
+            int df = absolute(fileOf(s) - fileOf(u));
+            int dr = absolute(rankOf(s) - rankOf(u));
+            t.pieceDistance[s][u] = (uint8_t)((std::max(df, dr) + df + dr) / 2);
         }
     }
-    buildSquareTableCopies();
+    copyByColour(pawnSource, t.pawnSquareTable);
+    copyByColour(knightSource, t.knightSquareTable);
+    copyByColour(bishopSource, t.bishopSquareTable);
+    return t;
 }
+
+}  // namespace
+
+constinit const EvaluationTables evaluationTables = makeEvaluationTables();

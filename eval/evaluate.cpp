@@ -80,7 +80,6 @@ int castlingPenalty(uint32_t castling, uint32_t castled, uint32_t kingSide, uint
 }  // namespace
 
 void initEvaluation() {
-    buildSquareTableCopies();
     long long now = (long long)std::time(nullptr);
     for (int code = 0; code < 64; code++) {
         int offset = 0;

@@ -222,7 +222,7 @@ const char* saveGame(const Game& g, const char* fileName) {
 
     // A game from a set-up position carries its start as a FEN tag; its
     // moves are numbered on from there, Black's first move after "...".
-    static Position replay;
+    Position replay{};
     if (g.start) {
         replay = *g.start;
         char fen[FEN_TEXT_SIZE];

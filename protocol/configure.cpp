@@ -4,9 +4,7 @@
 
 #include "book/book.h"
 #include "egtb/tablebase.h"
-#include "engine/bitboard.h"
 #include "engine/mode.h"
-#include "eval/evaltables.h"
 #include "notation/config.h"
 #include "search/driver.h"
 #include "search/transposition.h"
@@ -82,8 +80,6 @@ void startUpConfiguration() {
     }
     fflush(stdout);
     hashAllocate();
-    initTables();
-    initEvaluationTables();
     printf("We will giveup if %d points behind.\n", resignValue);
     fflush(stdout);
 }

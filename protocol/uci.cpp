@@ -254,8 +254,8 @@ void playMoveList(Position& p, const char* moves) {
 }  // namespace
 
 void setUciPosition(const char* line) {
-    static Position scratch;
-    static std::string fen;
+    Position scratch{};
+    std::string fen;
     const char* movesAt = strstr(line, " moves");
     while (movesAt && movesAt[6] != ' ' && movesAt[6] != '\0') movesAt = strstr(movesAt + 1, " moves");
     if (startsWith(line, "position startpos")) {

@@ -106,7 +106,7 @@ static void takeSetUpPosition(const Position& p) {
 // was understood and the position can be played from: a GUI that is told
 // of the failure still has the game it had.
 static void setBoard(const char* line) {
-    static Position scratch;
+    Position scratch{};
     setUpPosition(scratch, false);
     const char* fen = strlen(line) > 9 ? line + 9 : "";
     const char* message = readFenBoard(scratch, fen);
@@ -137,8 +137,7 @@ static void clearEditBoard(Position& p) {
 // The edit works on a copy of the game; "." makes it the game when it can
 // be played from, and otherwise keeps the game from before the edit.
 static void editMode() {
-    static Position edited;
-    edited = engine.game.position;
+    Position edited = engine.game.position;
     bool cleared = false;
     int colour = WHITE;
     for (;;) {

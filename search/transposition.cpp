@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/book.h"
 #include "engine/makemove.h"
 #include "engine/mode.h"
 #include "platform/platform.h"
@@ -162,3 +163,13 @@ void hashStoreTablebase(HashEntry& entry, const Position& p, int score) {
     entry.moveAge = HASH_TABLEBASE_MOVE;
     entry.scoreDepthBound = (uint32_t)HASH_TABLEBASE_DEPTH << 16 | ((uint32_t)score & 0xFFFF);
 }
+
+void hashStoreBookMove(const Position& p, Move move) {
+    HashEntry& e = hashTable.entries[hashSlot(p)];
+    e.keyLow = (uint32_t)p.hashKey;
+    e.keyHigh = (uint32_t)(p.hashKey >> 32);
+    e.moveAge = move & HASH_MOVE_MASK;
+    e.scoreDepthBound = BOOK_ENTRY_WORD3;
+}
+
+void loadInternalBook() { playInternalBook(hashStoreBookMove); }

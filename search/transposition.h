@@ -38,6 +38,10 @@ constexpr int HASH_TABLEBASE_DEPTH = 800;
 // exact and age 0.
 constexpr int HASH_BOOK_DEPTH = -100;
 constexpr int HASH_BOOK_SCORE = 20;
+// Word 3 of an internal-book entry: score 20, depth -100, bound exact.
+constexpr uint32_t BOOK_ENTRY_WORD3 =
+    ((uint32_t)(HASH_BOOK_DEPTH & 0x7FF) | (uint32_t)HASH_EXACT << 11) << 16 | (uint32_t)(HASH_BOOK_SCORE & 0xFFFF);
+static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and bound");
 
 // A side mated at search ply p scores p - MATE_VALUE; a score whose size
 // exceeds MATE_THRESHOLD is a mate score (mate within 300 plies).
@@ -98,8 +102,14 @@ void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int sc
 // the node; the read makes it relative to the root like any exact score.
 void hashStoreTablebase(HashEntry& entry, const Position& p, int score);
 
-// Field access for callers that look at an entry without unpacking it all
-// (the book loader writes the words itself).
+// Overwrites p's slot, whatever it held, with a book entry for move: age 0
+// and BOOK_ENTRY_WORD3.
+void hashStoreBookMove(const Position& p, Move move);
+// Enters the internal book: each of its moves goes into the slot of the
+// position before it, later lines over earlier ones.
+void loadInternalBook();
+
+// Field access for callers that look at an entry without unpacking it all.
 inline uint64_t hashEntryKey(const HashEntry& e) {
     return (uint64_t)e.keyHigh << 32 | e.keyLow;
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "book/booklines.h"
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "notation/movetext.h"
@@ -206,7 +205,6 @@ int toSan() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    initTables();
     if (argc == 4 && strcmp(argv[1], "compile") == 0) return compile(argv[2], argv[3]);
     if (argc == 2 && strcmp(argv[1], "coordinates") == 0) return toCoordinates();
     if (argc == 2 && strcmp(argv[1], "san") == 0) return toSan();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "book/bookmaker.h"
-#include "engine/bitboard.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ int count(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    initTables();
     int plies = DEFAULT_PLIES, minGames = DEFAULT_MIN_GAMES;
     std::string output = "wbbbook.bin";
     std::vector<std::string> inputs;

@@ -8,7 +8,6 @@
 #include "egtb/tablebase.h"
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
@@ -32,7 +31,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: tbcheck DIR CLASS...\n");
         return 2;
     }
-    initTables();
     static Position p;
     setUpPosition(p, false);
     if (!tablebaseInit(argv[1])) return 2;

@@ -10,7 +10,6 @@
 
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
-#include "engine/bitboard.h"
 #include "engine/position.h"
 
 namespace {
@@ -34,7 +33,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: tbgaviota TBDIR GAVIOTADIR\n");
         return 2;
     }
-    initTables();
     initTablebaseIndex();
     static Position p;
     setUpPosition(p, false);

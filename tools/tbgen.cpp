@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "egtb/tbclasses.h"
-#include "engine/bitboard.h"
 #include "engine/position.h"
 #include "tools/tbgenerate.h"
 
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     }
     std::error_code made;
     std::filesystem::create_directories(argv[1], made);
-    initTables();
     static Position scratch;
     setUpPosition(scratch, false);
     GenerationReport report;

@@ -333,4 +333,18 @@ TEST_F(InternalBook, LoadLeavesTheGameAloneAndFollowsTheSeed) {
     EXPECT_EQ(memcmp(first.data(), hashTable.entries, first.size() * sizeof(HashEntry)), 0);
 }
 
+// The table after a load from a known seed, as recorded when the book wrote
+// its entries itself; the shuffle follows the C library's rand(), which
+// differs between the two builds.
+TEST_F(InternalBook, LoadFillsTheRecordedTable) {
+#ifdef _WIN32
+    constexpr uint64_t recorded = 0x03432D88C8C21131ull;
+#else
+    constexpr uint64_t recorded = 0x3B5DD504A4911E0Cull;
+#endif
+    srand(5);
+    loadInternalBook();
+    EXPECT_EQ(bytesChecksum(hashTable.entries, hashTable.count * sizeof(HashEntry)), recorded);
+}
+
 }  // namespace

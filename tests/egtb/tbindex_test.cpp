@@ -49,6 +49,38 @@ TEST(TablebaseClasses, NamesNumbersAndFlags) {
     EXPECT_FALSE(tablebaseClasses[classNamed("kqqkqr")].flags & TB_ONE_TABLE);
 }
 
+// The material of every class, with either colour stronger, finds that
+// class (a symmetric one as White's); other material finds none.
+TEST(TablebaseClasses, MaterialFindsItsClass) {
+    for (int c = 1; c <= TB_CLASS_COUNT; c++)
+        for (int stronger = 0; stronger < 2; stronger++) {
+            int counts[2 * TB_PIECE_TYPES];
+            bool symmetric = true;
+            for (int type = 0; type < TB_PIECE_TYPES; type++) {
+                counts[stronger * TB_PIECE_TYPES + type] = classPieceCount(c, 0, type);
+                counts[(1 - stronger) * TB_PIECE_TYPES + type] = classPieceCount(c, 1, type);
+                symmetric &= classPieceCount(c, 0, type) == classPieceCount(c, 1, type);
+            }
+            const int expected = stronger == 0 || symmetric ? c : -c;
+            EXPECT_EQ(classOfMaterial(counts), expected) << tablebaseClasses[c].name << " stronger " << stronger;
+        }
+    struct Case {
+        const char* material;  // White's then Black's counts: pawns to queens
+        int classNumber;
+    };
+    const Case cases[] = {
+        {"00000 00000", 0},  {"10000 00000", classNamed("kpk")}, {"00000 10000", -classNamed("kpk")},
+        {"00001 00010", classNamed("kqkr")}, {"00010 00001", -classNamed("kqkr")},
+        {"01000 01000", classNamed("knkn")}, {"00003 00003", 0}, {"33333 33333", 0}, {"20000 20000", 0},
+        {"00002 00002", classNamed("kqqkqq")}, {"00000 00003", -classNamed("kqqqk")},
+    };
+    for (const Case& k : cases) {
+        int counts[2 * TB_PIECE_TYPES];
+        for (int i = 0; i < 2 * TB_PIECE_TYPES; i++) counts[i] = k.material[i + i / TB_PIECE_TYPES] - '0';
+        EXPECT_EQ(classOfMaterial(counts), k.classNumber) << k.material;
+    }
+}
+
 // Every table's size is the index of its last legal position plus one:
 // recomputed here from the index functions for all 356 tables.
 TEST(TablebaseClasses, EveryCountIsTheLastLegalIndexPlusOne) {

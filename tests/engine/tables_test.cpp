@@ -2,6 +2,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/position.h"
+#include "eval/evaltables.h"
 #include "support/test_position.h"
 
 namespace {
@@ -45,13 +46,75 @@ TEST(Tables, KeysAreTheFixedDraws) {
     EXPECT_EQ(epKeys[0], 0xCAE7E487BCC26191ull);
     EXPECT_EQ(pawnHashKey1, pieceKeys[2][3]);
     EXPECT_EQ(pawnHashKey2, pieceKeys[4][5]);
+    EXPECT_EQ(pieceKeys[63][KEY_CONTENTS - 1], 0xB0007F9F94F1E784ull);
+    EXPECT_EQ(epKeys[63], 0xAF6CA5EB7DEA6CD2ull);
     static Position p;
     setUpPosition(p, true);
     EXPECT_EQ(p.hashKey, 0x95EB9D3CC8CA1265ull);
+}
 
-    // Building the tables again draws the same keys.
-    initTables();
-    EXPECT_EQ(pieceKeys[0][0], 0x9253FED7A2831DDFull);
+// Every table holds, byte for byte, what the start-up code that filled them
+// at run time produced; the keys index the transposition table and the pawn
+// hash, so the search's node counts depend on them.
+TEST(Tables, ContentsAreTheRecordedOnes) {
+    struct Table {
+        const char* name;
+        const void* data;
+        size_t size;
+        uint64_t checksum;
+    };
+#define TABLE(t, sum) {#t, &t, sizeof t, sum}
+    const Table tables[] = {
+        TABLE(bitMask, 0x963934CC3E610F1Dull),
+        TABLE(popCountTable, 0xFF4A988A64157855ull),
+        TABLE(fileOrderMask, 0xBA8D6672648AF32Dull),
+        TABLE(diagA1H8Mask, 0xAC85935218B000ADull),
+        TABLE(diagA8H1Mask, 0xC08ED0B526D8920Dull),
+        TABLE(diagA1H8Shift, 0x3B648A9387C88625ull),
+        TABLE(diagA8H1Shift, 0x2A4AF2B6AD53D625ull),
+        TABLE(rankAttacks, 0xD17F0B03B7CCE09Dull),
+        TABLE(fileAttacks, 0xCDE3745CF730F6ADull),
+        TABLE(diagA1H8Attacks, 0x848D6929E08B5461ull),
+        TABLE(diagA8H1Attacks, 0xB8317DCF996D89BDull),
+        TABLE(knightAttacks, 0xBBEB5CA1DCF0D75Full),
+        TABLE(kingAttacks, 0x3E0F63E0DC74F59Dull),
+        TABLE(whitePawnAttacks, 0x681BBE7A7E4EFDBCull),
+        TABLE(blackPawnAttacks, 0xDC2269690C87AABAull),
+        TABLE(rayNorth, 0x9BCFE4D15F679A95ull),
+        TABLE(raySouth, 0x49926715C10292F5ull),
+        TABLE(rayEast, 0x8788DEB6096DCF45ull),
+        TABLE(rayWest, 0x9DCA0B895550430Dull),
+        TABLE(rayNorthEast, 0xACBCC10537DFBFBBull),
+        TABLE(raySouthWest, 0x6A12712C595C0427ull),
+        TABLE(raySouthEast, 0x01D526B95D2C6E1Bull),
+        TABLE(rayNorthWest, 0x04E5C01CB2614ED7ull),
+        TABLE(fileLine, 0xFEAE4C1450CD17ADull),
+        TABLE(diagA1H8Line, 0x54FE50F81B0DE1B5ull),
+        TABLE(diagA8H1Line, 0xD76DD0C2046C5221ull),
+        TABLE(bishopRays, 0xBE856E75EF3A4C0Dull),
+        TABLE(rookRays, 0x6025CACEDEB8CA85ull),
+        TABLE(between, 0x9FD60C023C8DB115ull),
+        TABLE(lineKind, 0xB4E2E7DD6C713375ull),
+        TABLE(lineStep, 0x61CC39551201F565ull),
+        TABLE(rankMask, 0xD74D7E2E1438401Dull),
+        TABLE(fileMask, 0x548456DB3534F5ADull),
+        TABLE(pieceKeyIndex, 0xC7A106996A389207ull),
+        TABLE(pieceKeys, 0xA9AA4AD1AB5B61C0ull),
+        TABLE(epKeys, 0x033599023BD0FE18ull),
+        TABLE(pawnHashKey1, 0xDB5BFC8A64CF9BA6ull),
+        TABLE(pawnHashKey2, 0xF2BDF3EEBFFA6EFAull),
+        TABLE(pawnSquareTable, 0x0150EA5FDC6547DDull),
+        TABLE(knightSquareTable, 0xD0BE0C69260F2041ull),
+        TABLE(bishopSquareTable, 0xF45406C6DC10AC55ull),
+        TABLE(adjacentFilesNorth, 0x834A8C7C87C7B7FDull),
+        TABLE(adjacentFilesSouth, 0xE43824121BC57D5Dull),
+        TABLE(adjacentFiles, 0x66AE8BA2A78BC8CDull),
+        TABLE(pieceDistance, 0xB4406906668AA4CDull),
+        TABLE(kingBox, 0xCD557E5A3F6553EFull),
+        TABLE(squareColourSign, 0x6A115EFBFD47E125ull),
+    };
+#undef TABLE
+    for (const Table& t : tables) EXPECT_EQ(bytesChecksum(t.data, t.size), t.checksum) << t.name;
 }
 
 TEST(Tables, PieceKeyIndexNumbersTheTwelvePieces) {

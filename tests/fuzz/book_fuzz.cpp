@@ -12,7 +12,6 @@
 
 #include "book/book.h"
 #include "book/booklines.h"
-#include "engine/bitboard.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/mode.h"
@@ -22,7 +21,6 @@ namespace {
 void ignoreReport(const char*) {}
 
 bool setUp() {
-    initTables();
     windowMode = true;
     windowErrorHandler = ignoreReport;
     bookFileName = (std::filesystem::temp_directory_path() /

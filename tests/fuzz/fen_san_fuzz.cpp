@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/bitboard.h"
 #include "engine/mode.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
@@ -19,7 +18,6 @@ namespace {
 void ignoreReport(const char*) {}
 
 bool setUp() {
-    initTables();
     windowMode = true;
     windowErrorHandler = ignoreReport;
     return true;

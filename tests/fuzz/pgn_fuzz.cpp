@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/mode.h"
 #include "notation/pgn.h"
@@ -20,7 +19,6 @@ void ignoreReport(const char*) {}
 std::string savedGameName;
 
 bool setUp() {
-    initTables();
     windowMode = true;
     windowErrorHandler = ignoreReport;
     savedGameName = (std::filesystem::temp_directory_path() /

@@ -17,7 +17,6 @@
 #include <iostream>
 #include <string>
 
-#include "engine/bitboard.h"
 #include "engine/mode.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
     }
-    initTables();
     windowMode = true;
     windowErrorHandler = countReport;
 

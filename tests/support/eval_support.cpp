@@ -2,7 +2,6 @@
 
 #include "engine/bitboard.h"
 #include "engine/mode.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "eval/evalcontext.h"
 #include "support/test_position.h"
@@ -11,12 +10,6 @@ EvalState evalState;
 EvalContext evalContext;
 
 void prepareEvaluation() {
-    static bool tablesBuilt = false;
-    // Another test may have built the engine tables already; building them a
-    // second time would draw different hash keys.
-    if (!tablesBuilt && bitMask[63] == 0) initTables();
-    if (!tablesBuilt) initEvaluationTables();
-    tablesBuilt = true;
     randomMode = false;
     initEvaluation();
     evalContext.endgamePhase = false;

@@ -8,20 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 
 namespace {
-
-// Every test binary shares the start-up tables.
-class TablesEnvironment : public testing::Environment {
-public:
-    void SetUp() override { initTables(); }
-};
-
-testing::Environment* const tablesEnvironment = testing::AddGlobalTestEnvironment(new TablesEnvironment);
 
 uint8_t codeOf(char c) {
     uint8_t colour = isupper((unsigned char)c) ? 0 : BLACK_BIT;
@@ -178,4 +169,14 @@ testing::AssertionResult consistentPosition(const Position& p) {
     rebuildFromBoard(rebuilt);
     if (!samePosition(p, rebuilt)) return testing::AssertionFailure() << "bitboards, counts, material or key stale";
     return testing::AssertionSuccess();
+}
+
+uint64_t bytesChecksum(const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < size; i++) {
+        h ^= bytes[i];
+        h *= 0x100000001B3ull;
+    }
+    return h;
 }

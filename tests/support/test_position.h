@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/move.h"
 
 // Sets up p from board text in the usual six-field form (placement, side,
@@ -38,3 +41,7 @@ void rebuildFromBoard(Position& p);
 // The bitboards, counts, king squares and material agree with the board,
 // and the hash key with its definition.
 testing::AssertionResult consistentPosition(const Position& p);
+
+// FNV-1a over a block of bytes: compares tables with contents recorded from
+// an earlier build.
+uint64_t bytesChecksum(const void* data, size_t size);

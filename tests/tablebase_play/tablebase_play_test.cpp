@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "egtb/tablebase.h"
-#include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
-#include "eval/evaltables.h"
 #include "eval/evaluate.h"
 #include "engine/mode.h"
 #include "search/depthsearch.h"
@@ -28,7 +26,6 @@ class TablebasePlay : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         randomMode = false;
-        initEvaluationTables();
         hashSizeEntries = 16 * HASH_ENTRIES_PER_MB;
         hashAllocate();
         const char* dir = getenv("BRIXA_TB_DIR");
