@@ -10,6 +10,7 @@
 #include "notation/fen.h"
 #include "engine/mode.h"
 #include "platform/platform.h"
+#include "protocol/winboardreport.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
 #include "search/searchstate.h"
@@ -72,6 +73,10 @@ int runBenchCommand(int depth) {
     randomMode = false;
     windowMode = false;
     inputStopsSearch = nullptr;
+    // Remarks (the table's size, a position the reader doubts) are printed
+    // as in engine mode; the thinking is not.
+    reporter = winboardReporter();
+    reporter.thinking = nullptr;
     initTables();
     initEvaluationTables();
     hashSizeEntries = BENCH_HASH_MB * HASH_ENTRIES_PER_MB;

@@ -11,6 +11,7 @@
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "platform/platform.h"
+#include "protocol/winboardreport.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
 #include "search/root.h"
@@ -43,6 +44,10 @@ int runTestSuite(const char* fileName, double seconds) {
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
     inputStopsSearch = nullptr;
+    // Remarks (the table's size, a position the reader doubts) are printed
+    // as in engine mode; the thinking is not.
+    reporter = winboardReporter();
+    reporter.thinking = nullptr;
     initTables();
     initEvaluationTables();
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/makemove.h"
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 
 bool gameOver = false;
@@ -63,7 +63,7 @@ bool playGameMove(Position& p, Move m, int callerCode) {
                  callerCode);
         fprintf(stderr, "%s\n", text);
         fflush(stderr);
-        unrecoverableError(text);
+        reportError(text);
         return false;
     }
     lastGameUndo = makeMove(p, m);

@@ -10,11 +10,10 @@
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"
-#include "protocol/thinkingline.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
+#include "protocol/winboardreport.h"
 #include "search/searchstate.h"
-#include "search/thinking.h"
 #include "search/timecontrol.h"
 #include "search/transposition.h"
 
@@ -47,7 +46,7 @@ static bool inputStops() { return inputAvailable() && stopCheck(); }
 void runEngineMode() {
     ignoreInterrupts();
     inputStopsSearch = inputStops;
-    thinkingHandler = winboardThinking;
+    installWinboardReporter();
     // Any line stops a count: perft has no use for the GUI's commands.
     perftStopRequested = lineArrived;
     printf("%s by Varnhold.\n", productName);

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "notation/movetext.h"
-#include "platform/platform.h"
-#include "search/search.h"
-#include "search/searchstate.h"
-#include "search/timecontrol.h"
 
-int thinkingDepth = 0;
-Move thinkingMove = 0;
+namespace {
+// WinBoard counts the thinking time in centiseconds.
+constexpr long long MS_PER_CENTISECOND = 10;
+}  // namespace
 
 void formatVariation(char* buffer, const Move* moves, int count) {
     size_t length = 0;
@@ -27,22 +25,17 @@ void formatVariation(char* buffer, const Move* moves, int count) {
     }
 }
 
-void winboardThinking(int score, bool parenthesised) {
-    int length = pvLength[0];
-    if (length < 0) length = 0;
-    if (length > PV_PLIES) length = PV_PLIES;
+void winboardThinking(const ThinkingLine& line) {
     char variation[THINKING_BUFFER_SIZE];
-    formatVariation(variation, pv[0], length);
-    printf("%2d %7d %5d %8lld ", iterationDepth / 8, score, (int)((tickCount() - searchStart) / 10), nodeCount);
-    if (parenthesised) printf("(%s)\n", variation);
+    formatVariation(variation, line.moves, line.length);
+    printf("%2d %7d %5d %8lld ", line.depth, line.score, (int)(line.elapsedMs / MS_PER_CENTISECOND), line.nodes);
+    if (line.parenthesised) printf("(%s)\n", variation);
     else printf("%s\n", variation);
     fflush(stdout);
-    thinkingDepth = iterationDepth / 8;
-    thinkingMove = length > 0 ? pv[0][0] : 0;
-    for (int i = 2; i < length; i++) {
-        if (pv[0][i] == pv[0][i - 2]) {
+    for (int i = 2; i < line.length; i++) {
+        if (line.moves[i] == line.moves[i - 2]) {
             char text[MOVE_TEXT_SIZE];
-            moveToText(text, pv[0][i]);
+            moveToText(text, line.moves[i]);
             printf("Probably invalid pv move: %s\n", text);
             fflush(stdout);
             break;

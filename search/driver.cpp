@@ -1,6 +1,5 @@
 #include "search/driver.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "book/book.h"
@@ -8,6 +7,7 @@
 #include "engine/makemove.h"
 #include "eval/evaluate.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "search/ordertables.h"
 #include "search/root.h"
@@ -19,8 +19,6 @@
 int resignValue = DEFAULT_RESIGN_VALUE;
 bool booksInPlay = true;
 int maxSearchPlies = MAX_ITERATION_PLIES;
-bool computerResigned = false;
-void (*resignRepaint)() = nullptr;
 
 namespace {
 // The table's age follows the move number, in eight steps.
@@ -49,8 +47,7 @@ void computerMove(Position& p) {
     nullMovesOnPath = 0;
 
     if (!uciMode && insufficientMaterial(p)) {
-        printf("eog(1)\n");
-        fflush(stdout);
+        reportGameEnd(GameEnd::DEAD_DRAW);
         gameOver = true;
         materialDraw = true;
         return;
@@ -65,14 +62,7 @@ void computerMove(Position& p) {
     if (discardMove) return;
 
     if (!analyzeMode && !pondering) {
-        const char* side = gamePlies(p) % 2 ? "(black)" : "(white)";
-        const int moveNumber = gamePlies(p) / 2 + 1;
-        const char* source = externalBookMove ? " from external book" : "";
-        // A UCI GUI takes only its protocol's lines, whole words without
-        // blanks after them: the remark goes as "info string".
-        if (uciMode) printf("info string Movenr: %d %s%s\n", moveNumber, side, source);
-        else printf("Movenr: %d %s %s %s\n", moveNumber, side, source, "");
-        fflush(stdout);
+        reportMoveNumber(gamePlies(p) / 2 + 1, gamePlies(p) % 2 ? BLACK : WHITE, externalBookMove);
     }
 
     // Neither a guess at the opponent's reply nor an analysis resigns.
@@ -81,15 +71,12 @@ void computerMove(Position& p) {
         int balance = p.material[us] - p.material[us ^ 1];
         if (resignationDue(lastScore, balance)) {
             gameOver = true;
+            // The window shows the resignation as the opponent's win.
             if (windowMode) {
                 if (us == WHITE) whiteMated = true;
                 else blackMated = true;
-                computerResigned = true;
-                if (resignRepaint) resignRepaint();
-            } else {
-                printf("resign\n");
-                fflush(stdout);
             }
+            reportResign(us);
             return;
         }
     }

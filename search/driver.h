@@ -14,11 +14,6 @@ extern bool booksInPlay;
 // "go depth" lowers it for one search).
 extern int maxSearchPlies;
 
-// Set when the engine resigned in window mode; the window shows it and
-// clears it with the next game. The window installs the repaint request.
-extern bool computerResigned;
-extern void (*resignRepaint)();
-
 // The engine's score and its material balance (own minus the opponent's)
 // are both at least resignValue behind.
 bool resignationDue(int score, int materialBalance);

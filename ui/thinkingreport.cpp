@@ -4,11 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "eval/searchinfo.h"
+#include "engine/report.h"
 #include "platform/platform.h"
-#include "search/search.h"
-#include "search/searchstate.h"
-#include "search/thinking.h"
 #include "search/timecontrol.h"
 #include "ui/movelines.h"
 #include "ui/searchworker.h"
@@ -19,35 +16,36 @@
 // older, longer one.
 constexpr int THINKING_LINE_LENGTH = 149;
 constexpr int ANALYSIS_PAUSE_MS = 100;
+// The analysis list counts the time in centiseconds.
+constexpr long long MS_PER_CENTISECOND = 10;
 
 static void (*lineRecorded)() = nullptr;
 
-void reportThinking(int score, bool parenthesised) {
-    const Move* line0 = pv[0];
-    int length = pvLength[0];
+void recordThinkingLine(const ThinkingLine& thought) {
     char variation[VARIATION_TEXT_SIZE];
-    variationText(*displayPosition, line0, length, parenthesised, variation, sizeof variation);
+    variationText(*displayPosition, thought.moves, thought.length, thought.parenthesised, variation,
+                  sizeof variation);
     char line[THINKING_LINE_LENGTH + 1];
     memset(line, ' ', THINKING_LINE_LENGTH);
     line[THINKING_LINE_LENGTH] = '\0';
     char text[VARIATION_TEXT_SIZE + 32];
-    int n = snprintf(text, sizeof text, "[%d] %d  %s", iterationDepth / 8, score, variation);
+    int n = snprintf(text, sizeof text, "[%d] %d  %s", thought.depth, thought.score, variation);
     if (n > THINKING_LINE_LENGTH) n = THINKING_LINE_LENGTH;
     memcpy(line, text, (size_t)n);
     std::string entry;
     if (analyzeMode) {
         char listed[THINKING_LINE_LENGTH + 48];
-        snprintf(listed, sizeof listed, "%4d\t%9lld\t%s", (int)((tickCount() - searchStart) / 10),
-                 nodeCount, line);
+        snprintf(listed, sizeof listed, "%4d\t%9lld\t%s", (int)(thought.elapsedMs / MS_PER_CENTISECOND),
+                 thought.nodes, line);
         entry = listed;
     } else {
         entry = line;
     }
     ThinkingShown report;
-    report.score = score;
+    report.score = thought.score;
     snprintf(report.variation, sizeof report.variation, "%s", variation);
-    report.bestMove = length > 0 ? line0[0] : 0;
-    report.elapsedMs = tickCount() - searchStart;
+    report.bestMove = thought.length > 0 ? thought.moves[0] : 0;
+    report.elapsedMs = (uint32_t)thought.elapsedMs;
     recordThinking(report, entry);
     if (lineRecorded) lineRecorded();
     if (analyzeMode) {
@@ -58,5 +56,5 @@ void reportThinking(int score, bool parenthesised) {
 
 void installThinkingReport(void (*recorded)()) {
     lineRecorded = recorded;
-    thinkingHandler = reportThinking;
+    reporter.thinking = recordThinkingLine;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -21,7 +22,7 @@ void ignoreReport(const char*) {}
 bool setUp() {
     initTables();
     windowMode = true;
-    windowErrorHandler = ignoreReport;
+    reporter.error = ignoreReport;
     return true;
 }
 

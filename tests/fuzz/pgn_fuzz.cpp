@@ -11,6 +11,7 @@
 #include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "notation/pgn.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::string savedGameName;
 bool setUp() {
     initTables();
     windowMode = true;
-    windowErrorHandler = ignoreReport;
+    reporter.error = ignoreReport;
     savedGameName = (std::filesystem::temp_directory_path() /
                      ("brixa_fuzz_pgn_" + std::to_string(std::random_device{}()) + ".pgn"))
                         .string();

@@ -19,6 +19,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     }
     initTables();
     windowMode = true;
-    windowErrorHandler = countReport;
+    reporter.error = countReport;
 
     static Position p;
     long positions = 0, moves = 0, matched = 0, excluded = 0, failures = 0;

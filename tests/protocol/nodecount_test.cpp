@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/position.h"
+#include "engine/report.h"
 #include "platform/platform.h"
-#include "protocol/thinkingline.h"
+#include "protocol/winboardreport.h"
 #include "search/search.h"
 #include "search/searchstate.h"
+#include "search/thinking.h"
 #include "search/timecontrol.h"
 #include "ui/thinkingreport.h"
 #include "ui/thinkingstate.h"
@@ -46,10 +48,12 @@ protected:
         iterationDepth = 0;
         analyzeMode = false;
         extraTime = 0;
+        reporter = {};
     }
 };
 
 TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
+    installWinboardReporter();
     struct Case {
         long long nodes;
         const char* field;  // the node column
@@ -61,7 +65,7 @@ TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
     for (const Case& c : cases) {
         nodeCount = c.nodes;
         testing::internal::CaptureStdout();
-        winboardThinking(5, false);
+        thinkingOutput(5, false);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(isThinkingLine(out, c.field)) << out;
     }
@@ -75,7 +79,8 @@ TEST_F(NodeCount, AnalysisListShowsTheWholeCount) {
     analyzeMode = true;
     takeThinkingLines();
     nodeCount = BEYOND_32_BITS;
-    reportThinking(5, false);
+    reporter.thinking = recordThinkingLine;
+    thinkingOutput(5, false);
     std::vector<std::string> lines = takeThinkingLines();
     displayPosition = before;
     ASSERT_EQ(lines.size(), 1u);

@@ -12,10 +12,10 @@
 
 #include "engine/game.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
-#include "search/thinking.h"
 #include "search/timecontrol.h"
 #include "support/search_support.h"
 #include "support/test_position.h"
@@ -63,7 +63,7 @@ protected:
         if (thinking.load()) moveNow = true;
         waitForWorker();
         joinWorker();
-        thinkingHandler = nullptr;
+        reporter = {};
         delete displayPosition;
         displayPosition = nullptr;
         restoreSearchDefaults();
