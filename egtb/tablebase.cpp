@@ -264,13 +264,14 @@ int tablebaseInit(const char* directories) {
         tablebaseMemory += (long)sizeof(DecodeBlock);
         if (tablebaseVerbose)
             reportMessage("Allocated %dKb for decompression tables, indices, and buffers.\n",
-                   (int)((tablebaseMemory + 1023) / 1024));
+                          (int)((tablebaseMemory + 1023) / 1024));
     }
     maxTablebasePieces = piecesOfClassNumber(highest);
     if (maxTablebasePieces == 0) return 0;
     reportMessage("%d piece endgame tablebases found\n", maxTablebasePieces);
     if (tablebaseMemory > 0)
-        reportMessage("%d KB of RAM used for TB indices and decompression tables\n", (int)((tablebaseMemory + 1023) / 1024));
+        reportMessage("%d KB of RAM used for TB indices and decompression tables\n",
+                      (int)((tablebaseMemory + 1023) / 1024));
     if (!allocateBlockCache()) return 0;
     closeAllTablebaseFiles();
     cacheInit();

@@ -175,7 +175,8 @@ void buildEnumerations() {
                     const char* prefix = kind == PAWNLESS ? "pawnless " : "";
                     if (like == 1) fprintf(stderr, "%s%c - %ld enumerated positions\n", prefix, c, (long)total);
                     if (like == 2) fprintf(stderr, "%s%c%c - %ld enumerated positions\n", prefix, c, c, (long)total);
-                    if (like == 3) fprintf(stderr, "%s%c%c%c - %ld enumerated positions\n", prefix, c, c, c, (long)total);
+                    if (like == 3)
+                        fprintf(stderr, "%s%c%c%c - %ld enumerated positions\n", prefix, c, c, c, (long)total);
                 }
             }
 }
