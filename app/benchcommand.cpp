@@ -9,6 +9,7 @@
 #include "notation/fen.h"
 #include "engine/mode.h"
 #include "platform/platform.h"
+#include "protocol/winboardreport.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
 #include "search/engine.h"
@@ -69,6 +70,10 @@ int parseBenchDepth(const char* text) {
 int runBenchCommand(int depth) {
     randomMode = false;
     windowMode = false;
+    // Remarks (the table's size, a position the reader doubts) are printed
+    // as in engine mode; the thinking is not.
+    reporter = winboardReporter();
+    reporter.thinking = nullptr;
     hashSizeEntries = BENCH_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     SearchLimits limits;

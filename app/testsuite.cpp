@@ -10,6 +10,7 @@
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "platform/platform.h"
+#include "protocol/winboardreport.h"
 #include "search/depthsearch.h"
 #include "search/ordertables.h"
 #include "search/root.h"
@@ -40,6 +41,10 @@ int runTestSuite(const char* fileName, double seconds) {
     randomMode = false;
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
+    // Remarks (the table's size, a position the reader doubts) are printed
+    // as in engine mode; the thinking is not.
+    reporter = winboardReporter();
+    reporter.thinking = nullptr;
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     // The budget in centiseconds is timeLimit * timeFactor.

@@ -8,7 +8,7 @@
 #include "egtb/tbcache.h"
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
-#include "engine/mode.h"
+#include "engine/report.h"
 
 std::string tablebaseDirectory = "tb";
 int maxTablebasePieces = 0;
@@ -125,11 +125,11 @@ FILE* openCompressed(const std::string& path, std::string& opened) {
 bool checkPlainFile(FILE* f, const std::string& path, uint32_t positions) {
     int64_t length = tablebaseFileLength(f);
     if (length < 0) {
-        printNote("*** Seek in %s failed\n", path.c_str());
+        reportMessage("*** Seek in %s failed\n", path.c_str());
         return false;
     }
     if (positions && (length < 0 || (uint64_t)length != positions)) {
-        printNote("*** %s corrupted\n", path.c_str());
+        reportMessage("*** %s corrupted\n", path.c_str());
         return false;
     }
     return true;
@@ -139,13 +139,13 @@ bool checkCompressedFile(FILE* f, const std::string& path, uint32_t positions, C
     int code = readHeader(f, out);
     if (code) {
         char text[32];
-        printNote("*** Unable to read %s - %s", path.c_str(), headerErrorText(code, text, sizeof text));
+        reportMessage("*** Unable to read %s - %s", path.c_str(), headerErrorText(code, text, sizeof text));
         return false;
     }
     if ((*out)->blockSize != TB_BLOCK_SIZE) {
-        printNote("*** %s: Unsupported block size %d\n", path.c_str(), (int)(*out)->blockSize);
+        reportMessage("*** %s: Unsupported block size %d\n", path.c_str(), (int)(*out)->blockSize);
     } else if (positions && containerLength(**out) != positions) {
-        printNote("*** %s corrupted\n", path.c_str());
+        reportMessage("*** %s corrupted\n", path.c_str());
     } else {
         return true;
     }
@@ -184,13 +184,13 @@ bool registerFile(int c, int s, const std::string& d, bool& compressed) {
         entered &= enterSignature(counts, -c);
     }
     if (!entered) {
-        printNote("*** Unable to register %s\n", name.c_str());
+        reportMessage("*** Unable to register %s\n", name.c_str());
         freeContainerDescriptor(descriptor);
         return false;
     }
     int* heads = (int*)malloc(sizeof(int) * TB_CHAINS);
     if (!heads) {
-        printNote("*** Cannot allocate %d bytes of memory\n", (int)(sizeof(int) * TB_CHAINS));
+        reportMessage("*** Cannot allocate %d bytes of memory\n", (int)(sizeof(int) * TB_CHAINS));
         exit(1);
     }
     for (int i = 0; i < TB_CHAINS; i++) heads[i] = -1;
@@ -200,7 +200,7 @@ bool registerFile(int c, int s, const std::string& d, bool& compressed) {
     file.chainHeads = heads;
     tablebaseMemory += (long)sizeof(int) * TB_CHAINS + (descriptor ? descriptor->memory : 0);
     compressed |= descriptor != nullptr;
-    if (tablebaseVerbose) printNote("%s registered\n", name.c_str());
+    if (tablebaseVerbose) reportMessage("%s registered\n", name.c_str());
     return true;
 }
 
@@ -255,7 +255,7 @@ int tablebaseInit(const char* directories) {
     if (compressed && !decodeBlockArea) {
         decodeBlockArea = (DecodeBlock*)malloc(sizeof(DecodeBlock));
         if (!decodeBlockArea) {
-            printNote("*** Cannot allocate decode block: error code %d\n", CONTAINER_NO_MEMORY);
+            reportMessage("*** Cannot allocate decode block: error code %d\n", CONTAINER_NO_MEMORY);
             exit(1);
         }
         decodeBlockArea->stamp = DECODE_BLOCK_STAMP;
@@ -263,14 +263,15 @@ int tablebaseInit(const char* directories) {
     if (compressed) {
         tablebaseMemory += (long)sizeof(DecodeBlock);
         if (tablebaseVerbose)
-            printNote("Allocated %dKb for decompression tables, indices, and buffers.\n",
-                   (int)((tablebaseMemory + 1023) / 1024));
+            reportMessage("Allocated %dKb for decompression tables, indices, and buffers.\n",
+                          (int)((tablebaseMemory + 1023) / 1024));
     }
     maxTablebasePieces = piecesOfClassNumber(highest);
     if (maxTablebasePieces == 0) return 0;
-    printNote("%d piece endgame tablebases found\n", maxTablebasePieces);
+    reportMessage("%d piece endgame tablebases found\n", maxTablebasePieces);
     if (tablebaseMemory > 0)
-        printNote("%d KB of RAM used for TB indices and decompression tables\n", (int)((tablebaseMemory + 1023) / 1024));
+        reportMessage("%d KB of RAM used for TB indices and decompression tables\n",
+                      (int)((tablebaseMemory + 1023) / 1024));
     if (!allocateBlockCache()) return 0;
     closeAllTablebaseFiles();
     cacheInit();

@@ -8,7 +8,8 @@
 #include "egtb/tbclasses.h"
 #include "engine/makemove.h"
 
-// Whether the builder reports the size of every enumeration it makes.
+// Whether the builder reports the size of every enumeration it makes (on
+// standard error: a developer's aid, not the program's output).
 static const bool indexDebug = false;
 
 namespace {
@@ -171,9 +172,10 @@ void buildEnumerations() {
                 if (indexDebug) {
                     char c = letterNames[letter];
                     const char* prefix = kind == PAWNLESS ? "pawnless " : "";
-                    if (like == 1) printf("%s%c - %ld enumerated positions\n", prefix, c, (long)total);
-                    if (like == 2) printf("%s%c%c - %ld enumerated positions\n", prefix, c, c, (long)total);
-                    if (like == 3) printf("%s%c%c%c - %ld enumerated positions\n", prefix, c, c, c, (long)total);
+                    if (like == 1) fprintf(stderr, "%s%c - %ld enumerated positions\n", prefix, c, (long)total);
+                    if (like == 2) fprintf(stderr, "%s%c%c - %ld enumerated positions\n", prefix, c, c, (long)total);
+                    if (like == 3)
+                        fprintf(stderr, "%s%c%c%c - %ld enumerated positions\n", prefix, c, c, c, (long)total);
                 }
             }
 }

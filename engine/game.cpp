@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/makemove.h"
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 
 void setGameStartPosition(Game& g, const Position& p) { g.start = std::make_unique<Position>(p); }
@@ -40,7 +40,7 @@ bool playGameMove(Position& p, Move m, int callerCode) {
                  callerCode);
         fprintf(stderr, "%s\n", text);
         fflush(stderr);
-        unrecoverableError(text);
+        reportError(text);
         return false;
     }
     makeMove(p, m);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "notation/fen.h"
 
 const char* const epdNumberFileName = "epdNr.txt";
@@ -78,7 +78,7 @@ const char* loadTestSuitePosition(Game& g, const char* fileName, int command, in
         case EPD_PREVIOUS_POSITION: if (epdNumber > INT_MIN) --epdNumber; break;
         case EPD_CHOOSE_POSITION: epdNumber = chosenNumber; break;
         default:
-            unrecoverableError("Unknown command code");
+            reportError("Unknown command code");
             return "Unknown command code";
     }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/game.h"
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 #include "notation/sanreader.h"
 
@@ -175,7 +175,7 @@ void readFenFields(Position& p, const char* text, bool epd) {
         if (fieldLength >= 2 && !(text[field] == '-' && fieldLength == 1)) {
             const int file = text[field] - 'a', rank = text[field + 1] - '1';
             if (file < 0 || file > 7 || rank < 0 || rank > 7 || !passedOverSquare(p, rank * 8 + file)) {
-                printNote("Problem with epTargetSquare in fen string\n\n");
+                reportMessage("Problem with epTargetSquare in fen string\n\n");
             } else if (captureIsPossible(p, rank * 8 + file)) {
                 p.epSquare = (uint32_t)(rank * 8 + file);
             }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/report.h"
 #include "notation/sanreader.h"
 
 namespace {
@@ -67,7 +68,7 @@ void moveToSan(const Position& p, int side, Move m, char* buffer) {
     const int piece = p.board[from];
     const int type = piece & 63;
     if (piece == EMPTY || ((piece & BLACK_BIT) ? BLACK : WHITE) != side)
-        printf("Output: strange situation %d %d", piece, side);
+        reportMessage("Output: strange situation %d %d", piece, side);
 
     int n = 0;
     if (type == KING && ((from == Sq::e1 && to == Sq::g1) || (from == Sq::e8 && to == Sq::g8))) {

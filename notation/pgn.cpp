@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "engine/report.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "notation/sanreader.h"
@@ -167,8 +168,7 @@ const char* playToken(Position& p, const char* text) {
         // Skipping it would give every later move to the wrong side.
         char coordinates[MOVE_TEXT_SIZE];
         moveToText(coordinates, m);
-        printf("Invalid move: %s (%d).", coordinates, (int)m);
-        fflush(stdout);
+        reportMessage("Invalid move: %s (%d).", coordinates, (int)m);
         return NOT_READ_TO_END;
     }
     if (!playGameMove(p, legal, CALLER_PGN)) return NOT_READ_TO_END;

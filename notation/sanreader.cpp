@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 
 namespace {
@@ -34,7 +34,7 @@ Move castlingMove(const Position& p, int side, bool queenSide) {
     if (p.board[king] != (KING | colourBit(side)) || p.board[rook] != (ROOK | colourBit(side))) {
         static const char* const reports[2][2] = {{"Input: white O-O", "Input: white O-O-O"},
                                                   {"Input: black O-O", "Input: black O-O-O"}};
-        unrecoverableError(reports[side == BLACK][queenSide]);
+        reportError(reports[side == BLACK][queenSide]);
         return SAN_NO_MOVE;
     }
     return makeMoveWord(king, to, 0);
@@ -54,7 +54,7 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
             case 'B': promotion = BISHOP | cb; break;
             case 'N': promotion = KNIGHT | cb; break;
             default:
-                unrecoverableError("promotion not understood");
+                reportError("promotion not understood");
                 impossible = true;
         }
         text[--len] = 0;
@@ -69,8 +69,8 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
         if (onBoard(target - forward) && p.board[target - forward] == pawn) from = target - forward;
         else if (onBoard(target - 2 * forward) && p.board[target - 2 * forward] == pawn) from = target - 2 * forward;
         if (from < 0) {
-            unrecoverableError("Input: illegal pawn move");
-            unrecoverableError("Input: problem with pawn move");
+            reportError("Input: illegal pawn move");
+            reportError("Input: problem with pawn move");
             return SAN_NO_MOVE;
         }
         if (p.board[target] != EMPTY || impossible) return SAN_NO_MOVE;
@@ -81,7 +81,7 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
         const int fromFile = text[0] - 'a';
         const bool neighbourFile = std::abs(fromFile - (to & 7)) == 1;
         if (text[1] != 'x' || !neighbourFile) {
-            unrecoverableError("Input: pawn capture move");
+            reportError("Input: pawn capture move");
             if (!neighbourFile) impossible = true;
         }
         // A capture onto the side's own first rank has no square behind it;
@@ -94,42 +94,42 @@ Move pawnMove(const Position& p, int side, char* text, int len, int to) {
             captured = p.board[fromRank * 8 + (to & 7)];
             flag = EN_PASSANT_FLAG;
             if (captured != EMPTY && (captured & 63) != PAWN) {
-                unrecoverableError("Input: illegal pawn move");
+                reportError("Input: illegal pawn move");
                 impossible = true;
             }
         }
         if (captured == EMPTY || isOwnPiece(captured, side)) {
-            unrecoverableError("Input: piece captured by pawn");
+            reportError("Input: piece captured by pawn");
             impossible = true;
         }
         if (impossible) return SAN_NO_MOVE;
         return makeMoveWord(fromRank * 8 + fromFile, to, captured) | ((Move)promotion << 20) | flag;
     }
 
-    unrecoverableError("Input: problem with pawn move");
+    reportError("Input: problem with pawn move");
     return SAN_NO_MOVE;
 }
 
 Move pieceMove(const Position& p, int side, const char* text, int len, int to, const MoveList& legal) {
     if (len < 3 || len > 6) {
-        unrecoverableError("Input: not yet implemented");
+        reportError("Input: not yet implemented");
         return SAN_NO_MOVE;
     }
     int fileHint = -1, rankHint = -1;
     if (len == 4) {
         if (isFileLetter(text[1])) fileHint = text[1] - 'a';
         else if (isRankDigit(text[1])) rankHint = text[1] - '1';
-        else if (text[1] != 'x') unrecoverableError("Input: code of length 4 not understood");
+        else if (text[1] != 'x') reportError("Input: code of length 4 not understood");
     } else if (len == 5) {
         if (isFileLetter(text[1]) && isRankDigit(text[2])) {
             fileHint = text[1] - 'a';
             rankHint = text[2] - '1';
         } else {
             // A missing "x" is reported and the hint still read (Nf-d2).
-            if (text[2] != 'x') unrecoverableError("Input: capt code length > 4 not understood");
+            if (text[2] != 'x') reportError("Input: capt code length > 4 not understood");
             if (isFileLetter(text[1])) fileHint = text[1] - 'a';
             else if (isRankDigit(text[1])) rankHint = text[1] - '1';
-            else unrecoverableError("Input, x in 3rd pos.");
+            else reportError("Input, x in 3rd pos.");
         }
     } else if (len == 6) {
         if (text[3] == 'x') {
@@ -137,7 +137,7 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, c
             fileHint = isFileLetter(text[1]) ? text[1] - 'a' : 8;
             rankHint = isRankDigit(text[2]) ? text[2] - '1' : 8;
         } else {
-            unrecoverableError("Input: capt code length > 4 not understood");
+            reportError("Input: capt code length > 4 not understood");
         }
     }
 
@@ -157,11 +157,11 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, c
         case 'R': from = findRook(p, side, to, fileHint, rankHint, legal); break;
         case 'B': from = findBishop(p, side, to, fileHint, rankHint); break;
         case 'N': from = findKnight(p, side, to, fileHint, rankHint, legal); break;
-        default: unrecoverableError("Input: first character");
+        default: reportError("Input: first character");
     }
     const int captured = p.board[to];
     if (from < 0 || isOwnPiece(captured, side)) {
-        unrecoverableError("Input: unknown move");
+        reportError("Input: unknown move");
         return SAN_NO_MOVE;
     }
     return makeMoveWord(from, to, captured);
@@ -224,7 +224,7 @@ int findQueen(const Position& p, int side, int to, int fileHint, int rankHint) {
 Move sanToMove(const Position& p, int side, const char* token, const MoveList& legal) {
     const size_t length = strnlen(token, SAN_TOKEN_MAX + 1);
     if (length > (size_t)SAN_TOKEN_MAX) {
-        unrecoverableError("Input: move text too long");
+        reportError("Input: move text too long");
         return SAN_NO_MOVE;
     }
     char text[SAN_TOKEN_MAX + 1];
@@ -248,7 +248,7 @@ Move sanToMove(const Position& p, int side, const char* token, const MoveList& l
         const bool enPassantShape = hasX && !occupied &&
                                     (((to >> 3) == 2 && p.board[to + 8] == PAWN) ||
                                      ((to >> 3) == 5 && p.board[to - 8] == (PAWN | BLACK_BIT)));
-        if (!enPassantShape) unrecoverableError("Input: capture confusion");
+        if (!enPassantShape) reportError("Input: capture confusion");
     }
 
     if (isFileLetter(text[0])) return pawnMove(p, side, text, len, to);

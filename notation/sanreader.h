@@ -1,6 +1,6 @@
 // Reading moves written in short algebraic notation (PGN games, EPD "bm").
 // The reader is forgiving: what it cannot understand it reports through
-// unrecoverableError and goes on; the caller checks the result against the
+// the reporter's error and goes on; the caller checks the result against the
 // legal moves.
 #pragma once
 #include <cstdint>

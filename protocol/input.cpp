@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "protocol/startup.h"
+#include "protocol/uci.h"
 #include "protocol/winboard.h"
 #include "search/engine.h"
 #include "notation/movetext.h"
@@ -87,6 +89,7 @@ static const char* acceptCommand() {
     if (strcmp(commandBuffer, "uci") == 0) {
         xboardSeen = true;
         uciMode = true;
+        installUciReporter();
         return "uci";
     }
     if (!xboardSeen) {
@@ -138,7 +141,7 @@ const char* readUciLine() {
         return uciLine.c_str();
     }
     while (!readLongUciLine())
-        printNote("Input line too long (more than %d characters): ignored\n", (int)UCI_LINE_LIMIT);
+        reportMessage("Input line too long (more than %d characters): ignored\n", (int)UCI_LINE_LIMIT);
     return uciLine.c_str();
 }
 

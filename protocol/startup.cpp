@@ -10,11 +10,10 @@
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"
-#include "protocol/thinkingline.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
+#include "protocol/winboardreport.h"
 #include "search/engine.h"
-#include "search/thinking.h"
 #include "search/transposition.h"
 
 bool engineModeChosen() {
@@ -46,7 +45,7 @@ static bool inputStops() { return inputAvailable() && stopCheck(); }
 void runEngineMode() {
     ignoreInterrupts();
     engine.limits.inputStopsSearch = inputStops;
-    thinkingHandler = winboardThinking;
+    installWinboardReporter();
     // Any line stops a count: perft has no use for the GUI's commands.
     perftStopRequested = lineArrived;
     printf("%s by Varnhold.\n", productName);

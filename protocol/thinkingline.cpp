@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "notation/movetext.h"
-#include "platform/platform.h"
-#include "search/search.h"
 
-int thinkingDepth = 0;
-Move thinkingMove = 0;
+namespace {
+// WinBoard counts the thinking time in centiseconds.
+constexpr long long MS_PER_CENTISECOND = 10;
+}  // namespace
 
 void formatVariation(char* buffer, const Move* moves, int count) {
     size_t length = 0;
@@ -25,22 +25,17 @@ void formatVariation(char* buffer, const Move* moves, int count) {
     }
 }
 
-void winboardThinking(const SearchContext& ctx, int score, bool parenthesised) {
-    int length = ctx.pvLength[0];
-    if (length < 0) length = 0;
-    if (length > PV_PLIES) length = PV_PLIES;
+void winboardThinking(const ThinkingLine& line) {
     char variation[THINKING_BUFFER_SIZE];
-    formatVariation(variation, ctx.pv[0], length);
-    printf("%2d %7d %5d %8lld ", ctx.iterationDepth / 8, score, (int)((tickCount() - ctx.limits.searchStart) / 10), ctx.nodeCount);
-    if (parenthesised) printf("(%s)\n", variation);
+    formatVariation(variation, line.moves, line.length);
+    printf("%2d %7d %5d %8lld ", line.depth, line.score, (int)(line.elapsedMs / MS_PER_CENTISECOND), line.nodes);
+    if (line.parenthesised) printf("(%s)\n", variation);
     else printf("%s\n", variation);
     fflush(stdout);
-    thinkingDepth = ctx.iterationDepth / 8;
-    thinkingMove = length > 0 ? ctx.pv[0][0] : 0;
-    for (int i = 2; i < length; i++) {
-        if (ctx.pv[0][i] == ctx.pv[0][i - 2]) {
+    for (int i = 2; i < line.length; i++) {
+        if (line.moves[i] == line.moves[i - 2]) {
             char text[MOVE_TEXT_SIZE];
-            moveToText(text, ctx.pv[0][i]);
+            moveToText(text, line.moves[i]);
             printf("Probably invalid pv move: %s\n", text);
             fflush(stdout);
             break;

@@ -12,6 +12,7 @@
 #include "engine/mode.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
+#include "engine/report.h"
 #include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -71,22 +72,20 @@ void formatScore(char* buffer, size_t size, int score) {
 
 int lastInfoScore = 0;
 
-void printInfoLine(const SearchContext& ctx, int score) {
+void printInfoLine(const ThinkingLine& line) {
+    int score = line.score;
     if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
     lastInfoScore = score;
-    int length = ctx.pvLength[0];
-    if (length < 0) length = 0;
-    if (length > PV_PLIES) length = PV_PLIES;
     char variation[THINKING_BUFFER_SIZE] = "";
     size_t used = 0;
-    for (int i = 0; i < length && used < (size_t)PV_TEXT_STOP; i++) {
+    for (int i = 0; i < line.length && used < (size_t)PV_TEXT_STOP; i++) {
         char text[MOVE_TEXT_SIZE];
-        uciMoveText(text, ctx.pv[0][i]);
+        uciMoveText(text, line.moves[i]);
         used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
     }
-    long long ms = (long long)(tickCount() - ctx.limits.searchStart);
-    printf("info depth %d time %lld nodes %lld", ctx.iterationDepth / 8, ms, ctx.nodeCount);
-    if (ctx.nodeCount > 0 && ms > 0) printf(" nps %lld", (ctx.nodeCount * 1000 + ms / 2) / ms);
+    long long ms = line.elapsedMs;
+    printf("info depth %d time %lld nodes %lld", line.depth, ms, line.nodes);
+    if (line.nodes > 0 && ms > 0) printf(" nps %lld", (line.nodes * 1000 + ms / 2) / ms);
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
     printf(" score %s", scoreText);
@@ -95,7 +94,29 @@ void printInfoLine(const SearchContext& ctx, int score) {
     fflush(stdout);
 }
 
-void uciThinking(const SearchContext& ctx, int score, bool) { printInfoLine(ctx, score); }
+// A UCI GUI takes only its protocol's lines: each line of a remark goes out
+// as "info string", and blank lines are left out.
+void printRemark(const char* text) {
+    for (const char* start = text; *start;) {
+        const char* end = strchr(start, '\n');
+        if (!end) end = start + strlen(start);
+        if (end > start) printf("info string %.*s\n", (int)(end - start), start);
+        start = *end ? end + 1 : end;
+    }
+    fflush(stdout);
+}
+
+void printError(const char* text) {
+    std::string remark = std::string("Unrecoverable error: ") + text + "\n";
+    printRemark(remark.c_str());
+}
+
+// Whole words without blanks after them, unlike WinBoard's line.
+void printMoveNumber(int number, int side, bool fromExternalBook) {
+    printf("info string Movenr: %d %s%s\n", number, side == BLACK ? "(black)" : "(white)",
+           fromExternalBook ? " from external book" : "");
+    fflush(stdout);
+}
 
 void printStartLines() {
     uciPonder = false;
@@ -165,7 +186,7 @@ void setUciOption(const char* line) {
         hashAllocate();
     } else if (equalsIgnoringCase(name, "NalimovPath")) {
         tablebaseDirectory = value;
-        printNote("EGTB directory: %s\n", value);
+        reportMessage("EGTB directory: %s\n", value);
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
@@ -377,7 +398,8 @@ void answerGo(const GoRequest& go) {
     think(engine);
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
-    printInfoLine(*engine.search, lastInfoScore);
+    // The last line again, so that the GUI has it with the move.
+    thinkingOutput(*engine.search, lastInfoScore, false);
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
     uciMoveText(text, best);
     printf("bestmove %s", text);
@@ -393,8 +415,17 @@ void answerGo(const GoRequest& go) {
 
 }  // namespace
 
+void installUciReporter() {
+    Reporter r = {};
+    r.message = printRemark;
+    r.error = printError;
+    r.thinking = printInfoLine;
+    r.moveNumber = printMoveNumber;
+    reporter = r;
+}
+
 void runUciLoop() {
-    thinkingHandler = uciThinking;
+    installUciReporter();
     // A "go" before any "position" searches the start position; a GUI that
     // sends no "ucinewgame" still has the book.
     startGame();

@@ -3,6 +3,11 @@
 
 [[noreturn]] void runUciLoop();
 
+// Makes UCI's the face that reports: remarks and errors as "info string"
+// lines, thinking as "info" lines. Neither resignation nor a dead draw is
+// reported in UCI.
+void installUciReporter();
+
 // Set by "setoption name Ponder value true": "bestmove" then names the
 // expected reply after "ponder".
 extern bool uciPonder;

@@ -1,6 +1,5 @@
 #include "search/driver.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "book/book.h"
@@ -8,6 +7,7 @@
 #include "engine/makemove.h"
 #include "eval/evaluate.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "search/engine.h"
 #include "search/ordertables.h"
@@ -17,7 +17,6 @@
 
 int resignValue = DEFAULT_RESIGN_VALUE;
 bool booksInPlay = true;
-void (*resignRepaint)() = nullptr;
 
 namespace {
 // The table's age follows the move number, in eight steps.
@@ -46,8 +45,7 @@ void computerMove(Engine& e, Position& p) {
     ageHistory(ctx);
 
     if (!uciMode && insufficientMaterial(p)) {
-        printf("eog(1)\n");
-        fflush(stdout);
+        reportGameEnd(GameEnd::DEAD_DRAW);
         game.result = MATERIAL_DRAW;
         return;
     }
@@ -63,14 +61,7 @@ void computerMove(Engine& e, Position& p) {
     if (limits.discardMove) return;
 
     if (!analyzeMode && !pondering) {
-        const char* side = gamePlies(p) % 2 ? "(black)" : "(white)";
-        const int moveNumber = gamePlies(p) / 2 + 1;
-        const char* source = ctx.externalBookMove ? " from external book" : "";
-        // A UCI GUI takes only its protocol's lines, whole words without
-        // blanks after them: the remark goes as "info string".
-        if (uciMode) printf("info string Movenr: %d %s%s\n", moveNumber, side, source);
-        else printf("Movenr: %d %s %s %s\n", moveNumber, side, source, "");
-        fflush(stdout);
+        reportMoveNumber(gamePlies(p) / 2 + 1, gamePlies(p) % 2 ? BLACK : WHITE, ctx.externalBookMove);
     }
 
     // Neither a guess at the opponent's reply nor an analysis resigns.
@@ -78,15 +69,10 @@ void computerMove(Engine& e, Position& p) {
         int us = p.sideToMove == BLACK ? BLACK : WHITE;
         int balance = p.material[us] - p.material[us ^ 1];
         if (resignationDue(ctx.lastScore, balance)) {
-            if (windowMode) {
-                game.result = us == WHITE ? WHITE_MATED : BLACK_MATED;
-                e.resigned = true;
-                if (resignRepaint) resignRepaint();
-            } else {
-                game.result = GAME_OVER;
-                printf("resign\n");
-                fflush(stdout);
-            }
+            // The window shows the resignation as the opponent's win.
+            if (windowMode) game.result = us == WHITE ? WHITE_MATED : BLACK_MATED;
+            else game.result = GAME_OVER;
+            reportResign(us);
             return;
         }
     }

@@ -12,9 +12,6 @@ constexpr int DEFAULT_RESIGN_VALUE = 1000;
 // The books are asked (UCI's OwnBook option can turn them off).
 extern bool booksInPlay;
 
-// The window's repaint request when the engine resigned in window mode.
-extern void (*resignRepaint)();
-
 // The engine's score and its material balance (own minus the opponent's)
 // are both at least resignValue behind.
 bool resignationDue(int score, int materialBalance);

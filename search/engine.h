@@ -15,9 +15,6 @@ struct Engine {
     Engine& operator=(const Engine&) = delete;
 
     Game game;
-    // The engine resigned in window mode; the window shows it and clears it
-    // with the next game.
-    bool resigned = false;
     SearchLimits limits;
     std::unique_ptr<SearchContext> search;
 };

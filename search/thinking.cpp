@@ -1,7 +1,25 @@
 #include "search/thinking.h"
 
-void (*thinkingHandler)(const SearchContext& ctx, int score, bool parenthesised) = nullptr;
+#include "engine/report.h"
+#include "platform/platform.h"
+#include "search/search.h"
+
+namespace {
+// The search counts its depth in eighths of a ply.
+constexpr int DEPTH_PER_PLY = 8;
+}  // namespace
 
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
-    if (thinkingHandler) thinkingHandler(ctx, score, parenthesised);
+    int length = ctx.pvLength[0];
+    if (length < 0) length = 0;
+    if (length > PV_PLIES) length = PV_PLIES;
+    ThinkingLine line;
+    line.score = score;
+    line.parenthesised = parenthesised;
+    line.depth = ctx.iterationDepth / DEPTH_PER_PLY;
+    line.elapsedMs = (long long)(tickCount() - ctx.limits.searchStart);
+    line.nodes = ctx.nodeCount;
+    line.moves = ctx.pv[0];
+    line.length = length;
+    reportThinking(line);
 }

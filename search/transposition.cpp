@@ -6,7 +6,7 @@
 
 #include "book/book.h"
 #include "engine/makemove.h"
-#include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,7 +34,7 @@ uint32_t entriesWithinMemory(uint32_t wanted) {
     const uint64_t shareMb = physicalMemoryBytes() / HASH_MEMORY_SHARE_DIVISOR / bytesPerMb;
     const uint64_t wantedMb = wanted / HASH_ENTRIES_PER_MB;
     if (shareMb == 0 || wantedMb <= shareMb) return wanted;
-    printNote("Hashtable of %d MB is more than half of this machine's memory.\n", (int)wantedMb);
+    reportMessage("Hashtable of %d MB is more than half of this machine's memory.\n", (int)wantedMb);
     return (uint32_t)shareMb * HASH_ENTRIES_PER_MB;
 }
 
@@ -52,7 +52,7 @@ void hashAllocate() {
     uint32_t entries = wanted;
     HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(entries, sizeof(HashEntry)));
     if (!memory) {
-        printNote("Not enough memory for a hashtable of %d MB.\n", (int)(wanted / HASH_ENTRIES_PER_MB));
+        reportMessage("Not enough memory for a hashtable of %d MB.\n", (int)(wanted / HASH_ENTRIES_PER_MB));
         // Whole megabytes, halved until the memory is there.
         entries = wanted / HASH_ENTRIES_PER_MB / 2 * HASH_ENTRIES_PER_MB;
         while (entries >= HASH_ENTRIES_PER_MB && !memory) {
@@ -61,13 +61,13 @@ void hashAllocate() {
         }
     }
     if (!memory) {
-        printNote("No memory for a hashtable; searching with a single entry.\n");
+        reportMessage("No memory for a hashtable; searching with a single entry.\n");
         fallbackEntry = HashEntry{};
         hashTable = {&fallbackEntry, 1, false};
         return;
     }
     hashTable = {memory, entries, true};
-    printNote("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
+    reportMessage("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
 }
 
 void hashFree() {

@@ -21,6 +21,7 @@
 #include "notation/movetext.h"
 #include "notation/pgn.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "protocol/startup.h"
@@ -62,9 +63,9 @@ static void redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 // window stays.
 static void showReaderReport(const char* text) { MessageBoxA(mainWindow, text, "Error", MB_OK | MB_ICONSTOP); }
 struct ReaderReportsShown {
-    void (*saved)(const char*) = windowErrorHandler;
-    ReaderReportsShown() { windowErrorHandler = showReaderReport; }
-    ~ReaderReportsShown() { windowErrorHandler = saved; }
+    void (*saved)(const char*) = reporter.error;
+    ReaderReportsShown() { reporter.error = showReaderReport; }
+    ~ReaderReportsShown() { reporter.error = saved; }
 };
 
 void rebuildMoveText() {
@@ -156,9 +157,9 @@ void onComputerMoved(HWND window) {
     greyMenu(window, false);
     *displayPosition = engine.game.position;
     // The driver's resignation, read once the worker has ended.
-    if (engine.resigned) {
+    if (computerResigned) {
         computerResignedShown = true;
-        engine.resigned = false;
+        computerResigned = false;
     }
     ThinkingShown shown = thinkingShown();
     setThinkingShown(engine.search->lastScore, shown.variation);

@@ -5,9 +5,11 @@
 #include "book/book.h"
 #include "engine/game.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/startup.h"
+#include "protocol/winboardreport.h"
 #include "search/engine.h"
 #include "ui/analysiswindow.h"
 #include "ui/boardview.h"
@@ -120,13 +122,22 @@ static void showProgramError(const char* message) {
     PostQuitMessage(0);
 }
 
+// Set on the worker thread; the window reads it once the worker has ended.
+static void noteResignation(int) { computerResigned = true; }
+
 static void showConfigurationMessage(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK);
 }
 
 int runMainWindow(HINSTANCE instance, int showCommand) {
     appInstance = instance;
-    windowErrorHandler = showProgramError;
+    // Remarks and the driver's lines go to standard output as in engine
+    // mode; errors and the resignation are the window's, and its thinking
+    // display joins once the window exists.
+    reporter = winboardReporter();
+    reporter.error = showProgramError;
+    reporter.thinking = nullptr;
+    reporter.resign = noteResignation;
     configurationMessageBox = showConfigurationMessage;
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;

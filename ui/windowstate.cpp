@@ -9,6 +9,7 @@ bool showScore = false;
 bool positionLoaded = false;
 bool pendingComputerMove = false;
 bool epdMode = false;
+bool computerResigned = false;
 bool computerResignedShown = false;
 int maximumGameLength = 0;
 int perftDepth = 0;

@@ -15,6 +15,9 @@ extern bool showScore;
 extern bool positionLoaded;
 extern bool pendingComputerMove;
 extern bool epdMode;
+// The engine resigned in the search that just ended (set on the worker
+// thread); shown from then on until the next game.
+extern bool computerResigned;
 extern bool computerResignedShown;
 extern int maximumGameLength;
 extern int perftDepth;

@@ -10,6 +10,7 @@
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
 #include "support/notation_support.h"
+#include "support/report_support.h"
 #include "support/tablebase_support.h"
 #include "support/test_position.h"
 
@@ -28,18 +29,17 @@ const std::vector<std::string> threePieceFiles = {"kqk.nbw", "kqk.nbb", "krk.nbw
                                                   "kbk.nbb", "knk.nbw", "knk.nbb", "kpk.nbw", "kpk.nbb"};
 
 // Each test works in a scratch folder with copies of the generated tables;
-// registration's output is caught.
+// registration's remarks are recorded.
 class Tablebases : public testing::Test {
 protected:
     void SetUp() override { generatedTables(); }
     void TearDown() override { tablebaseRelease(); }
 
     static std::string init(const char* folders, int expected) {
-        testing::internal::CaptureStdout();
+        RecordingReporter reported;
         int result = tablebaseInit(folders);
-        std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, expected) << folders;
-        return out;
+        return reported.messages;
     }
     static bool probe(const char* text, int& score) {
         static Position p;

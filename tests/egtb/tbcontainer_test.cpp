@@ -13,6 +13,7 @@
 #include "egtb/tbcontainer.h"
 #include "egtb/tbindex.h"
 #include "support/notation_support.h"
+#include "support/report_support.h"
 #include "support/tablebase_support.h"
 #include "tools/tbcompress.h"
 
@@ -249,7 +250,7 @@ TEST(TablebaseContainer, CompressedTablesAreProbed) {
     initTablebaseIndex();
     static Position p;
     std::vector<int> plainScores[2];
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     ASSERT_EQ(tablebaseInit("plain"), 1);
     for (int c : {5, 4})
         for (int t = 0; t < 2; t++)
@@ -261,7 +262,7 @@ TEST(TablebaseContainer, CompressedTablesAreProbed) {
     tablebaseVerbose = true;
     ASSERT_EQ(tablebaseInit("packed"), 1);
     tablebaseVerbose = false;
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = reported.messages;
     EXPECT_NE(out.find("kqk.nbw.emd registered"), std::string::npos) << out;
     EXPECT_NE(out.find("kqk_nbb.emd registered"), std::string::npos) << out;
     EXPECT_NE(out.find("krknbw.emd registered"), std::string::npos) << out;
@@ -285,9 +286,7 @@ TEST(TablebaseContainer, CompressedTablesAreProbed) {
     fseek(f, (long)h + 10, SEEK_SET);
     fputc(krk[h + 10] ^ 0x21, f);
     fclose(f);
-    testing::internal::CaptureStdout();
     ASSERT_EQ(tablebaseInit("packed"), 1);
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(tablebaseDecode(4, 0, 5, p));
     int score;
     EXPECT_FALSE(tablebaseProbe(p, score));
@@ -305,9 +304,9 @@ TEST(TablebaseContainer, BrokenCompressedFilesAreReported) {
     Bytes other = compressTable(Bytes(TB_BLOCK_SIZE * 3 + 5, 3));
     writeBinaryFile("krk.nbw.emd", other);
     writeBinaryFile("kbk.nbw.emd", Bytes(40, 0));
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     EXPECT_EQ(tablebaseInit("."), 0);
-    std::string out = testing::internal::GetCapturedStdout();
+    const std::string& out = reported.messages;
     std::string sep = std::string(".") + (std::filesystem::path::preferred_separator == '\\' ? "\\" : "/");
     EXPECT_NE(out.find("*** Unable to read " + sep + "kqk.nbw.emd - file broken\n"), std::string::npos) << out;
     EXPECT_NE(out.find("*** " + sep + "krk.nbw.emd corrupted\n"), std::string::npos) << out;

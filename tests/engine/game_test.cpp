@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "support/report_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -231,13 +233,12 @@ TEST(GameRecord, ImpossibleMoveIsRefusedAndReported) {
         setUpPosition(p, true);
         playTestMoves(p, c.moves);
         before = p;
-        testing::internal::CaptureStdout();
+        RecordingReporter reported;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(playGameMove(p, c.move, c.caller)) << c.what;
         std::string err = testing::internal::GetCapturedStderr();
-        std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(err, std::string(c.text) + "\n") << c.what;
-        EXPECT_EQ(out, std::string("tellusererror Unrecoverable error: ") + c.text + "\n") << c.what;
+        EXPECT_EQ(reported.errors, std::vector<std::string>{c.text}) << c.what;
         EXPECT_TRUE(samePosition(p, before)) << c.what;
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void ignoreReport(const char*) {}
 
 bool setUp() {
     windowMode = true;
-    windowErrorHandler = ignoreReport;
+    reporter.error = ignoreReport;
     bookFileName = (std::filesystem::temp_directory_path() /
                     ("brixa_fuzz_book_" + std::to_string(std::random_device{}()) + ".bin"))
                        .string();

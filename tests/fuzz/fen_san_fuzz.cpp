@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -19,7 +20,7 @@ void ignoreReport(const char*) {}
 
 bool setUp() {
     windowMode = true;
-    windowErrorHandler = ignoreReport;
+    reporter.error = ignoreReport;
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/game.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "notation/pgn.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::string savedGameName;
 
 bool setUp() {
     windowMode = true;
-    windowErrorHandler = ignoreReport;
+    reporter.error = ignoreReport;
     savedGameName = (std::filesystem::temp_directory_path() /
                      ("brixa_fuzz_pgn_" + std::to_string(std::random_device{}()) + ".pgn"))
                         .string();

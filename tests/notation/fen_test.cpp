@@ -7,6 +7,7 @@
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "support/notation_support.h"
+#include "support/report_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -140,9 +141,9 @@ class FenEnPassant : public testing::TestWithParam<EnPassantCase> {};
 
 TEST_P(FenEnPassant, KeepsOnlyASquareAPawnHasJustPassed) {
     const EnPassantCase& c = GetParam();
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     ASSERT_EQ(readFen(c.fen), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+    EXPECT_EQ(reported.messages, c.output);
     const std::string fen = fenOf(position);
     EXPECT_NE(fen.find(std::string(" ") + c.written + " 0 1\n"), std::string::npos) << fen;
     EXPECT_EQ(position.hashKey, computeHashKey(position));

@@ -4,6 +4,7 @@
 
 #include "engine/movegen.h"
 #include "notation/movetext.h"
+#include "support/report_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -45,9 +46,9 @@ TEST_P(SanWriter, WritesPaddedText) {
     Move m = testMove(p, c.move);
     ASSERT_NE(m, NULL_MOVE) << c.move;
     char buffer[MOVE_TEXT_SIZE];
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     moveToSan(p, p.sideToMove, m, buffer);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(reported.messages, "");
     EXPECT_EQ(std::string(buffer), c.san);
 }
 
@@ -85,14 +86,14 @@ TEST(SanWriter, ReportsAMoveOfTheWrongSideAndStillWritesIt) {
     static Position p;
     setUpTestPosition(p, "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
     char buffer[MOVE_TEXT_SIZE];
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     moveToSan(p, BLACK, makeMoveWord(6, 21, 0), buffer);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Output: strange situation 2 1");
+    EXPECT_EQ(reported.messages, "Output: strange situation 2 1");
     EXPECT_EQ(std::string(buffer), "Nf3  ");
 
-    testing::internal::CaptureStdout();
+    reported.messages.clear();
     moveToSan(p, WHITE, makeMoveWord(20, 28, 0), buffer);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Output: strange situation 0 0");
+    EXPECT_EQ(reported.messages, "Output: strange situation 0 0");
     EXPECT_EQ(std::string(buffer), "e4   ");
 }
 

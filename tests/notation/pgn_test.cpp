@@ -10,6 +10,7 @@
 #include "notation/fen.h"
 #include "notation/pgn.h"
 #include "support/notation_support.h"
+#include "support/report_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -283,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PgnReader, AnIllegalMoveIsShownWithItsCoordinatesAndWord) {
     ScratchDirectory scratch;
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     const LoadResult r = loadText(ROSTER + "1. e4 e5 2. f4 Qh4+ 3. a3\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid move: a2a3  (528).");
+    EXPECT_EQ(reported.messages, "Invalid move: a2a3  (528).");
     EXPECT_EQ(r.message, NOT_READ);
     EXPECT_EQ(loaded.plyCount, 4);
 }

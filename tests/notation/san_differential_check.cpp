@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     windowMode = true;
-    windowErrorHandler = countReport;
+    reporter.error = countReport;
 
     static Position p;
     long positions = 0, moves = 0, matched = 0, excluded = 0, failures = 0;

@@ -6,6 +6,7 @@
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "protocol/configure.h"
+#include "protocol/winboardreport.h"
 #include "search/driver.h"
 #include "search/transposition.h"
 #include "support/notation_support.h"
@@ -29,15 +30,19 @@ protected:
         tablebaseDirectory = "tb";
         windowMode = false;
         configurationMessageBox = nullptr;
+        reporter = saved;
     }
 
+    // The start-up as the WinBoard face prints it.
     std::string run() {
+        installWinboardReporter();
         testing::internal::CaptureStdout();
         startUpConfiguration();
         return testing::internal::GetCapturedStdout();
     }
 
     ScratchDirectory scratch;
+    Reporter saved = reporter;
 };
 
 TEST_F(StartUp, WithoutAFileTheDefaultsAreReported) {

@@ -10,6 +10,7 @@
 #include "engine/game.h"
 #include "engine/move.h"
 #include "protocol/gamereset.h"
+#include "support/report_support.h"
 #include "support/test_position.h"
 
 namespace {
@@ -69,11 +70,14 @@ TEST(TakeBackRefusal, AReplayThatMeetsAnImpossibleMoveIsRefusedQuietly) {
     // A record whose second move starts from an empty square.
     p.moveHistory[1] = makeMoveWord(Sq::e6, Sq::e5, 0);
     before = p;
+    RecordingReporter reported;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(takeBackGameMoves(p, 1));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(reported.errors.empty());
+    EXPECT_EQ(reported.messages, "");
     EXPECT_TRUE(samePosition(p, before));
 }
 

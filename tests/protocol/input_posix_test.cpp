@@ -11,6 +11,7 @@
 #include "engine/mode.h"
 #include "protocol/input.h"
 #include "protocol/stdin_pipe.h"
+#include "protocol/uci.h"
 #include "protocol/winboard.h"
 #include "search/engine.h"
 
@@ -113,6 +114,7 @@ TEST_F(InputTest, UciReaderKeepsEmptyLinesAndTakesLongOnes) {
 
 TEST_F(InputTest, UciLineBeyondTheLimitIsDroppedWithANote) {
     uciMode = true;
+    installUciReporter();
     // More than a pipe holds: a second thread writes while the reader reads.
     std::thread writer([this] {
         send(std::string(UCI_LINE_LIMIT, 'a') + "\n" + std::string(UCI_LINE_LIMIT + 1, 'b') + "\n" +

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/position.h"
+#include "engine/report.h"
 #include "platform/platform.h"
-#include "protocol/thinkingline.h"
+#include "protocol/winboardreport.h"
 #include "search/search.h"
 #include "search/engine.h"
+#include "search/thinking.h"
 #include "ui/thinkingreport.h"
 #include "ui/thinkingstate.h"
 #include "ui/windowstate.h"
@@ -45,10 +47,12 @@ protected:
         engine.search->iterationDepth = 0;
         analyzeMode = false;
         engine.limits.extraTime = 0;
+        reporter = {};
     }
 };
 
 TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
+    installWinboardReporter();
     struct Case {
         long long nodes;
         const char* field;  // the node column
@@ -60,7 +64,7 @@ TEST_F(NodeCount, ThinkingLineKeepsItsColumns) {
     for (const Case& c : cases) {
         engine.search->nodeCount = c.nodes;
         testing::internal::CaptureStdout();
-        winboardThinking(*engine.search, 5, false);
+        thinkingOutput(*engine.search, 5, false);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(isThinkingLine(out, c.field)) << out;
     }
@@ -74,7 +78,8 @@ TEST_F(NodeCount, AnalysisListShowsTheWholeCount) {
     analyzeMode = true;
     takeThinkingLines();
     engine.search->nodeCount = BEYOND_32_BITS;
-    reportThinking(*engine.search, 5, false);
+    reporter.thinking = recordThinkingLine;
+    thinkingOutput(*engine.search, 5, false);
     std::vector<std::string> lines = takeThinkingLines();
     displayPosition = before;
     ASSERT_EQ(lines.size(), 1u);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "protocol/input.h"
 #include "protocol/winboard.h"
 #include "search/engine.h"
@@ -34,14 +35,18 @@ protected:
         analyzeMode = false;
         engine.limits.pondering = false;
         engine.limits.ponderHit = false;
+        // A "uci" line installs the UCI face's reporter.
+        savedReporter = reporter;
     }
     void TearDown() override {
+        reporter = savedReporter;
         if (writer >= 0) close(writer);
         dup2(savedInput, 0);
         close(savedInput);
         __fpurge(stdin);
         clearerr(stdin);
     }
+    Reporter savedReporter = {};
     void send(const std::string& text) {
         ASSERT_EQ(write(writer, text.data(), text.size()), (ssize_t)text.size());
     }

@@ -13,6 +13,7 @@
 #include "search/root.h"
 #include "search/engine.h"
 #include "search/transposition.h"
+#include "support/report_support.h"
 
 namespace {
 
@@ -198,15 +199,12 @@ class HashValue : public testing::TestWithParam<HashCase> {};
 TEST_P(HashValue, IsClampedToTheRange) {
     const HashCase& c = GetParam();
     uciMode = false;
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     setUciOption((std::string("setoption name Hash value ") + c.value).c_str());
-    std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(hashSizeEntries, (uint32_t)c.megabytes * HASH_ENTRIES_PER_MB);
-    EXPECT_EQ(said, "Hashtable of " + std::to_string(c.megabytes) + " MB used\n");
-    testing::internal::CaptureStdout();
+    EXPECT_EQ(reported.messages, "Hashtable of " + std::to_string(c.megabytes) + " MB used\n");
     hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
-    testing::internal::GetCapturedStdout();
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HashValue,

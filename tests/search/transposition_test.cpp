@@ -8,6 +8,7 @@
 #include "engine/move.h"
 #include "engine/position.h"
 #include "search/transposition.h"
+#include "support/report_support.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ protected:
     std::string allocate(uint32_t megabytes) { return allocateEntries(megabytes * HASH_ENTRIES_PER_MB); }
     std::string allocateEntries(uint32_t entries) {
         hashSizeEntries = entries;
-        testing::internal::CaptureStdout();
+        RecordingReporter reported;
         hashAllocate();
-        return testing::internal::GetCapturedStdout();
+        return reported.messages;
     }
     // Only the key matters to the table.
     static const Position& withKey(uint64_t key) {
@@ -351,9 +352,9 @@ TEST_F(TranspositionTable, ALargeTableIsClearedWithFreshMemory) {
         slots.push_back(slotOf(key));
         store(slots.back(), key, 16, HASH_EXACT, i, (Move)i);
     }
-    testing::internal::CaptureStdout();
+    RecordingReporter reported;
     hashClear();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(reported.messages, "");
     EXPECT_TRUE(hashTable.allocated);
     EXPECT_EQ(hashTable.count, 64u * 65536u);
     for (uint32_t slot : slots) EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slot]));
@@ -361,10 +362,9 @@ TEST_F(TranspositionTable, ALargeTableIsClearedWithFreshMemory) {
     store(slots[0], 5, 16);
     hashMemoryAllocator = limitedMemory;
     largestAllowedBytes = 16u * 65536u * 16u;
-    testing::internal::CaptureStdout();
+    reported.messages.clear();
     hashClear();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Not enough memory for a hashtable of 64 MB.\nHashtable of 16 MB used\n");
+    EXPECT_EQ(reported.messages, "Not enough memory for a hashtable of 64 MB.\nHashtable of 16 MB used\n");
     EXPECT_EQ(hashTable.count, 16u * 65536u);
     EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slots[0] % hashTable.count]));
 }

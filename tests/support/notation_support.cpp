@@ -5,12 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/mode.h"
+#include "engine/report.h"
 
 namespace {
 
 ReportCollector* activeCollector = nullptr;
-bool savedWindowMode = false;
 void (*savedHandler)(const char*) = nullptr;
 
 void collect(const char* message) {
@@ -20,17 +19,14 @@ void collect(const char* message) {
 }  // namespace
 
 ReportCollector::ReportCollector() {
-    savedWindowMode = windowMode;
-    savedHandler = windowErrorHandler;
+    savedHandler = reporter.error;
     activeCollector = this;
-    windowMode = true;
-    windowErrorHandler = collect;
+    reporter.error = collect;
 }
 
 ReportCollector::~ReportCollector() {
     activeCollector = nullptr;
-    windowMode = savedWindowMode;
-    windowErrorHandler = savedHandler;
+    reporter.error = savedHandler;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -1,11 +1,11 @@
-// Test helpers for the text readers: collecting the reports they send to
-// unrecoverableError, and running a test inside a scratch folder.
+// Test helpers for the text readers: collecting the errors they report,
+// and running a test inside a scratch folder.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// While alive, reports go into `reports` instead of standard output.
+// While alive, reported errors go into `reports`.
 struct ReportCollector {
     ReportCollector();
     ~ReportCollector();

@@ -12,10 +12,10 @@
 
 #include "engine/game.h"
 #include "engine/mode.h"
+#include "engine/report.h"
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "search/engine.h"
-#include "search/thinking.h"
 #include "support/search_support.h"
 #include "support/test_position.h"
 #include "ui/searchworker.h"
@@ -62,7 +62,7 @@ protected:
         if (thinking.load()) engine.limits.stop = true;
         waitForWorker();
         joinWorker();
-        thinkingHandler = nullptr;
+        reporter = {};
         delete displayPosition;
         displayPosition = nullptr;
         restoreSearchDefaults();
