@@ -313,19 +313,17 @@ TEST_F(InternalBook, LineEndingOnA1EntersItsLastMove) {
     EXPECT_EQ(found, 1);
 }
 
-// The load belongs to no game: the game's result flags and the engine's
-// search ply are as before, and the same seed gives the same table.
+// The load belongs to no game: the game's result and the engine's search
+// ply are as before, and the same seed gives the same table.
 TEST_F(InternalBook, LoadLeavesTheGameAloneAndFollowsTheSeed) {
-    gameOver = true;
-    stalemate = true;
+    engine.game.result = STALEMATE;
     engine.search->ply = 3;
     srand(5);
     loadInternalBook();
-    EXPECT_TRUE(gameOver);
-    EXPECT_TRUE(stalemate);
+    EXPECT_EQ(engine.game.result, STALEMATE);
     EXPECT_EQ(engine.search->ply, 3);
     engine.search->ply = 0;
-    clearResultFlags();
+    engine.game.result = GAME_ON;
     std::vector<HashEntry> first(hashTable.entries, hashTable.entries + hashTable.count);
     hashClear();
     srand(5);

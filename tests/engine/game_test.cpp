@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -36,14 +38,16 @@ const RepetitionCase repetitionCases[] = {
 };
 
 TEST(GameRecord, RepetitionCount) {
-    static Position p;
+    auto game = std::make_unique<Game>();
+    Position& p = game->position;
     for (const RepetitionCase& c : repetitionCases) {
         setUpPosition(p, true);
+        game->result = GAME_ON;
         playTestMoves(p, c.moves);
         EXPECT_EQ(repetitionCount(p), c.count) << c.moves;
-        gameOverTest(p);
-        EXPECT_EQ(gameOver, c.drawn) << c.moves;
-        EXPECT_EQ(repetitionDraw, c.drawn) << c.moves;
+        gameOverTest(*game);
+        EXPECT_EQ(gameOver(*game), c.drawn) << c.moves;
+        EXPECT_EQ(game->result == REPETITION_DRAW, c.drawn) << c.moves;
     }
 }
 
@@ -103,14 +107,15 @@ TEST(GameRecord, MateAndStalemate) {
         {"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", false, false, true},
         {"7k/8/6K1/8/8/8/8/5Q2 b - - 0 1", false, false, false},
     };
-    static Position p;
+    auto game = std::make_unique<Game>();
     for (const Case& c : cases) {
-        setUpTestPosition(p, c.position);
-        gameOverTest(p);
-        EXPECT_EQ(gameOver, c.whiteMate || c.blackMate || c.stale) << c.position;
-        EXPECT_EQ(whiteMated, c.whiteMate) << c.position;
-        EXPECT_EQ(blackMated, c.blackMate) << c.position;
-        EXPECT_EQ(stalemate, c.stale) << c.position;
+        setUpTestPosition(game->position, c.position);
+        game->result = GAME_ON;
+        gameOverTest(*game);
+        EXPECT_EQ(gameOver(*game), c.whiteMate || c.blackMate || c.stale) << c.position;
+        EXPECT_EQ(game->result == WHITE_MATED, c.whiteMate) << c.position;
+        EXPECT_EQ(game->result == BLACK_MATED, c.blackMate) << c.position;
+        EXPECT_EQ(game->result == STALEMATE, c.stale) << c.position;
     }
 }
 
@@ -135,7 +140,6 @@ TEST(GameRecord, CountersFollowTheGame) {
     EXPECT_EQ(p.halfmoveClock, 5);
     EXPECT_EQ(p.fullmoveNumber, 7);
     EXPECT_EQ(p.plyCount, 12);
-    EXPECT_EQ(lastGameUndo, (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE | WHITE_QUEENSIDE | WHITE_CASTLED));
 }
 
 // The clocks after one half-move of each kind: a set-up with half-move
@@ -169,16 +173,14 @@ TEST(GameRecord, CountersByKindOfMove) {
     }
 }
 
-// A finished game is not judged again: the flags of its end stay as they
-// are even when the position on the board would say otherwise.
+// A finished game is not judged again: its result stays as it is even when
+// the position on the board would say otherwise.
 TEST(GameRecord, GameOverTestLeavesAFinishedGameAlone) {
-    static Position p;
-    setUpTestPosition(p, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
-    gameOver = true;
-    gameOverTest(p);
-    EXPECT_TRUE(gameOver);
-    EXPECT_FALSE(whiteMated || blackMated || stalemate || repetitionDraw);
-    clearResultFlags();
+    auto game = std::make_unique<Game>();
+    setUpTestPosition(game->position, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    game->result = GAME_OVER;
+    gameOverTest(*game);
+    EXPECT_EQ(game->result, GAME_OVER);
 }
 
 // The record refuses moves at its bound, and the deepest search line still
@@ -244,19 +246,20 @@ TEST(GameRecord, ImpossibleMoveIsRefusedAndReported) {
 }
 
 TEST(GameRecord, StartPositionCopy) {
-    static Position p;
+    auto game = std::make_unique<Game>();
+    Position& p = game->position;
     setUpTestPosition(p, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    setGameStartPosition(p);
-    ASSERT_NE(gameStartPosition, nullptr);
-    EXPECT_TRUE(samePosition(*gameStartPosition, p));
+    setGameStartPosition(*game, p);
+    ASSERT_NE(game->start, nullptr);
+    EXPECT_TRUE(samePosition(*game->start, p));
     setUpPosition(p, true);
-    setGameStartPosition(p);
-    EXPECT_TRUE(samePosition(*gameStartPosition, p));
+    setGameStartPosition(*game, p);
+    EXPECT_TRUE(samePosition(*game->start, p));
     // The record may be stored again from itself.
-    setGameStartPosition(*gameStartPosition);
-    EXPECT_TRUE(samePosition(*gameStartPosition, p));
-    clearGameStartPosition();
-    EXPECT_EQ(gameStartPosition, nullptr);
+    setGameStartPosition(*game, *game->start);
+    EXPECT_TRUE(samePosition(*game->start, p));
+    clearGameStartPosition(*game);
+    EXPECT_EQ(game->start, nullptr);
 }
 
 }  // namespace

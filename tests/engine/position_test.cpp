@@ -59,14 +59,6 @@ TEST(Position, EmptySetUpKeepsTheCallersFields) {
     EXPECT_EQ(p.hashKey, emptyKey);
 }
 
-TEST(Position, SetUpStartsANewGame) {
-    static Position p;
-    setUpPosition(p, true);
-    gameOver = stalemate = repetitionDraw = true;
-    setUpPosition(p, false);
-    EXPECT_FALSE(gameOver || stalemate || repetitionDraw);
-}
-
 TEST(Position, KeyIgnoresCastlingAndComplementsForBlack) {
     static Position p;
     setUpTestPosition(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");

@@ -3,6 +3,8 @@
 // installed nothing reaches standard output.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <ostream>
 #include <string>
 
@@ -14,7 +16,7 @@
 #include "notation/sanreader.h"
 #include "search/driver.h"
 #include "search/root.h"
-#include "search/searchstate.h"
+#include "search/engine.h"
 #include "search/transposition.h"
 #include "support/notation_support.h"
 #include "support/report_support.h"
@@ -27,10 +29,11 @@ namespace {
 constexpr int SEARCH_PLIES = 3;
 
 void searchThreePlies(const char* fen) {
-    static Position p;
-    setUpTestPosition(p, fen);
-    maxSearchPlies = SEARCH_PLIES;
-    computerMove(p);
+    auto p = std::make_unique<Position>();
+    setUpTestPosition(*p, fen);
+    engine.limits.maxPlies = SEARCH_PLIES;
+    engine.limits.stop = false;
+    computerMove(engine, *p);
 }
 
 void middlegameSearch() { searchThreePlies("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"); }
@@ -43,9 +46,10 @@ void tablebaseRegistration() {
     tablebaseRelease();
 }
 void unreadableMove() {
-    static Position p;
-    setUpTestPosition(p, startPositionText);
-    sanToMove(p, WHITE, "Xe4", moveList.count);
+    auto p = std::make_unique<Position>();
+    setUpTestPosition(*p, startPositionText);
+    const MoveList none{};
+    sanToMove(*p, WHITE, "Xe4", none);
 }
 void hashTableAllocation() { hashAllocate(); }
 void formattedRemark() { reportMessage("%d piece %s\n", 3, "remark"); }
@@ -70,8 +74,8 @@ void checkSearch(const RecordingReporter& r) {
         nodes = t.nodes;
     }
     EXPECT_EQ(depth, SEARCH_PLIES);
-    EXPECT_EQ(r.thinking.back().moves[0], rootBestMove);
-    EXPECT_EQ(r.thinking.back().score, lastScore);
+    EXPECT_EQ(r.thinking.back().moves[0], engine.search->rootBestMove);
+    EXPECT_EQ(r.thinking.back().score, engine.search->lastScore);
     EXPECT_EQ(r.moveNumbers, std::vector<std::string>{"1 white"});
     EXPECT_TRUE(r.resignations.empty());
     EXPECT_TRUE(r.gameEnds.empty());
@@ -80,14 +84,14 @@ void checkDeadDraw(const RecordingReporter& r) {
     EXPECT_EQ(r.gameEnds, std::vector<GameEnd>{GameEnd::DEAD_DRAW});
     EXPECT_TRUE(r.thinking.empty());
     EXPECT_TRUE(r.moveNumbers.empty());
-    EXPECT_TRUE(gameOver);
+    EXPECT_EQ(engine.game.result, MATERIAL_DRAW);
 }
 void checkResignation(const RecordingReporter& r) {
     EXPECT_EQ(r.resignations, std::vector<int>{WHITE});
     EXPECT_EQ(r.moveNumbers, std::vector<std::string>{"1 white"});
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(gameOver(engine.game));
     // Only the window counts a resignation as a mate.
-    EXPECT_FALSE(whiteMated);
+    EXPECT_NE(engine.game.result, WHITE_MATED);
 }
 void checkTablebases(const RecordingReporter& r) {
     EXPECT_NE(r.messages.find("3 piece endgame tablebases found\n"), std::string::npos) << r.messages;
@@ -114,21 +118,21 @@ class Reports : public testing::TestWithParam<ReportCase> {
 protected:
     void SetUp() override {
         generatedTables();
-        prepareSearch(4);
+        prepareEngineSearch(4);
         saved = reporter;
         reporter = {};
         savedRandom = randomMode;
         randomMode = false;
         windowMode = uciMode = false;
         booksInPlay = false;
-        gameOver = false;
+        engine.game.result = GAME_ON;
     }
     void TearDown() override {
         reporter = saved;
         randomMode = savedRandom;
         booksInPlay = true;
-        maxSearchPlies = MAX_ITERATION_PLIES;
-        gameOver = whiteMated = blackMated = materialDraw = false;
+        engine.limits.maxPlies = MAX_ITERATION_PLIES;
+        engine.game.result = GAME_ON;
         restoreSearchDefaults();
     }
     Reporter saved;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game.h"
 #include "engine/mode.h"
 #include "engine/report.h"
 #include "engine/movegen.h"
@@ -36,13 +37,14 @@ void readAsFen(Position& p, const char* text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    static Position p;
+    static Game game;
+    Position& p = game.position;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t lineEnd = input.find('\n');
     const std::string first = input.substr(0, lineEnd);
     const std::string rest = lineEnd == std::string::npos ? "" : input.substr(lineEnd + 1);
 
-    loadPosition(p, first.c_str(), true);
+    loadPosition(game, first.c_str(), true);
     readAsFen(p, first.c_str());
 
     char fen[FEN_TEXT_SIZE], again[FEN_TEXT_SIZE];

@@ -40,21 +40,21 @@ bool sameRecord(const Position& a, const Position& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    static Position loaded, again;
+    static Game loaded, again;
     if (size == 0) return 0;
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (!f) return 0;
-    clearGameStartPosition();
-    resetToStartPosition(loaded);
+    clearGameStartPosition(loaded);
+    resetToStartPosition(loaded.position);
     loadGameFromStream(loaded, f);
     fclose(f);
 
-    const bool fromStandardStart = gameStartPosition == nullptr;
+    const bool fromStandardStart = loaded.start == nullptr;
     if (*saveGame(loaded, savedGameName.c_str())) __builtin_trap();
-    clearGameStartPosition();
-    resetToStartPosition(again);
+    clearGameStartPosition(again);
+    resetToStartPosition(again.position);
     const char* message = loadGame(again, savedGameName.c_str());
-    if (fromStandardStart && (*message || !sameRecord(loaded, again))) __builtin_trap();
+    if (fromStandardStart && (*message || !sameRecord(loaded.position, again.position))) __builtin_trap();
     std::remove(savedGameName.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,6 @@
 #include "support/notation_support.h"
 
 namespace {
-
-Position position;
 
 // Seven positions told apart by where the white king stands (a1 ... g1),
 // each with a bm move of that king.
@@ -28,7 +27,7 @@ std::string suite() {
 }
 
 // The suite line the position was loaded from.
-int loadedLine() { return position.kingSquare[WHITE] + 1; }
+int loadedLine(const Game& g) { return g.position.kingSquare[WHITE] + 1; }
 
 struct StepCase {
     const char* numberFile;  // nullptr: no epdNr.txt
@@ -45,14 +44,14 @@ TEST_P(EpdNavigation, LoadsTheLineAndKeepsItsNumber) {
     writeTextFile("suite.epd", suite());
     if (c.numberFile) writeTextFile("epdNr.txt", c.numberFile);
     epdNumber = 1;
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite.epd", c.command, c.chosen)), "");
-    EXPECT_EQ(loadedLine(), c.line);
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite.epd", c.command, c.chosen)), "");
+    EXPECT_EQ(loadedLine(*game), c.line);
     EXPECT_EQ(epdNumber, c.line);
     EXPECT_EQ(readTextFile("epdNr.txt"), std::to_string(c.line) + "\n");
     EXPECT_EQ(std::string(currentEpdLine), suiteLine(c.line));
     ASSERT_EQ(epdBestMoves.count, 1);
     EXPECT_EQ(moveTo(epdBestMoves.moves[0]), c.line + 8);
-    clearGameStartPosition();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,36 +73,36 @@ TEST(EpdSuite, StepsOnFromTheNumberItWroteItself) {
     ScratchDirectory scratch;
     writeTextFile("suite.epd", suite());
     std::vector<int> lines;
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite", EPD_FIRST_POSITION, 0)), "");
-    lines.push_back(loadedLine());
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite", EPD_FIRST_POSITION, 0)), "");
+    lines.push_back(loadedLine(*game));
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite", EPD_NEXT_POSITION, 0)), "");
-        lines.push_back(loadedLine());
+        EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite", EPD_NEXT_POSITION, 0)), "");
+        lines.push_back(loadedLine(*game));
     }
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1, 2}));
-    clearGameStartPosition();
 }
 
 TEST(EpdSuite, AnEmptyLineStartsAgainAtLineOne) {
     ScratchDirectory scratch;
     writeTextFile("suite.epd", suiteLine(1) + "\n" + suiteLine(2) + "\n\n" + suiteLine(4) + "\n");
     writeTextFile("epdNr.txt", "2\n");
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite.epd", EPD_NEXT_POSITION, 0)), "");
-    EXPECT_EQ(loadedLine(), 1);
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite.epd", EPD_NEXT_POSITION, 0)), "");
+    EXPECT_EQ(loadedLine(*game), 1);
     EXPECT_EQ(readTextFile("epdNr.txt"), "1\n");
-    clearGameStartPosition();
 }
 
 TEST(EpdSuite, OverlongLinesAreCutAndStillCountAsOneLine) {
     ScratchDirectory scratch;
     const std::string longLine = suiteLine(1) + std::string(600, ' ') + "c0 \"end\";";
     writeTextFile("suite.epd", longLine + "\r\n" + suiteLine(2) + "\r\n");
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite.epd", EPD_FIRST_POSITION, 0)), "");
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite.epd", EPD_FIRST_POSITION, 0)), "");
     EXPECT_EQ(std::string(currentEpdLine), longLine.substr(0, EPD_LINE_MAX));
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite.epd", EPD_NEXT_POSITION, 0)), "");
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite.epd", EPD_NEXT_POSITION, 0)), "");
     EXPECT_EQ(std::string(currentEpdLine), suiteLine(2));
-    EXPECT_EQ(loadedLine(), 2);
-    clearGameStartPosition();
+    EXPECT_EQ(loadedLine(*game), 2);
 }
 
 TEST(EpdSuite, FileNamesAreCompletedAndFenFilesLoadAsPositions) {
@@ -116,26 +115,27 @@ TEST(EpdSuite, FileNamesAreCompletedAndFenFilesLoadAsPositions) {
     EXPECT_EQ(completePositionFileName("none"), "none");
     EXPECT_EQ(completePositionFileName("x.EPD"), "x.EPD");
 
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "both", EPD_NEXT_POSITION, 0)), "");
-    EXPECT_EQ(position.kingSquare[WHITE], 3);
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "both", EPD_NEXT_POSITION, 0)), "");
+    EXPECT_EQ(game->position.kingSquare[WHITE], 3);
     EXPECT_EQ(readTextFile("epdNr.txt"), "");
     // File names do not tell case apart on Windows: an upper-case extension is still a suite.
     writeTextFile("UPPER.EPD", suite());
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "UPPER.EPD", EPD_CHOOSE_POSITION, 3)), "");
-    EXPECT_EQ(loadedLine(), 3);
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "UPPER.EPD", EPD_CHOOSE_POSITION, 3)), "");
+    EXPECT_EQ(loadedLine(*game), 3);
     EXPECT_EQ(readTextFile("epdNr.txt"), "3\n");
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "none", EPD_FIRST_POSITION, 0)),
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "none", EPD_FIRST_POSITION, 0)),
               "Cannot open input position file");
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "gone.epd", EPD_FIRST_POSITION, 0)),
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "gone.epd", EPD_FIRST_POSITION, 0)),
               "Cannot open input position file");
-    clearGameStartPosition();
 }
 
 TEST(EpdSuite, UnknownCommandIsReported) {
     ScratchDirectory scratch;
     writeTextFile("suite.epd", suite());
     ReportCollector collector;
-    EXPECT_EQ(std::string(loadTestSuitePosition(position, "suite.epd", 1099, 0)), "Unknown command code");
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadTestSuitePosition(*game, "suite.epd", 1099, 0)), "Unknown command code");
     EXPECT_EQ(collector.reports, (std::vector<std::string>{"Unknown command code"}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -305,24 +306,26 @@ TEST(FenReader, HalfMoveCounterIsTheFiftyMoveCount) {
         {"file", "7k/8/8/7q/8/8/8/K7 w - - 99 80", 99},
         {"pasted", "7k/8/8/7q/8/8/8/K7 w - - 99 80", 99},
     };
+    auto game = std::make_unique<Game>();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + c.fen);
-        // Stale counts from an earlier game must not survive.
-        position.reversiblePlies = 55;
         const std::string how = c.how;
-        if (how == "fields" || how == "epd") {
+        const bool reader = how == "fields" || how == "epd";
+        Position& read = reader ? position : game->position;
+        // Stale counts from an earlier game must not survive.
+        read.reversiblePlies = 55;
+        if (reader) {
             ASSERT_EQ(readFen(c.fen, how == "epd"), "");
         } else if (how == "file") {
             ScratchDirectory scratch;
             writeTextFile("fifty.fen", std::string(c.fen) + "\n");
-            ASSERT_EQ(std::string(loadPosition(position, "fifty", false)), "");
+            ASSERT_EQ(std::string(loadPosition(*game, "fifty", false)), "");
         } else {
-            ASSERT_EQ(std::string(loadFenText(position, c.fen)), "");
+            ASSERT_EQ(std::string(loadFenText(*game, c.fen)), "");
         }
-        EXPECT_EQ(position.reversiblePlies, c.reversible);
-        EXPECT_EQ(position.halfmoveClock, c.reversible);
+        EXPECT_EQ(read.reversiblePlies, c.reversible);
+        EXPECT_EQ(read.halfmoveClock, c.reversible);
     }
-    clearGameStartPosition();
 }
 
 TEST(PositionFiles, LoadAndSaveWithFenCompletion) {
@@ -333,67 +336,66 @@ TEST(PositionFiles, LoadAndSaveWithFenCompletion) {
     EXPECT_EQ(std::string(savePosition(p, "saved")), "");
     EXPECT_EQ(readTextFile("saved.fen"), "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 3 20\n");
 
-    clearGameStartPosition();
-    EXPECT_EQ(std::string(loadPosition(position, "saved", false)), "");
-    EXPECT_EQ(fenOf(position), "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 3 20\n");
-    ASSERT_NE(gameStartPosition, nullptr);
-    EXPECT_EQ(memcmp(gameStartPosition, &position, sizeof(Position)), 0);
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadPosition(*game, "saved", false)), "");
+    EXPECT_EQ(fenOf(game->position), "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 3 20\n");
+    ASSERT_NE(game->start.get(), nullptr);
+    EXPECT_EQ(memcmp(game->start.get(), &game->position, sizeof(Position)), 0);
 
     EXPECT_EQ(std::string(savePosition(p, "other.txt")), "");
     EXPECT_EQ(readTextFile("other.txt"), "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 3 20\n");
     EXPECT_EQ(std::string(savePosition(p, "no/such/folder/x.fen")), "Cannot open output file");
-    clearGameStartPosition();
 }
 
 TEST(PositionFiles, FirstLineOnlyWithLineEndsAndLongLinesCut) {
     ScratchDirectory scratch;
+    auto game = std::make_unique<Game>();
     writeTextFile("crlf.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\r\nsecond line\r\n");
-    EXPECT_EQ(std::string(loadPosition(position, "crlf.fen", false)), "");
-    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    EXPECT_EQ(std::string(loadPosition(*game, "crlf.fen", false)), "");
+    EXPECT_EQ(fenOf(game->position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
 
     writeTextFile("long.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9" + std::string(300, ' ') + "comment\n");
-    EXPECT_EQ(std::string(loadPosition(position, "long.fen", false)), "");
-    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    EXPECT_EQ(std::string(loadPosition(*game, "long.fen", false)), "");
+    EXPECT_EQ(fenOf(game->position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
 
     // Only line-end characters are taken off: a last line without one keeps its last digit.
     writeTextFile("unterminated.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9");
-    EXPECT_EQ(std::string(loadPosition(position, "unterminated", false)), "");
-    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    EXPECT_EQ(std::string(loadPosition(*game, "unterminated", false)), "");
+    EXPECT_EQ(fenOf(game->position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
 
     writeTextFile("empty.fen", "");
-    EXPECT_EQ(std::string(loadPosition(position, "empty.fen", false)), FEN_FORMAT_ERROR);
-    clearGameStartPosition();
+    EXPECT_EQ(std::string(loadPosition(*game, "empty.fen", false)), FEN_FORMAT_ERROR);
 }
 
 TEST(PositionFiles, FailuresLeaveTheInitialPosition) {
     ScratchDirectory scratch;
+    auto game = std::make_unique<Game>();
     writeTextFile("good.fen", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
-    ASSERT_EQ(std::string(loadPosition(position, "good", false)), "");
-    ASSERT_NE(gameStartPosition, nullptr);
+    ASSERT_EQ(std::string(loadPosition(*game, "good", false)), "");
+    ASSERT_NE(game->start.get(), nullptr);
 
     // A file that does not open changes nothing.
-    EXPECT_EQ(std::string(loadPosition(position, "missing", false)), "Cannot open input position file");
-    EXPECT_EQ(fenOf(position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
-    EXPECT_NE(gameStartPosition, nullptr);
+    EXPECT_EQ(std::string(loadPosition(*game, "missing", false)), "Cannot open input position file");
+    EXPECT_EQ(fenOf(game->position), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 9\n");
+    EXPECT_NE(game->start.get(), nullptr);
 
     // A bad board starts the game afresh: no copy of the earlier position
     // may stay to replay the new game from.
     writeTextFile("bad.fen", "rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n");
-    EXPECT_EQ(std::string(loadPosition(position, "bad.fen", false)), FEN_FORMAT_ERROR);
+    EXPECT_EQ(std::string(loadPosition(*game, "bad.fen", false)), FEN_FORMAT_ERROR);
     static Position initial;
     setUpPosition(initial, true);
-    EXPECT_EQ(memcmp(position.board, initial.board, 64), 0);
-    EXPECT_EQ(position.hashKey, initial.hashKey);
-    EXPECT_EQ(gameStartPosition, nullptr);
+    EXPECT_EQ(memcmp(game->position.board, initial.board, 64), 0);
+    EXPECT_EQ(game->position.hashKey, initial.hashKey);
+    EXPECT_EQ(game->start.get(), nullptr);
 }
 
 TEST(PositionFiles, LoadingFromTextReadsTheEpdOperations) {
-    clearGameStartPosition();
-    EXPECT_EQ(std::string(loadPosition(position, "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"castle\";", true)), "");
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(std::string(loadPosition(*game, "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"castle\";", true)), "");
     ASSERT_EQ(epdBestMoves.count, 1);
     EXPECT_EQ(epdBestMoves.moves[0], makeMoveWord(4, 6, 0));
-    EXPECT_NE(gameStartPosition, nullptr);
-    clearGameStartPosition();
+    EXPECT_NE(game->start.get(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,21 +21,18 @@ const std::string PROMPTS =
     "[TimeControl ...]:\n";
 const char* const NOT_READ = "Input file not read until the end";
 
-Position game;
-Position loaded;
-
-void newGame(Position& p) {
-    clearGameStartPosition();
-    resetToStartPosition(p);
+void newGame(Game& g) {
+    clearGameStartPosition(g);
+    resetToStartPosition(g.position);
 }
 
 // The game of the coordinate moves, played from the standard start.
-void playGame(Position& p, const char* moves) {
-    newGame(p);
-    playTestMoves(p, moves);
+void playGame(Game& g, const char* moves) {
+    newGame(g);
+    playTestMoves(g.position, moves);
 }
 
-std::string savedText(const char* moves) {
+std::string savedText(Game& game, const char* moves) {
     playGame(game, moves);
     EXPECT_STREQ(saveGame(game, "game"), "");
     return readTextFile("game.pgn");
@@ -45,7 +43,7 @@ struct LoadResult {
     std::vector<std::string> reports;
 };
 
-LoadResult loadText(const std::string& text) {
+LoadResult loadText(Game& loaded, const std::string& text) {
     writeTextFile("in.pgn", text);
     newGame(loaded);
     ReportCollector collector;
@@ -63,7 +61,8 @@ class PgnWriter : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(PgnWriter, WritesPromptsThenNumberedPairs) {
     ScratchDirectory scratch;
-    EXPECT_EQ(savedText(GetParam().moves), PROMPTS + GetParam().text);
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(savedText(*game, GetParam().moves), PROMPTS + GetParam().text);
 }
 
 const char* const KNIGHTS_11 =
@@ -94,10 +93,12 @@ TEST(PgnWriter, NamesTheFromSquareWhenTheReaderWouldTakeAnotherPiece) {
     ScratchDirectory scratch;
     // Two white queens reach a4; without the square the reader takes d1's.
     const char* moves = "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8q g8f6 c2c3 e7e6 a8a4";
-    const std::string text = savedText(moves);
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
+    const std::string text = savedText(*game, moves);
     EXPECT_NE(text.find("  7. Qa8a4\n"), std::string::npos) << text;
-    EXPECT_EQ(loadText(text).message, "");
-    EXPECT_TRUE(samePosition(loaded, game));
+    EXPECT_EQ(loadText(*loaded, text).message, "");
+    EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
 
 TEST(PgnWriter, AppendsTheExtensionToANameWithoutADot) {
@@ -106,42 +107,44 @@ TEST(PgnWriter, AppendsTheExtensionToANameWithoutADot) {
     EXPECT_EQ(completeGameFileName("a.b/game"), "a.b/game");
 }
 
-// Sets up p from a FEN as the start of a game, as a loaded position is.
-void startFromFen(Position& p, const char* fen) {
-    setUpPosition(p, false);
-    ASSERT_STREQ(readFenBoard(p, fen), "");
-    readFenFields(p, strchr(fen, ' ') + 1, false);
-    setGameStartPosition(p);
+// Sets up g from a FEN as the start of a game, as a loaded position is.
+void startFromFen(Game& g, const char* fen) {
+    setUpPosition(g.position, false);
+    ASSERT_STREQ(readFenBoard(g.position, fen), "");
+    readFenFields(g.position, strchr(fen, ' ') + 1, false);
+    setGameStartPosition(g, g.position);
 }
 
 TEST(PgnWriter, GivesASetUpStartAsAFenTagAndNumbersOnFromIt) {
     ScratchDirectory scratch;
     const char* fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 40";
-    startFromFen(game, fen);
-    playTestMoves(game, "e8d7 e1g1 d7e6");
-    ASSERT_STREQ(saveGame(game, "game"), "");
+    auto game = std::make_unique<Game>();
+    startFromFen(*game, fen);
+    playTestMoves(game->position, "e8d7 e1g1 d7e6");
+    ASSERT_STREQ(saveGame(*game, "game"), "");
     EXPECT_EQ(readTextFile("game.pgn"), PROMPTS + "[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n" +
                                             " 40. ...   Kd7   41. O-O   Ke6  \n");
-    clearGameStartPosition();
 }
 
 TEST(PgnWriter, ReportsAFileItCannotCreate) {
     ScratchDirectory scratch;
-    playGame(game, "e2e4");
-    EXPECT_STREQ(saveGame(game, "missing/game.pgn"), "Cannot open output file");
+    auto game = std::make_unique<Game>();
+    playGame(*game, "e2e4");
+    EXPECT_STREQ(saveGame(*game, "missing/game.pgn"), "Cannot open output file");
 }
 
 TEST(PgnWriter, LeavesTheGameAndItsResultAsTheyWere) {
     ScratchDirectory scratch;
-    playGame(game, "f2f3 e7e5 g2g4 d8h4");
-    gameOverTest(game);
-    ASSERT_TRUE(whiteMated);
+    auto game = std::make_unique<Game>();
+    playGame(*game, "f2f3 e7e5 g2g4 d8h4");
+    gameOverTest(*game);
+    ASSERT_EQ(game->result, WHITE_MATED);
     static Position before;
-    before = game;
-    EXPECT_STREQ(saveGame(game, "game"), "");
-    EXPECT_TRUE(samePosition(game, before));
-    EXPECT_TRUE(gameOver && whiteMated);
-    clearResultFlags();
+    before = game->position;
+    EXPECT_STREQ(saveGame(*game, "game"), "");
+    EXPECT_TRUE(samePosition(game->position, before));
+    EXPECT_TRUE(gameOver(*game));
+    EXPECT_EQ(game->result, WHITE_MATED);
 }
 
 // Random games from the standard start, with a strong liking for the moves
@@ -150,8 +153,9 @@ struct SpecialMoves {
     int promotions = 0, castlings = 0, enPassants = 0;
 };
 
-void playRandomGame(Position& p, std::mt19937& random, int plies, SpecialMoves& seen) {
-    newGame(p);
+void playRandomGame(Game& g, std::mt19937& random, int plies, SpecialMoves& seen) {
+    newGame(g);
+    Position& p = g.position;
     for (int ply = 0; ply < plies; ++ply) {
         MoveList legal;
         generateMoves(p, legal, false);
@@ -178,12 +182,14 @@ TEST(PgnRoundTrip, RandomGamesLoadBackIntoTheSameRecord) {
     ScratchDirectory scratch;
     std::mt19937 random(20261212);
     SpecialMoves seen;
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
     for (int g = 0; g < 40; ++g) {
-        playRandomGame(game, random, 60 + 10 * (g % 15), seen);
-        ASSERT_STREQ(saveGame(game, "game"), "");
-        newGame(loaded);
-        ASSERT_STREQ(loadGame(loaded, "game"), "") << readTextFile("game.pgn");
-        ASSERT_TRUE(samePosition(loaded, game)) << readTextFile("game.pgn");
+        playRandomGame(*game, random, 60 + 10 * (g % 15), seen);
+        ASSERT_STREQ(saveGame(*game, "game"), "");
+        newGame(*loaded);
+        ASSERT_STREQ(loadGame(*loaded, "game"), "") << readTextFile("game.pgn");
+        ASSERT_TRUE(samePosition(loaded->position, game->position)) << readTextFile("game.pgn");
     }
     EXPECT_GT(seen.promotions, 10);
     EXPECT_GT(seen.castlings, 10);
@@ -197,26 +203,27 @@ TEST(PgnRoundTrip, RandomGamesFromSetUpPositionsKeepTheirStart) {
         testPositionTexts[1], testPositionTexts[2], "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 30",
         "8/P6k/8/8/8/8/6Kp/8 b - - 0 70", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"};
     static Position start;
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
     for (int g = 0; g < 20; ++g) {
         const char* fen = starts[g % starts.size()];
-        startFromFen(game, fen);
-        start = game;
+        startFromFen(*game, fen);
+        start = game->position;
         for (int ply = 0; ply < 30 + g; ++ply) {
             MoveList legal;
-            generateMoves(game, legal, false);
+            generateMoves(game->position, legal, false);
             const int count = legal.count;
             const Move m = count > 0 ? legal.entries[(int)(random() % count)].move : NULL_MOVE;
             if (m == NULL_MOVE) break;
-            ASSERT_TRUE(playGameMove(game, m, 8));
+            ASSERT_TRUE(playGameMove(game->position, m, 8));
         }
-        ASSERT_STREQ(saveGame(game, "game"), "");
-        newGame(loaded);
-        ASSERT_STREQ(loadGame(loaded, "game"), "") << readTextFile("game.pgn");
-        ASSERT_TRUE(samePosition(loaded, game)) << readTextFile("game.pgn");
-        ASSERT_NE(gameStartPosition, nullptr);
-        EXPECT_TRUE(samePosition(*gameStartPosition, start)) << fen;
+        ASSERT_STREQ(saveGame(*game, "game"), "");
+        newGame(*loaded);
+        ASSERT_STREQ(loadGame(*loaded, "game"), "") << readTextFile("game.pgn");
+        ASSERT_TRUE(samePosition(loaded->position, game->position)) << readTextFile("game.pgn");
+        ASSERT_NE(loaded->start.get(), nullptr);
+        EXPECT_TRUE(samePosition(*loaded->start, start)) << fen;
     }
-    clearGameStartPosition();
 }
 
 struct ReadCase {
@@ -231,12 +238,14 @@ class PgnReader : public testing::TestWithParam<ReadCase> {};
 TEST_P(PgnReader, ReplaysTheMovesIntoTheGameRecord) {
     ScratchDirectory scratch;
     const ReadCase& c = GetParam();
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
     testing::internal::CaptureStdout();
-    const LoadResult r = loadText(c.text);
+    const LoadResult r = loadText(*loaded, c.text);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.message, c.message);
-    playGame(game, c.moves);
-    EXPECT_TRUE(samePosition(loaded, game));
+    playGame(*game, c.moves);
+    EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
 
 const std::string ROSTER =
@@ -285,24 +294,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PgnReader, AnIllegalMoveIsShownWithItsCoordinatesAndWord) {
     ScratchDirectory scratch;
     RecordingReporter reported;
-    const LoadResult r = loadText(ROSTER + "1. e4 e5 2. f4 Qh4+ 3. a3\n");
+    auto loaded = std::make_unique<Game>();
+    const LoadResult r = loadText(*loaded, ROSTER + "1. e4 e5 2. f4 Qh4+ 3. a3\n");
     EXPECT_EQ(reported.messages, "Invalid move: a2a3  (528).");
     EXPECT_EQ(r.message, NOT_READ);
-    EXPECT_EQ(loaded.plyCount, 4);
+    EXPECT_EQ(loaded->position.plyCount, 4);
 }
 
 TEST(PgnReader, TheSanReadersReportsGoOut) {
     ScratchDirectory scratch;
-    const LoadResult r = loadText(ROSTER + "1. e4 e5 2. Xd5\n");
+    auto loaded = std::make_unique<Game>();
+    const LoadResult r = loadText(*loaded, ROSTER + "1. e4 e5 2. Xd5\n");
     EXPECT_EQ(r.reports, std::vector<std::string>({"Input: first character", "Input: unknown move"}));
 }
 
 TEST(PgnReader, CastlingRightsFollowTheMovesNotTheFinalBoard) {
     ScratchDirectory scratch;
     // The rook went to g1 and came back: the king may no longer castle there.
-    EXPECT_EQ(loadText(ROSTER + "1. Nf3 Nf6 2. Rg1 Ng8 3. Rh1 Nf6\n").message, "");
-    EXPECT_EQ(loaded.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE), (uint32_t)WHITE_QUEENSIDE);
-    EXPECT_EQ(loaded.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE), (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE));
+    auto loaded = std::make_unique<Game>();
+    EXPECT_EQ(loadText(*loaded, ROSTER + "1. Nf3 Nf6 2. Rg1 Ng8 3. Rh1 Nf6\n").message, "");
+    EXPECT_EQ(loaded->position.castling & (WHITE_KINGSIDE | WHITE_QUEENSIDE), (uint32_t)WHITE_QUEENSIDE);
+    EXPECT_EQ(loaded->position.castling & (BLACK_KINGSIDE | BLACK_QUEENSIDE),
+              (uint32_t)(BLACK_KINGSIDE | BLACK_QUEENSIDE));
 }
 
 TEST(PgnReader, AGameLongerThanTheRecordStopsWhenItIsFull) {
@@ -310,31 +323,37 @@ TEST(PgnReader, AGameLongerThanTheRecordStopsWhenItIsFull) {
     std::string text = ROSTER;
     for (int n = 1; n <= MAX_GAME_PLIES / 4 + 10; ++n)
         text += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
-    EXPECT_EQ(loadText(text).message, NOT_READ);
-    EXPECT_EQ(loaded.plyCount, MAX_GAME_PLIES);
+    auto loaded = std::make_unique<Game>();
+    EXPECT_EQ(loadText(*loaded, text).message, NOT_READ);
+    EXPECT_EQ(loaded->position.plyCount, MAX_GAME_PLIES);
 }
 
 TEST(PgnReader, AFenTagSetsUpTheStart) {
     ScratchDirectory scratch;
     const char* fen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
-    EXPECT_EQ(loadText("[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n1. O-O Kd7 *\n").message,
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
+    EXPECT_EQ(loadText(*loaded, "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n1. O-O Kd7 *\n")
+                  .message,
               "");
-    ASSERT_NE(gameStartPosition, nullptr);
-    startFromFen(game, fen);
-    playTestMoves(game, "e1g1 e8d7");
-    EXPECT_TRUE(samePosition(loaded, game));
-    clearGameStartPosition();
+    ASSERT_NE(loaded->start.get(), nullptr);
+    startFromFen(*game, fen);
+    playTestMoves(game->position, "e1g1 e8d7");
+    EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
 
 TEST(PgnReader, AnUnusableFenTagLeavesTheStandardStart) {
     ScratchDirectory scratch;
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
     for (const std::string& tag : {std::string("[FEN \"4k3/8/8/8/8/8/8/4K2X w - - 0 1\"]"),
                                    std::string("[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1"),
                                    "[FEN \"" + std::string(500, '8') + "\"]", std::string("[FEN 4k3/8/8/8/8/8/8/4K3 w")}) {
-        EXPECT_EQ(loadText("[Event \"x\"]\n" + tag + "\n\n1. e4 *\n").message, "Invalid format in fen string") << tag;
-        EXPECT_EQ(gameStartPosition, nullptr);
-        newGame(game);
-        EXPECT_TRUE(samePosition(loaded, game));
+        EXPECT_EQ(loadText(*loaded, "[Event \"x\"]\n" + tag + "\n\n1. e4 *\n").message, "Invalid format in fen string")
+            << tag;
+        EXPECT_EQ(loaded->start.get(), nullptr);
+        newGame(*game);
+        EXPECT_TRUE(samePosition(loaded->position, game->position));
     }
 }
 
@@ -348,11 +367,13 @@ class PgnBadFile : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(PgnBadFile, IsRefusedAndNothingChanges) {
     ScratchDirectory scratch;
-    const LoadResult r = loadText(GetParam().text);
+    auto game = std::make_unique<Game>();
+    auto loaded = std::make_unique<Game>();
+    const LoadResult r = loadText(*loaded, GetParam().text);
     EXPECT_EQ(r.message, GetParam().message);
     EXPECT_TRUE(r.reports.empty());
-    newGame(game);
-    EXPECT_TRUE(samePosition(loaded, game));
+    newGame(*game);
+    EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -368,17 +389,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PgnBadFile, AMissingFileIsReported) {
     ScratchDirectory scratch;
-    newGame(loaded);
-    EXPECT_STREQ(loadGame(loaded, "missing"), "Cannot open input game file");
-    EXPECT_EQ(loaded.plyCount, 0);
+    auto loaded = std::make_unique<Game>();
+    newGame(*loaded);
+    EXPECT_STREQ(loadGame(*loaded, "missing"), "Cannot open input game file");
+    EXPECT_EQ(loaded->position.plyCount, 0);
 }
 
 TEST(PgnBadFile, TheExtensionIsAddedBeforeOpening) {
     ScratchDirectory scratch;
     writeTextFile("match.pgn", ROSTER + "1. e4\n");
-    newGame(loaded);
-    EXPECT_STREQ(loadGame(loaded, "match"), "");
-    EXPECT_EQ(loaded.plyCount, 1);
+    auto loaded = std::make_unique<Game>();
+    newGame(*loaded);
+    EXPECT_STREQ(loadGame(*loaded, "match"), "");
+    EXPECT_EQ(loaded->position.plyCount, 1);
 }
 
 }  // namespace

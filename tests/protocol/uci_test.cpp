@@ -20,7 +20,7 @@ namespace {
 // The board, side, castling and en-passant fields of the game position.
 std::string gameFen() {
     char buffer[128];
-    writeFen(gamePosition, buffer, sizeof buffer);
+    writeFen(engine.game.position, buffer, sizeof buffer);
     std::string fen = buffer;
     size_t end = 0;
     for (int field = 0; field < 4; field++) end = fen.find(' ', end + 1);
@@ -167,8 +167,8 @@ TEST(PositionLine, HoldsHundredsOfPlies) {
     std::string line = "position startpos moves";
     for (int i = 0; i < 100; i++) line += " g1f3 g8f6 f3g1 f6g8";
     EXPECT_EQ(position(line.c_str()), "");
-    EXPECT_EQ(gamePosition.plyCount, 400);
-    EXPECT_EQ(gamePosition.reversiblePlies, 400);
+    EXPECT_EQ(engine.game.position.plyCount, 400);
+    EXPECT_EQ(engine.game.position.reversiblePlies, 400);
     EXPECT_EQ(gameFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
 }
 

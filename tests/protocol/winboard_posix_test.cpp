@@ -19,8 +19,7 @@ TEST_F(InputTest, DrawOfferAcceptedWhenBehind) {
     send("draw\n");
     testing::internal::CaptureStdout();
     EXPECT_STREQ(readWinboardCommand(), "draw");
-    EXPECT_TRUE(gameOver);
-    EXPECT_TRUE(drawAccepted);
+    EXPECT_EQ(engine.game.result, DRAW_AGREED);
     reportResult();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "offer draw\n1/2-1/2 {Draw proposal accepted}\n");
 }
@@ -33,7 +32,7 @@ TEST_F(InputTest, DrawOfferNotAnsweredWhenLevelOrAhead) {
     testing::internal::CaptureStdout();
     EXPECT_STREQ(readWinboardCommand(), "draw");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_FALSE(gameOver);
+    EXPECT_FALSE(gameOver(engine.game));
 }
 
 TEST_F(InputTest, PrefixCommandsTakeLongerWords) {

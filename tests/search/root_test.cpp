@@ -42,7 +42,6 @@ class RootTest : public testing::Test {
 protected:
     void SetUp() override {
         prepareSearch(search, 4);
-        gameOver = false;
         epdBestMoves.count = 0;
     }
     void TearDown() override {

@@ -29,10 +29,7 @@ namespace {
 
 class SearchTest : public testing::Test {
 protected:
-    void SetUp() override {
-        prepareSearch(search, 4);
-        stalemate = false;
-    }
+    void SetUp() override { prepareSearch(search, 4); }
     void TearDown() override { restoreSearchDefaults(); }
 
     // One node below the root at the given ply, not a null-move or
@@ -102,24 +99,13 @@ TEST_P(NodeEnd, MateScoresByPlyAndStalemateScoresZero) {
     setUpTestPosition(p, c.fen);
     if (c.ply == 0) {
         EXPECT_EQ(searchAtRoot(p, 8), c.score);
+        // The game's result is the faces' to judge: the search only says
+        // that the root has no move.
         EXPECT_TRUE(ctx.noMoveAtRoot);
-        EXPECT_FALSE(stalemate) << "the game's flag is the driver's";
-        // The driver's search of the same root sets it unless the king is
-        // in check (the driver ages the table by the move number).
-        const int age = hashAge;
-        testing::internal::CaptureStdout();
-        computerMove(ctx, p);
-        testing::internal::GetCapturedStdout();
-        hashAge = age;
-        EXPECT_TRUE(ctx.noMoveAtRoot);
-        EXPECT_EQ(stalemate, c.score == 0);
-        clearResultFlags();
-        computerResigned = false;
     } else {
         // A node without a legal move returns its score whatever the window.
         EXPECT_EQ(searchNode(p, 8, -500, 500, c.ply), c.score);
         EXPECT_EQ(searchNode(p, 8, ROOT_ALPHA, ROOT_BETA, c.ply), c.score);
-        EXPECT_FALSE(stalemate);
     }
 }
 

@@ -48,11 +48,10 @@ protected:
         timeFactor = 0.5f;
         booksInPlay = false;
         analyzeMode = false;
-        gameOver = false;
-        savedTimeLimit = -1.0f;
+        engine.game.result = GAME_ON;
         movesPosted = linesPosted = 0;
-        setUpTestPosition(gamePosition, middlegame);
-        displayPosition = new Position(gamePosition);
+        setUpTestPosition(engine.game.position, middlegame);
+        displayPosition = new Position(engine.game.position);
         clearThinkingShown();
         takeThinkingLines();
         installThinkingReport(countLinePosted);
@@ -70,14 +69,13 @@ protected:
         timeFactor = 0.4f;
         booksInPlay = true;
         analyzeMode = false;
-        savedTimeLimit = -1.0f;
         testing::internal::GetCapturedStdout();
     }
     // What a paint does while the worker may search: the display copy is
     // refreshed only when the game position is the window's, and the score
     // line reads the thinking state.
     void paintOnce() {
-        if (!thinking.load()) *displayPosition = gamePosition;
+        if (!thinking.load()) *displayPosition = engine.game.position;
         ThinkingShown shown = thinkingShown();
         lastVariation = shown.variation;
         std::vector<std::string> lines = takeThinkingLines();
@@ -112,8 +110,8 @@ TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
     waitForWorker();
     joinWorker();
     EXPECT_EQ(movesPosted.load(), 1);
-    EXPECT_FALSE(gameOver);
-    EXPECT_EQ(gamePosition.plyCount, 1);
+    EXPECT_FALSE(gameOver(engine.game));
+    EXPECT_EQ(engine.game.position.plyCount, 1);
     paintOnce();
     EXPECT_EQ(displayPosition->plyCount, 1);
     ASSERT_FALSE(shownLines.empty());
@@ -124,20 +122,20 @@ TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
 
 TEST_F(WindowThreadsTest, StopCommandEndsALongSearchWithAMove) {
     ASSERT_TRUE(startLongSearch(false));
-    forceSearchStop(COMMAND_STOP_LIMIT);
+    forceSearchStop();
     EXPECT_TRUE(paintUntil(workerDone));
     joinWorker();
-    EXPECT_EQ(gamePosition.plyCount, 1);
-    // The stopped move's budget comes back at the next paint.
-    EXPECT_EQ(savedTimeLimit, UNLIMITED_BUDGET);
+    EXPECT_EQ(engine.game.position.plyCount, 1);
+    // The stop came through the signal: the budget is as it was.
+    EXPECT_EQ(engine.limits.timeLimit, UNLIMITED_BUDGET);
 }
 
 TEST_F(WindowThreadsTest, AnalysisClosedDuringTheSearchPlaysItsMove) {
-    Position before = gamePosition;
+    Position before = engine.game.position;
     ASSERT_TRUE(startLongSearch(true));
     // The analysis window's "Close": analysis off, then the stop.
     analyzeMode = false;
-    forceSearchStop(ANALYSIS_STOP_LIMIT);
+    forceSearchStop();
     EXPECT_TRUE(paintUntil(workerDone));
     joinWorker();
     EXPECT_EQ(movesPosted.load(), 1);
@@ -148,19 +146,19 @@ TEST_F(WindowThreadsTest, AnalysisClosedDuringTheSearchPlaysItsMove) {
     EXPECT_NE(first.find("\t["), std::string::npos) << first;
     EXPECT_FALSE(lastVariation.empty());
     // Analysis was off when the search stopped: its best move is played.
-    EXPECT_EQ(gamePosition.plyCount, before.plyCount + 1);
+    EXPECT_EQ(engine.game.position.plyCount, before.plyCount + 1);
 }
 
 TEST_F(WindowThreadsTest, AnalysisStoppedWhileOnPlaysNoMove) {
-    Position before = gamePosition;
+    Position before = engine.game.position;
     ASSERT_TRUE(startLongSearch(true));
     // "Stop thinking" keeps analyze mode on.
-    forceSearchStop(ANALYSIS_STOP_LIMIT);
+    forceSearchStop();
     EXPECT_TRUE(paintUntil(workerDone));
     joinWorker();
-    EXPECT_EQ(gamePosition.plyCount, before.plyCount);
-    EXPECT_EQ(gamePosition.hashKey, before.hashKey);
-    EXPECT_EQ(memcmp(gamePosition.board, before.board, sizeof before.board), 0);
+    EXPECT_EQ(engine.game.position.plyCount, before.plyCount);
+    EXPECT_EQ(engine.game.position.hashKey, before.hashKey);
+    EXPECT_EQ(memcmp(engine.game.position.board, before.board, sizeof before.board), 0);
 }
 
 TEST_F(WindowThreadsTest, AWorkerStartsOnlyAfterTheLastOneEnded) {
@@ -171,7 +169,7 @@ TEST_F(WindowThreadsTest, AWorkerStartsOnlyAfterTheLastOneEnded) {
     EXPECT_TRUE(paintUntil(workerDone));
     joinWorker();
     EXPECT_EQ(movesPosted.load(), 2);
-    EXPECT_EQ(gamePosition.plyCount, 2);
+    EXPECT_EQ(engine.game.position.plyCount, 2);
 }
 
 }  // namespace
