@@ -36,6 +36,7 @@ namespace {
 constexpr int DEFAULT_HASH_MB = 8;
 constexpr int MIN_HASH_MB = 1;
 constexpr int MAX_HASH_MB = 128;
+constexpr int MIN_MULTI_PV = 1;
 constexpr uint32_t ENTRIES_PER_MB = 65536;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";
 
@@ -71,9 +72,10 @@ void formatScore(char* buffer, size_t size, int score) {
 
 int lastInfoScore = 0;
 
-void printInfoLine(const SearchContext& ctx, int score) {
+// rank: the line's place among several (multipv), 0 with one line.
+void printInfoLine(const SearchContext& ctx, int score, int rank) {
     if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
-    lastInfoScore = score;
+    if (rank <= 1) lastInfoScore = score;
     int length = ctx.pvLength[0];
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
@@ -85,7 +87,9 @@ void printInfoLine(const SearchContext& ctx, int score) {
         used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
     }
     long long ms = (long long)(tickCount() - ctx.limits.searchStart);
-    printf("info depth %d time %lld nodes %lld", ctx.iterationDepth / 8, ms, ctx.nodeCount);
+    printf("info depth %d", ctx.iterationDepth / 8);
+    if (rank > 0) printf(" multipv %d", rank);
+    printf(" time %lld nodes %lld", ms, ctx.nodeCount);
     if (ctx.nodeCount > 0 && ms > 0) printf(" nps %lld", (ctx.nodeCount * 1000 + ms / 2) / ms);
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
@@ -95,7 +99,7 @@ void printInfoLine(const SearchContext& ctx, int score) {
     fflush(stdout);
 }
 
-void uciThinking(const SearchContext& ctx, int score, bool) { printInfoLine(ctx, score); }
+void uciThinking(const SearchContext& ctx, int score, bool) { printInfoLine(ctx, score, ctx.multiPvRank); }
 
 void printStartLines() {
     uciPonder = false;
@@ -106,6 +110,7 @@ void printStartLines() {
            tablebaseDirectory.empty() ? "c:\\tb" : tablebaseDirectory.c_str());
     printf("option name Ponder type check default true\n");
     printf("option name OwnBook type check default true\n");
+    printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -122,16 +127,16 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-// The megabytes of a Hash value, within the option's range: a number too
-// big for any integer is the maximum, a negative one or none the minimum.
-int hashMegabytes(const char* value) {
+// A spin option's value, within its range: a number too big for any
+// integer is the maximum, a negative one or none the minimum.
+int spinValue(const char* value, int min, int max) {
     while (*value == ' ') value++;
     if (*value == '+') value++;
-    long long mb = 0;
+    long long n = 0;
     for (; *value >= '0' && *value <= '9'; value++)
-        if (mb <= MAX_HASH_MB) mb = mb * 10 + (*value - '0');
-    if (mb < MIN_HASH_MB) return MIN_HASH_MB;
-    return mb > MAX_HASH_MB ? MAX_HASH_MB : (int)mb;
+        if (n <= max) n = n * 10 + (*value - '0');
+    if (n < min) return min;
+    return n > max ? max : (int)n;
 }
 
 // "setoption name <name> [value <value>]": names in any letter case, names
@@ -159,10 +164,12 @@ void setUciOption(const char* line) {
         while (*value == ' ') value++;
     }
     if (equalsIgnoringCase(name, "Hash")) {
-        int mb = hashMegabytes(value);
+        int mb = spinValue(value, MIN_HASH_MB, MAX_HASH_MB);
         hashFree();
         hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
         hashAllocate();
+    } else if (equalsIgnoringCase(name, "MultiPV")) {
+        engine.limits.multiPv = spinValue(value, MIN_MULTI_PV, MAX_MULTI_PV);
     } else if (equalsIgnoringCase(name, "NalimovPath")) {
         tablebaseDirectory = value;
         printNote("EGTB directory: %s\n", value);
@@ -377,7 +384,7 @@ void answerGo(const GoRequest& go) {
     think(engine);
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
-    printInfoLine(*engine.search, lastInfoScore);
+    printInfoLine(*engine.search, lastInfoScore, engine.limits.multiPv > 1 ? 1 : 0);
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
     uciMoveText(text, best);
     printf("bestmove %s", text);

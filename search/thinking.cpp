@@ -3,5 +3,5 @@
 void (*thinkingHandler)(const SearchContext& ctx, int score, bool parenthesised) = nullptr;
 
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
-    if (thinkingHandler) thinkingHandler(ctx, score, parenthesised);
+    if (thinkingHandler && !ctx.holdRootThinking) thinkingHandler(ctx, score, parenthesised);
 }

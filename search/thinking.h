@@ -8,5 +8,6 @@
 extern void (*thinkingHandler)(const SearchContext& ctx, int score, bool parenthesised);
 
 // Called at the root for every move that raises alpha, for a table answer
-// at the root (parenthesised) and for a book move (score 0).
+// at the root (parenthesised) and for a book move (score 0); silent while
+// ctx.holdRootThinking.
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised);
