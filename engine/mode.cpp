@@ -10,6 +10,7 @@ bool uciMode = false;
 bool randomMode = true;
 float timeFactor = 0.5f;
 void (*windowErrorHandler)(const char* message) = nullptr;
+bool notesOnStandardError = false;
 
 void printNote(const char* format, ...) {
     va_list arguments;
@@ -21,7 +22,10 @@ void printNote(const char* format, ...) {
     std::string text(length > 0 ? (size_t)length : 0, '\0');
     if (length > 0) vsnprintf(&text[0], text.size() + 1, format, again);
     va_end(again);
-    if (!uciMode) {
+    if (notesOnStandardError) {
+        fputs(text.c_str(), stderr);
+        fflush(stderr);
+    } else if (!uciMode) {
         fputs(text.c_str(), stdout);
     } else {
         size_t start = 0;

@@ -17,6 +17,9 @@ extern float timeFactor;
 // flushes. A UCI GUI takes only its protocol's lines: in UCI mode each line
 // of the remark goes out as "info string", and blank lines are left out.
 void printNote(const char* format, ...);
+// A command whose standard output is its product (annotated games) sends
+// the remarks to standard error.
+extern bool notesOnStandardError;
 
 // Reports an error found while reading text the user or a GUI gave us. In
 // engine mode it prints a tellusererror line and the program goes on; in
