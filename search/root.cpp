@@ -97,7 +97,6 @@ int searchRootLines(SearchContext& ctx, Position& p, int lines, bool inCheck) {
     // A later pass may score above an earlier one: sorted by score.
     for (int i = 1; i < count; i++)
         for (int j = i; j > 0 && found[j].score > found[j - 1].score; j--) std::swap(found[j], found[j - 1]);
-    ctx.multiPvCount = count;
     for (int k = 0; k < count; k++) {
         showLine(ctx, found[k]);
         ctx.multiPvRank = k + 1;

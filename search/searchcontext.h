@@ -115,9 +115,8 @@ struct SearchContext : EvalContext {
     // out the first moves of the lines found before it in the iteration.
     int excludedRootCount = 0;
     Move excludedRootMoves[MAX_MULTI_PV];
-    // The lines of the last completed iteration, best first, and the rank
-    // (from 1) of the line being reported; 0 while one line is searched.
-    int multiPvCount = 0;
+    // The lines of the iteration, best first once it is complete, and the
+    // rank (from 1) of the line being reported; 0 while one line is searched.
     RootLine multiPvLines[MAX_MULTI_PV];
     int multiPvRank = 0;
     // The passes report their lines together once the iteration is done.

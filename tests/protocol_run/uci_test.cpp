@@ -452,6 +452,18 @@ TEST_F(UciSession, StopAfterPonderhitStops) {
     EXPECT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
 }
 
+// A stop during a later line's search keeps the best line of the last
+// whole iteration: the move is the queen's capture.
+TEST_F(UciSession, StopDuringSeveralLinesPlaysTheBestLine) {
+    sendToChild(child, "setoption name OwnBook value false\nsetoption name MultiPV value 32\n" +
+                           std::string(twoCaptures) + "go infinite\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 4 multipv 3 ", ANSWER_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    EXPECT_TRUE(readChildUntil(child, "bestmove e2h5\n", ANSWER_MS)) << child.received;
+    EXPECT_NE(child.received.find("multipv 1 "), std::string::npos) << child.received;
+}
+
 TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
     sendToChild(child, std::string(middlegame) + "go infinite\n");
     ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS)) << child.received;
