@@ -65,6 +65,17 @@ std::string tagValue(const std::string& tags, const char* name) {
     return end == std::string::npos ? "" : tags.substr(at, end - at);
 }
 
+bool isResultToken(const std::string& s) { return s == "1-0" || s == "0-1" || s == "1/2-1/2" || s == "*"; }
+
+// The result that ends a game's moves, "*" when none does.
+std::string lastResultToken(const std::string& text) {
+    std::istringstream words(text);
+    std::string result = "*";
+    for (std::string word; words >> word;)
+        if (isResultToken(word)) result = word;
+    return result;
+}
+
 // What the engine made of one position of the game: before each move, and
 // the final position.
 struct Judgement {
@@ -74,6 +85,8 @@ struct Judgement {
     int depth = 0;
     Move best = NULL_MOVE;
     std::vector<Move> line;
+    // A game over on the board: "mate", "stalemate"; else nullptr.
+    const char* ending = nullptr;
 };
 
 struct PgnGame {
@@ -139,6 +152,7 @@ std::string sanOf(Position& p, Move m) {
 
 // "+0.35/12", "-M3/9": the score from White's side and the depth.
 std::string scoreComment(const Judgement& j, int sideToMove) {
+    if (j.ending) return std::string("{") + j.ending + "}";
     int s = sideToMove == WHITE ? j.score : -j.score;
     char text[32];
     if (s > MATE_THRESHOLD) snprintf(text, sizeof text, "{+M%d/%d}", (MATE_VALUE - s + 1) / 2, j.depth);
@@ -157,7 +171,9 @@ Judgement searchPosition(const Position& p, double seconds) {
     generateMoves(probe, legal, false);
     j.scored = true;
     if (legal.count == 0) {
-        j.score = sideToMoveInCheck(probe) ? -MATE_VALUE : 0;
+        const bool mated = sideToMoveInCheck(probe);
+        j.score = mated ? -MATE_VALUE : 0;
+        j.ending = mated ? "mate" : "stalemate";
         return j;
     }
     if (insufficientMaterial(probe)) return j;
@@ -398,7 +414,7 @@ int runAnnotate(const AnnotateOptions& options) {
         }
         g.tags = tags;
         g.result = tagValue(tags, "Result");
-        if (g.result != "1-0" && g.result != "0-1" && g.result != "1/2-1/2") g.result = "*";
+        if (!isResultToken(g.result)) g.result = lastResultToken(texts[i]);
         if (game->start) {
             g.start = std::make_unique<Position>(*game->start);
         } else {

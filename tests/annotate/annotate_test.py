@@ -115,7 +115,7 @@ class Annotate(unittest.TestCase):
         comments = re.findall(r"\{([^}]*)\}", re.sub(r"\([^)]*\)", "", self.text))
         self.assertEqual(len(comments), 16 + 16, self.text)
         for comment in comments:
-            self.assertRegex(comment, r"^(book|[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+)$")
+            self.assertRegex(comment, r"^(book|mate|stalemate|[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+)$")
         self.assertIn("1. d4 {book} 1... d5 {book}", self.flat)
         self.assertIn("[Annotator \"Brixa", self.text)
 
@@ -158,6 +158,15 @@ class Annotate(unittest.TestCase):
         self.assertRegex(run.stderr, r"Game 2: .*after 2 half-moves.*not annotated")
         self.assertIn("2 of 3 games annotated", run.stderr)
         self.assertEqual(read_games(out), read_games(FIXTURE))
+
+    def test_game_ending_in_mate(self):
+        path = os.path.join(self.folder, "mate.pgn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("[Event \"Fool\"]\n[FEN \"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2\"]\n"
+                    "[SetUp \"1\"]\n\n2... Qh4# 0-1\n")
+        run = annotate(path, "0.05")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("2... Qh4 {mate} 0-1", run.stdout)
 
     def test_files_without_games_exit_with_2(self):
         cases = {"empty.pgn": b"", "text.pgn": b"1. e4 e5 2. Nf3 Nc6\n", "binary.pgn": bytes(range(256))}
