@@ -80,8 +80,8 @@ int searchRootLines(SearchContext& ctx, Position& p, int lines, bool inCheck) {
     for (; count < lines; count++) {
         Move best = 0;
         int score = searchRootNode(ctx, p, d, ROOT_ALPHA, ROOT_BETA, best, inCheck);
-        if (ctx.limits.stop || ctx.bookMoveAtRoot || ctx.pvLength[0] == 0) break;
         if (count == 0) firstScore = score;
+        if (ctx.limits.stop || ctx.bookMoveAtRoot || ctx.pvLength[0] == 0) break;
         keepLine(found[count], ctx, score);
         ctx.excludedRootMoves[ctx.excludedRootCount++] = ctx.pv[0][0];
     }
