@@ -385,7 +385,8 @@ int runAnnotate(const AnnotateOptions& options) {
     initEvaluation();
     hashSizeEntries = ANNOTATE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
-    seedRandomFromClock();
+    // rand() unseeded enters the book's lines in the same order every run,
+    // so that the same positions are book.
     loadInternalBook();
 
     // Every game is read, and its book positions found, before any search

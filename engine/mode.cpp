@@ -44,7 +44,7 @@ void unrecoverableError(const char* message) {
         windowErrorHandler(message);
         return;
     }
-    if (uciMode) printNote("Unrecoverable error: %s\n", message);
+    if (uciMode || notesOnStandardError) printNote("Unrecoverable error: %s\n", message);
     else printf("tellusererror Unrecoverable error: %s\n", message);
     fflush(stdout);
 }

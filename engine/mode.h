@@ -18,7 +18,7 @@ extern float timeFactor;
 // of the remark goes out as "info string", and blank lines are left out.
 void printNote(const char* format, ...);
 // A command whose standard output is its product (annotated games) sends
-// the remarks to standard error.
+// the remarks and the errors to standard error.
 extern bool notesOnStandardError;
 
 // Reports an error found while reading text the user or a GUI gave us. In

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "engine/movegen.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
@@ -171,8 +172,7 @@ const char* playToken(Position& p, const char* text) {
         // Skipping it would give every later move to the wrong side.
         char coordinates[MOVE_TEXT_SIZE];
         moveToText(coordinates, m);
-        printf("Invalid move: %s (%d).", coordinates, (int)m);
-        fflush(stdout);
+        printNote("Invalid move: %s (%d).", coordinates, (int)m);
         return NOT_READ_TO_END;
     }
     if (!playGameMove(p, legal, CALLER_PGN)) return NOT_READ_TO_END;
@@ -190,6 +190,10 @@ const char* replayMoves(Position& p, FILE* f) {
         if (isSpace(c)) continue;
         if (c == '{') {
             while (c != EOF && c != '}') c = fgetc(f);
+            continue;
+        }
+        if (c == ';') {
+            while (c != EOF && c != '\n') c = fgetc(f);
             continue;
         }
         // A variation, with the variations and comments inside it: moves
@@ -214,8 +218,10 @@ const char* replayMoves(Position& p, FILE* f) {
         token[length] = 0;
         if (!readable) return NOT_READ_TO_END;
         if (isResult(token)) return "";
-        // A numeric annotation glyph ("$2") judges the move before it.
+        // A numeric annotation glyph ("$2") judges the move before it, and
+        // so do the marks "!" and "?" after a move.
         if (token[0] == '$') continue;
+        while (length > 0 && (token[length - 1] == '!' || token[length - 1] == '?')) token[--length] = 0;
         const char* text = afterMoveNumber(token);
         if (*text == 0) continue;
         const char* message = playToken(p, text);

@@ -148,16 +148,31 @@ class Annotate(unittest.TestCase):
     def test_illegal_move_is_reported_and_the_others_annotated(self):
         with open(FIXTURE, encoding="utf-8") as f:
             games = f.read().split("\n\n[Event")
-        broken = games[0] + "\n\n[Event \"Broken\"]\n[Round \"3\"]\n\n1. e4 e5 2. Ke3 Nc6 *\n\n[Event" + games[1]
+        # The reader's complaint about the pawn move goes to standard error,
+        # not into the games on standard output.
+        broken = games[0] + "\n\n[Event \"Broken\"]\n[Round \"3\"]\n\n1. e4 e5 2. e6 Nc6 *\n\n[Event" + games[1]
         path = os.path.join(self.folder, "broken.pgn")
         with open(path, "w", encoding="utf-8") as f:
             f.write(broken)
         out = os.path.join(self.folder, "broken-out.pgn")
-        run = annotate(path, "0.01", "-o", out)
+        run = annotate(path, "0.01")
         self.assertEqual(run.returncode, 1, run.stderr)
         self.assertRegex(run.stderr, r"Game 2: .*after 2 half-moves.*not annotated")
         self.assertIn("2 of 3 games annotated", run.stderr)
+        self.assertTrue(run.stdout.startswith("[Event \"Club evening\"]\n"), run.stdout[:200])
+        with open(out, "w", encoding="utf-8") as f:
+            f.write(run.stdout)
         self.assertEqual(read_games(out), read_games(FIXTURE))
+
+    def test_marks_glyphs_variations_and_line_comments_in_the_input(self):
+        path = os.path.join(self.folder, "marked.pgn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("[Event \"Marked\"]\n[Result \"*\"]\n\n1. e4! e5?! 2. Nf3 Nc6 (2... d6 3. d4 (3. Bc4)) "
+                    "3. Bb5 $1 a6 ; a line comment (not a variation\n4. Ba4 {a comment} Nf6 5. O-O Be7 *\n")
+        run = annotate(path, "0.01", "-o", os.path.join(self.folder, "marked-out.pgn"))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(read_games(os.path.join(self.folder, "marked-out.pgn")),
+                         [["e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7"]])
 
     def test_game_ending_in_mate(self):
         path = os.path.join(self.folder, "mate.pgn")
