@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/annotate.h"
 #include "app/benchcommand.h"
 #include "app/testsuite.h"
 
@@ -13,7 +14,9 @@ namespace {
 constexpr double MAX_SUITE_SECONDS = 86400.0;
 
 int usage() {
-    fprintf(stderr, "Usage: brixa bench [depth from 1 to 35]\n       brixa testsuite FILE SECONDS\n");
+    fprintf(stderr,
+            "Usage: brixa bench [depth from 1 to 35]\n       brixa testsuite FILE SECONDS\n"
+            "       brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
     return 2;
 }
 
@@ -31,6 +34,10 @@ bool runCommandLine(int argc, const char* const* argv, int& exitCode) {
         double seconds = argc == 4 ? strtod(argv[3], &end) : 0.0;
         bool valid = argc == 4 && end != argv[3] && *end == '\0' && seconds > 0.0 && seconds <= MAX_SUITE_SECONDS;
         exitCode = valid ? runTestSuite(argv[2], seconds) : usage();
+        return true;
+    }
+    if (strcmp(argv[1], "annotate") == 0) {
+        exitCode = annotateCommand(argc, argv);
         return true;
     }
     return false;

@@ -17,6 +17,9 @@ struct ThinkingLine {
     // The principal variation, best move first.
     const Move* moves;
     int length;
+    // The line's place among several best lines (MultiPV), 1 for the best;
+    // 0 when the search looks for one line only.
+    int rank = 0;
 };
 
 // How a game ended without a move from the engine.

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "engine/makemove.h"
+#include "engine/mode.h"
 #include "engine/movegen.h"
 #include "engine/report.h"
 #include "notation/fen.h"
@@ -30,10 +31,12 @@ bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The SAN text of m for the file. The SAN writer gives no hint for bishops
-// and queens and one character for knights and rooks; when the loader would
-// take that text for another piece's move (two queens after a promotion, a
-// third knight), the text names the from-square in full ("Qd1f3").
+}  // namespace
+
+// The SAN writer gives no hint for bishops and queens and one character for
+// knights and rooks; when the loader would take that text for another
+// piece's move (two queens after a promotion, a third knight), the text
+// names the from-square in full ("Qd1f3").
 void sanForFile(Position& p, Move m, char* text) {
     const int side = p.sideToMove;
     moveToSan(p, side, m, text);
@@ -64,6 +67,8 @@ void sanForFile(Position& p, Move m, char* text) {
     snprintf(text, MOVE_TEXT_SIZE, "%c%c%c%s%c%c", body[0], 'a' + (from & 7), '1' + (from >> 3),
              moveCaptured(m) != 0 ? "x" : "", 'a' + (to & 7), '1' + (to >> 3));
 }
+
+namespace {
 
 // Reads to the end of the line; false at the end of the file.
 bool skipLine(FILE* f) {
@@ -188,6 +193,21 @@ const char* replayMoves(Position& p, FILE* f) {
             while (c != EOF && c != '}') c = fgetc(f);
             continue;
         }
+        if (c == ';') {
+            while (c != EOF && c != '\n') c = fgetc(f);
+            continue;
+        }
+        // A variation, with the variations and comments inside it: moves
+        // that were not played.
+        if (c == '(') {
+            for (int depth = 1; depth > 0 && c != EOF;) {
+                c = fgetc(f);
+                if (c == '(') depth++;
+                else if (c == ')') depth--;
+                else if (c == '{') while (c != EOF && c != '}') c = fgetc(f);
+            }
+            continue;
+        }
         int length = 0;
         bool readable = true;
         for (; c != EOF && !isSpace(c) && c != '{'; c = fgetc(f)) {
@@ -199,6 +219,10 @@ const char* replayMoves(Position& p, FILE* f) {
         token[length] = 0;
         if (!readable) return NOT_READ_TO_END;
         if (isResult(token)) return "";
+        // A numeric annotation glyph ("$2") judges the move before it, and
+        // so do the marks "!" and "?" after a move.
+        if (token[0] == '$') continue;
+        while (length > 0 && (token[length - 1] == '!' || token[length - 1] == '?')) token[--length] = 0;
         const char* text = afterMoveNumber(token);
         if (*text == 0) continue;
         const char* message = playToken(p, text);

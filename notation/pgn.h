@@ -14,6 +14,11 @@ constexpr int PGN_LINE_SIZE = 200;
 // loading.
 constexpr int PGN_TOKEN_MAX = 100;
 
+// The SAN text of m, a legal move of p, as the file writes it (no check
+// marks): the from-square in full where the short text would name another
+// piece's move. text holds MOVE_TEXT_SIZE bytes.
+void sanForFile(Position& p, Move m, char* text);
+
 // A file name without a "." gets ".pgn".
 std::string completeGameFileName(const char* name);
 

@@ -37,6 +37,7 @@ namespace {
 constexpr int DEFAULT_HASH_MB = 8;
 constexpr int MIN_HASH_MB = 1;
 constexpr int MAX_HASH_MB = 128;
+constexpr int MIN_MULTI_PV = 1;
 constexpr uint32_t ENTRIES_PER_MB = 65536;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";
 
@@ -75,7 +76,7 @@ int lastInfoScore = 0;
 void printInfoLine(const ThinkingLine& line) {
     int score = line.score;
     if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
-    lastInfoScore = score;
+    if (line.rank <= 1) lastInfoScore = score;
     char variation[THINKING_BUFFER_SIZE] = "";
     size_t used = 0;
     for (int i = 0; i < line.length && used < (size_t)PV_TEXT_STOP; i++) {
@@ -84,7 +85,9 @@ void printInfoLine(const ThinkingLine& line) {
         used += (size_t)snprintf(variation + used, sizeof variation - used, " %s", text);
     }
     long long ms = line.elapsedMs;
-    printf("info depth %d time %lld nodes %lld", line.depth, ms, line.nodes);
+    printf("info depth %d", line.depth);
+    if (line.rank > 0) printf(" multipv %d", line.rank);
+    printf(" time %lld nodes %lld", ms, line.nodes);
     if (line.nodes > 0 && ms > 0) printf(" nps %lld", (line.nodes * 1000 + ms / 2) / ms);
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
@@ -127,6 +130,7 @@ void printStartLines() {
            tablebaseDirectory.empty() ? "c:\\tb" : tablebaseDirectory.c_str());
     printf("option name Ponder type check default true\n");
     printf("option name OwnBook type check default true\n");
+    printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -143,16 +147,16 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-// The megabytes of a Hash value, within the option's range: a number too
-// big for any integer is the maximum, a negative one or none the minimum.
-int hashMegabytes(const char* value) {
+// A spin option's value, within its range: a number too big for any
+// integer is the maximum, a negative one or none the minimum.
+int spinValue(const char* value, int min, int max) {
     while (*value == ' ') value++;
     if (*value == '+') value++;
-    long long mb = 0;
+    long long n = 0;
     for (; *value >= '0' && *value <= '9'; value++)
-        if (mb <= MAX_HASH_MB) mb = mb * 10 + (*value - '0');
-    if (mb < MIN_HASH_MB) return MIN_HASH_MB;
-    return mb > MAX_HASH_MB ? MAX_HASH_MB : (int)mb;
+        if (n <= max) n = n * 10 + (*value - '0');
+    if (n < min) return min;
+    return n > max ? max : (int)n;
 }
 
 // "setoption name <name> [value <value>]": names in any letter case, names
@@ -180,10 +184,12 @@ void setUciOption(const char* line) {
         while (*value == ' ') value++;
     }
     if (equalsIgnoringCase(name, "Hash")) {
-        int mb = hashMegabytes(value);
+        int mb = spinValue(value, MIN_HASH_MB, MAX_HASH_MB);
         hashFree();
         hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
         hashAllocate();
+    } else if (equalsIgnoringCase(name, "MultiPV")) {
+        engine.limits.multiPv = spinValue(value, MIN_MULTI_PV, MAX_MULTI_PV);
     } else if (equalsIgnoringCase(name, "NalimovPath")) {
         tablebaseDirectory = value;
         reportMessage("EGTB directory: %s\n", value);
@@ -398,8 +404,11 @@ void answerGo(const GoRequest& go) {
     think(engine);
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
-    // The last line again, so that the GUI has it with the move.
+    // The last line again, so that the GUI has it with the move (as the
+    // first of several lines when there are several).
+    engine.search->multiPvRank = engine.limits.multiPv > 1 ? 1 : 0;
     thinkingOutput(*engine.search, lastInfoScore, false);
+    engine.search->multiPvRank = 0;
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
     uciMoveText(text, best);
     printf("bestmove %s", text);

@@ -12,6 +12,8 @@ constexpr int INITIAL_CLOCK_CHECK_INTERVAL = 1000;
 // The deepest iteration: 35 plies.
 constexpr int MAX_ITERATION_DEPTH = 280;
 constexpr int MAX_ITERATION_PLIES = MAX_ITERATION_DEPTH / 8;
+// Most root lines one search reports.
+constexpr int MAX_MULTI_PV = 32;
 
 struct SearchLimits {
     // Budget for the move in centiseconds: the search stops when the time
@@ -27,6 +29,9 @@ struct SearchLimits {
     long long nodeLimit = 0;
     // The deepest iteration, in plies.
     int maxPlies = MAX_ITERATION_PLIES;
+    // Root lines searched and reported per iteration, best first (1 to
+    // MAX_MULTI_PV); with 1 the root searches its one best line.
+    int multiPv = 1;
     // Pondering: the search runs on the expected reply while the opponent
     // thinks; ponderHit turns it into a timed search.
     bool pondering = false;

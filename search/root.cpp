@@ -1,6 +1,7 @@
 #include "search/root.h"
 
 #include <cstring>
+#include <utility>
 
 #include "book/book.h"
 #include "engine/game.h"
@@ -54,6 +55,59 @@ Move fallbackMove(Position& p) {
     return moves.count > 0 ? moves.entries[0].move : 0;
 }
 
+void keepLine(RootLine& line, const SearchContext& ctx, int score) {
+    line.score = score;
+    line.length = ctx.pvLength[0];
+    memcpy(line.moves, ctx.pv[0], sizeof(Move) * line.length);
+}
+
+void showLine(SearchContext& ctx, const RootLine& line) {
+    ctx.pvLength[0] = line.length;
+    memcpy(ctx.pv[0], line.moves, sizeof(Move) * line.length);
+}
+
+// The iteration's lines, one root pass each: every pass leaves out the
+// first moves of the lines before it. The lines are reported together,
+// best first, once all passes are done; a stop during a later pass keeps
+// the first pass's line, which is a complete iteration's best.
+int searchRootLines(SearchContext& ctx, Position& p, int lines, bool inCheck) {
+    const int d = ctx.iterationDepth;
+    RootLine* found = ctx.multiPvLines;
+    int count = 0;
+    int firstScore = 0;
+    ctx.holdRootThinking = true;
+    ctx.excludedRootCount = 0;
+    for (; count < lines; count++) {
+        Move best = 0;
+        int score = searchRootNode(ctx, p, d, ROOT_ALPHA, ROOT_BETA, best, inCheck);
+        if (count == 0) firstScore = score;
+        if (ctx.limits.stop || ctx.bookMoveAtRoot || ctx.pvLength[0] == 0) break;
+        keepLine(found[count], ctx, score);
+        ctx.excludedRootMoves[ctx.excludedRootCount++] = ctx.pv[0][0];
+    }
+    ctx.excludedRootCount = 0;
+    ctx.holdRootThinking = false;
+    if (count == 0 || ctx.bookMoveAtRoot) return firstScore;
+    if (count < lines && ctx.limits.stop) {
+        showLine(ctx, found[0]);
+        ctx.rootBestMove = found[0].moves[0];
+        ctx.iterationScore = firstScore;
+        return firstScore;
+    }
+    // A later pass may score above an earlier one: sorted by score.
+    for (int i = 1; i < count; i++)
+        for (int j = i; j > 0 && found[j].score > found[j - 1].score; j--) std::swap(found[j], found[j - 1]);
+    for (int k = 0; k < count; k++) {
+        showLine(ctx, found[k]);
+        ctx.multiPvRank = k + 1;
+        thinkingOutput(ctx, found[k].score, false);
+    }
+    ctx.multiPvRank = 0;
+    showLine(ctx, found[0]);
+    ctx.rootBestMove = found[0].moves[0];
+    return found[0].score;
+}
+
 }  // namespace
 
 int searchRoot(SearchContext& ctx, Position& p, bool books) {
@@ -89,7 +143,9 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     clearKillers(ctx);
     Move best = 0;
     bool inCheck = p.sideToMove == BLACK ? blackInCheck(p) : whiteInCheck(p);
-    int score = searchRootNode(ctx, p, d, ROOT_ALPHA, ROOT_BETA, best, inCheck);
+    const int lines = ctx.limits.multiPv < ctx.rootMoveCount ? ctx.limits.multiPv : ctx.rootMoveCount;
+    int score = lines > 1 ? searchRootLines(ctx, p, lines, inCheck)
+                          : searchRootNode(ctx, p, d, ROOT_ALPHA, ROOT_BETA, best, inCheck);
     if (!ctx.limits.stop) ctx.iterationScore = score;
     return score;
 }

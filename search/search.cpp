@@ -149,6 +149,12 @@ bool pawnToSeventh(const Position& p, Move m) {
     return false;
 }
 
+bool excludedAtRoot(const SearchContext& ctx, Move m) {
+    for (int i = 0; i < ctx.excludedRootCount; i++)
+        if (ctx.excludedRootMoves[i] == m) return true;
+    return false;
+}
+
 void copyVariation(SearchContext& ctx, int ply, Move m) {
     ctx.pv[ply][0] = m;
     int end = ctx.pvLength[ply + 1];
@@ -160,6 +166,9 @@ template <NodeKind Kind>
 int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, bool allowNull, Move& bestMoveOut,
                bool inCheck) {
     constexpr bool root = Kind == ROOT_NODE;
+    // A later pass of several root lines: the table's entry for the root
+    // belongs to the best line, so the pass neither reads nor writes it.
+    const bool linePass = root && ctx.excludedRootCount > 0;
     const int d0 = depth;
     const int ply = ctx.ply;
     const std::atomic<bool>& stop = ctx.limits.stop;
@@ -183,7 +192,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
     bool tableHit = false;
     HashInfo hit{};
     Move remembered = 0;
-    if (hashEntryHolds(slot, p.hashKey)) {
+    if (!linePass && hashEntryHolds(slot, p.hashKey)) {
         hit = hashRead(slot, ply);
         int fromPiece = hit.move == HASH_TABLEBASE_MOVE || hit.move == NULL_MOVE
                             ? 0 : p.board[moveFrom(hit.move)];
@@ -301,6 +310,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
             nodeResult = 0;
             return true;
         }
+        if (linePass && excludedAtRoot(ctx, m)) return false;
         int score = 0;
         if (backAndForth(p, m)) {
             // The move brings back the board of four plies ago, where the
@@ -368,7 +378,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
             copyVariation(ctx, ply, m);
             if (root) {
                 thinkingOutput(ctx, score, false);
-                hashStore(slot, p, d0, HASH_EXACT, score, m, ply);
+                if (!linePass) hashStore(slot, p, d0, HASH_EXACT, score, m, ply);
                 ctx.rootBestMove = m;
             }
         }
@@ -407,7 +417,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
         return result;
     }
     int bound = alpha > alphaAtEntry ? HASH_EXACT : HASH_UPPER_BOUND;
-    if (!stop) hashStore(slot, p, d0, bound, alpha, bestMoveOut, ply);
+    if (!stop && !linePass) hashStore(slot, p, d0, bound, alpha, bestMoveOut, ply);
     return alpha;
 }
 

@@ -43,6 +43,14 @@ struct ReversibleCount {
     int plies;
 };
 
+// One of several root lines: its score from the side to move's view and
+// its moves.
+struct RootLine {
+    int score;
+    int length;
+    Move moves[PV_PLIES + 1];
+};
+
 // The evaluation's part (ply, iteration depth, phase flags, pawn hash) is
 // the base, so that the evaluators take the context as their own.
 struct SearchContext : EvalContext {
@@ -103,6 +111,16 @@ struct SearchContext : EvalContext {
     // The move the last search chose and its score, from the engine's side.
     Move rootBestMove = NULL_MOVE;
     int lastScore = 0;
+    // Several lines (limits.multiPv above 1): each pass of the root leaves
+    // out the first moves of the lines found before it in the iteration.
+    int excludedRootCount = 0;
+    Move excludedRootMoves[MAX_MULTI_PV];
+    // The lines of the iteration, best first once it is complete, and the
+    // rank (from 1) of the line being reported; 0 while one line is searched.
+    RootLine multiPvLines[MAX_MULTI_PV];
+    int multiPvRank = 0;
+    // The passes report their lines together once the iteration is done.
+    bool holdRootThinking = false;
     // Searches whose first iteration found no move in the external book; at
     // 8 the book is no longer asked. 50 keeps the book out of a game that did
     // not start from the standard position.

@@ -10,6 +10,9 @@ constexpr int DEPTH_PER_PLY = 8;
 }  // namespace
 
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
+    // The lines of several best moves go out together once the iteration
+    // has ranked them.
+    if (ctx.holdRootThinking) return;
     int length = ctx.pvLength[0];
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
@@ -21,5 +24,6 @@ void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     line.nodes = ctx.nodeCount;
     line.moves = ctx.pv[0];
     line.length = length;
+    line.rank = ctx.multiPvRank;
     reportThinking(line);
 }

@@ -4,5 +4,6 @@
 #include "search/searchcontext.h"
 
 // Called at the root for every move that raises alpha, for a table answer
-// at the root (parenthesised) and for a book move (score 0).
+// at the root (parenthesised) and for a book move (score 0); silent while
+// ctx.holdRootThinking.
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised);

@@ -17,6 +17,10 @@ case "${1:-}" in
                     gaviotatb libgaviotatb-dev) ;;
 esac
 
+# python3-chess reads annotated games back where Debian ships it (not in
+# every release); the annotate test falls back to chess.js without it.
+if [ "${1:-}" = "--all" ] && apt-cache show python3-chess >/dev/null 2>&1; then packages+=(python3-chess); fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

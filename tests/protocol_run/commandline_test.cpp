@@ -1,8 +1,10 @@
-// The commands on the command line: the bench and the test-suite runner.
+// The commands on the command line: the bench, the test-suite runner and
+// the annotation of games.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child.h"
@@ -37,7 +39,9 @@ TEST(CommandLine, BenchEndsWithTheSameNodeCountEveryRun) {
 
 TEST(CommandLine, BadArgumentsGetTheUsage) {
     for (auto arguments : {std::vector<std::string>{"bench", "0"}, {"bench", "x"}, {"testsuite", "f.epd"},
-                           {"testsuite", "f.epd", "-1"}}) {
+                           {"testsuite", "f.epd", "-1"}, {"annotate"}, {"annotate", "g.pgn", "0"},
+                           {"annotate", "g.pgn", "x"}, {"annotate", "g.pgn", "1", "2"}, {"annotate", "g.pgn", "-o"},
+                           {"annotate", "g.pgn", "-graph"}}) {
         std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
         command.insert(command.end(), arguments.begin(), arguments.end());
         Transcript t = runTranscript(command, "");
@@ -62,6 +66,25 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
         << t.output;
     Transcript missing = runTranscript(brixaWith({"testsuite", directory + "/none.epd", "1"}), "");
     EXPECT_EQ(missing.exitCode, 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+// A file without a game gets a message and exit code 2, and nothing on
+// standard output, where the annotated games would go.
+TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
+    std::string directory = makeScratchDirectory();
+    const std::pair<const char*, std::string> files[] = {
+        {"empty.pgn", ""}, {"blank.pgn", "\n  \r\n\t\n"}, {"text.pgn", "1. e4 e5 2. Nf3\n"},
+        {"binary.pgn", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe", 11)}};
+    for (const auto& [name, contents] : files) {
+        writeFile(directory + "/" + name, contents);
+        Transcript t = runTranscript(brixaWith({"annotate", directory + "/" + name, "0.1"}), "");
+        EXPECT_EQ(t.exitCode, 2) << name;
+        EXPECT_EQ(t.output, "") << name;
+    }
+    Transcript missing = runTranscript(brixaWith({"annotate", directory + "/none.pgn"}), "");
+    EXPECT_EQ(missing.exitCode, 2);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }

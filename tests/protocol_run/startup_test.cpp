@@ -30,6 +30,7 @@ const char* const uciStart =
     "option name NalimovPath type string default tb\n"
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"
+    "option name MultiPV type spin default 1 min 1 max 32\n"
     "uciok\n";
 const char* const refusal = "This program expects the command xboard, sent by WinBoard.\n";
 

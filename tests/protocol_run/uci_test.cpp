@@ -28,6 +28,7 @@ const std::string startLines =
     "option name NalimovPath type string default tb\n"
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"
+    "option name MultiPV type spin default 1 min 1 max 32\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -220,6 +221,76 @@ TEST(UciScores, DrawsAreNoMatesAndNoLosses) {
     }
 }
 
+// Several lines: Bxh5 wins the queen, Rxa4 the knight (and loses the rook
+// to the queen's check), everything else loses the knight's worth.
+const char* const twoCaptures = "position fen 6k1/8/8/7q/n7/8/4B3/R3K3 w - - 0 1\n";
+
+struct InfoLine {
+    int depth;
+    int rank;  // 0 without "multipv"
+    int score;
+    std::string firstMove;
+};
+
+std::vector<InfoLine> infoLines(const std::string& output) {
+    std::vector<InfoLine> lines;
+    std::regex info("info depth ([0-9]+)( multipv ([0-9]+))? time [^\n]* score cp (-?[0-9]+) pv ([a-h1-8qrbn]+)");
+    for (std::sregex_iterator i(output.begin(), output.end(), info), end; i != end; ++i)
+        lines.push_back({std::stoi((*i)[1]), (*i)[3].matched ? std::stoi((*i)[3]) : 0, std::stoi((*i)[4]), (*i)[5]});
+    return lines;
+}
+
+TEST(UciMultiPv, ThreeLinesBestFirstAtEveryDepth) {
+    Transcript t = runSession("uci\nsetoption name OwnBook value false\nsetoption name MultiPV value 3\n" +
+                              std::string(twoCaptures) + "go depth 5\n");
+    std::vector<InfoLine> lines = infoLines(t.output);
+    // Per depth from 2 on: ranks 1, 2, 3, distinct moves, scores falling;
+    // then the final repeat of line 1.
+    ASSERT_EQ(lines.size(), 5u * 3u + 1u) << t.output;
+    for (size_t i = 0; i + 1 < lines.size(); i += 3) {
+        SCOPED_TRACE(lines[i].depth);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(lines[i + k].depth, lines[i].depth) << t.output;
+            EXPECT_EQ(lines[i + k].rank, k + 1) << t.output;
+        }
+        EXPECT_GE(lines[i].score, lines[i + 1].score) << t.output;
+        EXPECT_GE(lines[i + 1].score, lines[i + 2].score) << t.output;
+        EXPECT_NE(lines[i].firstMove, lines[i + 1].firstMove) << t.output;
+        EXPECT_NE(lines[i + 1].firstMove, lines[i + 2].firstMove) << t.output;
+        EXPECT_NE(lines[i].firstMove, lines[i + 2].firstMove) << t.output;
+    }
+    const InfoLine* last = &lines[lines.size() - 4];
+    EXPECT_EQ(last[0].firstMove, "e2h5") << t.output;
+    EXPECT_EQ(last[1].firstMove, "a1a4") << t.output;
+    EXPECT_GT(last[0].score - last[1].score, 400) << t.output;
+    EXPECT_EQ(lines.back().rank, 1) << t.output;
+    EXPECT_EQ(lines.back().firstMove, "e2h5") << t.output;
+    EXPECT_NE(t.output.find("bestmove e2h5\n"), std::string::npos) << t.output;
+}
+
+// MultiPV 1, and values below the range that are taken as 1, search and
+// print exactly as without the option; a value above the range is the
+// maximum, and a root with fewer moves gets one line per move.
+TEST(UciMultiPv, OptionValues) {
+    const std::string search = "setoption name OwnBook value false\n" + std::string(twoCaptures) + "go depth 4\n";
+    Transcript plain = runSession("uci\n" + search);
+    auto withoutTimes = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(" time [0-9]+ nodes ([0-9]+)( nps [0-9]+)?"), " nodes $1");
+    };
+    for (const char* value : {"1", "0", "-5"}) {
+        SCOPED_TRACE(value);
+        Transcript t = runSession("uci\nsetoption name MultiPV value " + std::string(value) + "\n" + search);
+        EXPECT_EQ(withoutTimes(t.output), withoutTimes(plain.output));
+        EXPECT_EQ(t.output.find("multipv"), std::string::npos) << t.output;
+    }
+    // The king in the corner has three moves.
+    Transcript most = runSession("uci\nsetoption name multipv value 99999999999999999999\n"
+                                 "position fen 7k/8/8/8/8/8/8/K7 w - - 0 1\ngo depth 3\n");
+    std::vector<InfoLine> lines = infoLines(most.output);
+    ASSERT_EQ(lines.size(), 3u * 3u + 1u) << most.output;
+    EXPECT_EQ(lines[lines.size() - 2].rank, 3) << most.output;
+}
+
 class UciSession : public testing::Test {
 protected:
     void SetUp() override {
@@ -379,6 +450,18 @@ TEST_F(UciSession, StopAfterPonderhitStops) {
     EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
     sendToChild(child, "stop\n");
     EXPECT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+}
+
+// A stop during a later line's search keeps the best line of the last
+// whole iteration: the move is the queen's capture.
+TEST_F(UciSession, StopDuringSeveralLinesPlaysTheBestLine) {
+    sendToChild(child, "setoption name OwnBook value false\nsetoption name MultiPV value 32\n" +
+                           std::string(twoCaptures) + "go infinite\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 4 multipv 3 ", ANSWER_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    EXPECT_TRUE(readChildUntil(child, "bestmove e2h5\n", ANSWER_MS)) << child.received;
+    EXPECT_NE(child.received.find("multipv 1 "), std::string::npos) << child.received;
 }
 
 TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
