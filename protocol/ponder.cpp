@@ -2,14 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
-#include "engine/game.h"
-#include "engine/makemove.h"
 #include "notation/movetext.h"
 #include "protocol/input.h"
 #include "protocol/winboard.h"
-#include "search/driver.h"
 #include "search/pseudolegal.h"
 #include "search/search.h"
 #include "search/engine.h"
@@ -37,18 +33,10 @@ void ponderAfterMove(Move played) {
         printf("Invalid move %s found when pondering.\n", text);
         fflush(stdout);
     } else {
-        // A reply that leaves a dead draw or the mover in check is no game
-        // to think about: the driver would declare the draw itself. WinBoard
-        // never signals a ponder hit, so every ponder search ends with the
-        // game as it was; the opponent's line is still pending.
-        auto after = std::make_unique<Position>(game);
-        makeMove(*after, reply);
-        const Position& p = *after;
-        if ((p.sideToMove == BLACK ? !whiteInCheck(p) : !blackInCheck(p)) && !insufficientMaterial(p))
-        {
-            engine.limits.stop = false;
-            ponder(engine, reply);
-        }
+        // WinBoard never signals a ponder hit, so every ponder search ends
+        // with the game as it was; the opponent's line is still pending.
+        engine.limits.stop = false;
+        ponder(engine, reply);
     }
     ctx.pvLength[0] = savedLength;
     memcpy(ctx.pv[0], saved, sizeof(Move) * savedLength);

@@ -114,10 +114,14 @@ void think(Engine& e) {
     computerMove(e, *copy);
 }
 
-void ponder(Engine& e, Move reply) {
+bool ponder(Engine& e, Move reply) {
     auto after = std::make_unique<Position>(e.game.position);
     makeMove(*after, reply);
+    const Position& p = *after;
+    const bool moverInCheck = p.sideToMove == BLACK ? whiteInCheck(p) : blackInCheck(p);
+    if (moverInCheck || insufficientMaterial(p)) return false;
     computerMove(e, *after);
+    return true;
 }
 
 void stop(Engine& e) { e.limits.stop = true; }

@@ -56,8 +56,10 @@ void go(Engine& e);
 // The engine thinks on a copy of the game position: the game stays as it
 // is, and the move is in e.search->rootBestMove.
 void think(Engine& e);
-// The same after the expected reply, made on the copy.
-void ponder(Engine& e, Move reply);
+// The same after the expected reply, made on the copy. A reply that leaves
+// its mover in check or a dead draw is no game to think about: false, and
+// nothing searched.
+bool ponder(Engine& e, Move reply);
 // The search stops as soon as it next looks at the signal.
 void stop(Engine& e);
 // Empties the transposition table.

@@ -107,16 +107,13 @@ int quiesce(SearchContext& ctx, Position& p, int depth, int alpha, int beta) {
         if (moves.entries[i].score < HOPELESS_CAPTURE) break;
         Move m = moves.entries[i].move;
         if ((m & 0xFFF) == 0 || m == NULL_MOVE) continue;
-        ctx.ply++;
-        uint32_t undo = makeMove(p, m);
+        uint32_t undo = makeSearchMove(ctx, p, m);
         if (moverInCheck(p)) {
-            unmakeMove(p, m, undo);
-            ctx.ply--;
+            unmakeSearchMove(ctx, p, m, undo);
             continue;
         }
         int v = -quiesce(ctx, p, depth - CAPTURE_PLY, -beta, -alpha);
-        unmakeMove(p, m, undo);
-        ctx.ply--;
+        unmakeSearchMove(ctx, p, m, undo);
         if (v > alpha) {
             alpha = v;
             if (v >= beta) return v;

@@ -92,15 +92,6 @@ void poll(SearchContext& ctx, bool root) {
     }
 }
 
-// The search's own make and unmake: the child is a ply further from the root.
-inline uint32_t makeSearchMove(SearchContext& ctx, Position& p, Move m) {
-    ctx.ply++;
-    return makeMove(p, m);
-}
-inline void unmakeSearchMove(SearchContext& ctx, Position& p, Move m, uint32_t undo) {
-    unmakeMove(p, m, undo);
-    ctx.ply--;
-}
 
 bool repeatsEarlierPosition(const Position& p) {
     for (int back : REPETITION_PLIES) {

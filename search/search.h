@@ -3,6 +3,7 @@
 // futility pruning near the leaves, the poll of the clock and the input,
 // and the principal-variation arrays of its context.
 #pragma once
+#include "engine/makemove.h"
 #include "engine/position.h"
 #include "search/searchcontext.h"
 
@@ -22,6 +23,16 @@ int search(SearchContext& ctx, Position& p, int depth, int alpha, int beta, bool
 // short by a repetition, the fifty-move rule, a bound or a tablebase.
 int searchRootNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, Move& bestMoveOut,
                    bool inCheck);
+
+// The search's own make and unmake: the child is a ply further from the root.
+inline uint32_t makeSearchMove(SearchContext& ctx, Position& p, Move m) {
+    ctx.ply++;
+    return makeMove(p, m);
+}
+inline void unmakeSearchMove(SearchContext& ctx, Position& p, Move m, uint32_t undo) {
+    unmakeMove(p, m, undo);
+    ctx.ply--;
+}
 
 // The in-check test of the side to move.
 bool sideToMoveInCheck(const Position& p);
