@@ -136,7 +136,7 @@ std::string loadGameText(const std::string& text, Game& g, int number) {
 }
 
 bool inInternalBook(Position& p, const MoveList& legal) {
-    const HashEntry& e = hashTable.entries[hashSlot(p)];
+    const HashEntry e = hashProbe(p);
     if (!hashEntryHolds(e, p.hashKey) || hashEntryDepth(e) != HASH_BOOK_DEPTH) return false;
     for (int i = 0; i < legal.count; i++)
         if (legal.entries[i].move == hashEntryMove(e)) return true;

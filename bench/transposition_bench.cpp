@@ -81,7 +81,7 @@ void BM_HashProbeHit(benchmark::State& state) {
     int sum = 0;
     for (auto _ : state) {
         p.hashKey = keys[i];
-        const HashEntry& e = hashTable.entries[hashSlot(p)];
+        const HashEntry e = hashProbe(p);
         if (hashEntryHolds(e, p.hashKey)) {
             hits++;
             sum += hashRead(e, BENCH_PLY).score;
@@ -104,7 +104,7 @@ void BM_HashProbeMiss(benchmark::State& state) {
     int64_t hits = 0;
     for (auto _ : state) {
         p.hashKey = keys[i];
-        const HashEntry& e = hashTable.entries[hashSlot(p)];
+        const HashEntry e = hashProbe(p);
         hits += hashEntryHolds(e, p.hashKey);
         i = (i + 1) & (KEY_COUNT - 1);
     }

@@ -66,9 +66,10 @@ int quiesce(SearchContext& ctx, Position& p, int depth, int alpha, int beta) {
     int e;
     if (ctx.endgamePhase) {
         if (tablebaseProbeAllowed(p)) {
-            HashEntry& slot = hashTable.entries[hashSlot(p)];
-            if (hashEntryHolds(slot, p.hashKey) && hashEntryMove(slot) == HASH_TABLEBASE_MOVE)
-                return hashRead(slot, ply).score;
+            HashSlot& slot = hashTable.entries[hashSlot(p)];
+            const HashEntry entry = hashLoad(slot);
+            if (hashEntryHolds(entry, p.hashKey) && hashEntryMove(entry) == HASH_TABLEBASE_MOVE)
+                return hashRead(entry, ply).score;
             int score;
             if (probeTablebase(p, score)) {
                 hashStoreTablebase(slot, p, score);

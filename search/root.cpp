@@ -50,7 +50,7 @@ bool isEpdBestMove(Move m) {
 Move fallbackMove(Position& p) {
     MoveList moves;
     generateMoves(p, moves, false);
-    const HashEntry& e = hashTable.entries[hashSlot(p)];
+    const HashEntry e = hashProbe(p);
     if (hashEntryHolds(e, p.hashKey) && isRootMove(moves, hashEntryMove(e))) return hashEntryMove(e);
     return moves.count > 0 ? moves.entries[0].move : 0;
 }
@@ -134,7 +134,7 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
             if (!pondering && d == ONE_PLY) ctx.bookMisses++;
         }
         if (d == ONE_PLY && ctx.pvLength[0] == 0) {
-            const HashEntry& e = hashTable.entries[hashSlot(p)];
+            const HashEntry e = hashProbe(p);
             if (hashEntryHolds(e, p.hashKey) && isRootMove(rootMoves, hashEntryMove(e)))
                 return answerFromBook(ctx, hashEntryMove(e));
         }

@@ -178,13 +178,13 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
     if (!root && fiftyMoveDraw(p, ply, reversible, inCheck, drawOrMate)) return drawOrMate;
 
     // The table, probed once; the stores below use the same slot.
-    uint32_t slotIndex = hashSlot(p);
-    HashEntry& slot = hashTable.entries[slotIndex];
+    HashSlot& slot = hashTable.entries[hashSlot(p)];
+    const HashEntry entry = hashLoad(slot);
     bool tableHit = false;
     HashInfo hit{};
     Move remembered = 0;
-    if (!linePass && hashEntryHolds(slot, p.hashKey)) {
-        hit = hashRead(slot, ply);
+    if (!linePass && hashEntryHolds(entry, p.hashKey)) {
+        hit = hashRead(entry, ply);
         int fromPiece = hit.move == HASH_TABLEBASE_MOVE || hit.move == NULL_MOVE
                             ? 0 : p.board[moveFrom(hit.move)];
         bool ownPiece = fromPiece != 0 && ((fromPiece & BLACK_BIT) != 0) == (p.sideToMove == BLACK);

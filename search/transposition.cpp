@@ -16,7 +16,7 @@ void* zeroedMemory(size_t count, size_t size) {
 }
 
 // Stands in when no table memory can be had at all.
-HashEntry fallbackEntry;
+HashSlot fallbackEntry;
 
 // From this size on a table is cleared by taking fresh zeroed memory for
 // it: the system hands that out without touching it, where writing zeros
@@ -38,6 +38,14 @@ uint32_t entriesWithinMemory(uint32_t wanted) {
     return (uint32_t)shareMb * HASH_ENTRIES_PER_MB;
 }
 
+// Both words whole; a reader that meets one word of this store and one of
+// another finds a key that is no position's.
+void writeSlot(HashSlot& slot, uint64_t key, uint32_t moveAge, uint32_t scoreDepthBound) {
+    const uint64_t data = (uint64_t)scoreDepthBound << 32 | moveAge;
+    std::atomic_ref<uint64_t>(slot.data).store(data, std::memory_order_relaxed);
+    std::atomic_ref<uint64_t>(slot.keyXorData).store(key ^ data, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 HashTable hashTable = {&fallbackEntry, 1, false};
@@ -50,19 +58,19 @@ void hashAllocate() {
     uint32_t wanted = entriesWithinMemory(hashSizeEntries);
     if (wanted == 0) wanted = 1;
     uint32_t entries = wanted;
-    HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(entries, sizeof(HashEntry)));
+    HashSlot* memory = static_cast<HashSlot*>(hashMemoryAllocator(entries, sizeof(HashSlot)));
     if (!memory) {
         reportMessage("Not enough memory for a hashtable of %d MB.\n", (int)(wanted / HASH_ENTRIES_PER_MB));
         // Whole megabytes, halved until the memory is there.
         entries = wanted / HASH_ENTRIES_PER_MB / 2 * HASH_ENTRIES_PER_MB;
         while (entries >= HASH_ENTRIES_PER_MB && !memory) {
-            memory = static_cast<HashEntry*>(hashMemoryAllocator(entries, sizeof(HashEntry)));
+            memory = static_cast<HashSlot*>(hashMemoryAllocator(entries, sizeof(HashSlot)));
             if (!memory) entries = entries / HASH_ENTRIES_PER_MB / 2 * HASH_ENTRIES_PER_MB;
         }
     }
     if (!memory) {
         reportMessage("No memory for a hashtable; searching with a single entry.\n");
-        fallbackEntry = HashEntry{};
+        fallbackEntry = HashSlot{};
         hashTable = {&fallbackEntry, 1, false};
         return;
     }
@@ -73,18 +81,18 @@ void hashAllocate() {
 void hashFree() {
     if (hashTable.allocated) std::free(hashTable.entries);
     // A search that runs without a table still has one slot to use.
-    fallbackEntry = HashEntry{};
+    fallbackEntry = HashSlot{};
     hashTable = {&fallbackEntry, 1, false};
 }
 
 void hashClear() {
-    const size_t bytes = (size_t)hashTable.count * sizeof(HashEntry);
+    const size_t bytes = (size_t)hashTable.count * sizeof(HashSlot);
     if (!hashTable.allocated || bytes < HASH_FRESH_MEMORY_BYTES) {
         memset(hashTable.entries, 0, bytes);
         return;
     }
     std::free(hashTable.entries);
-    HashEntry* memory = static_cast<HashEntry*>(hashMemoryAllocator(hashTable.count, sizeof(HashEntry)));
+    HashSlot* memory = static_cast<HashSlot*>(hashMemoryAllocator(hashTable.count, sizeof(HashSlot)));
     if (memory) {
         hashTable.entries = memory;
         return;
@@ -102,25 +110,25 @@ uint32_t hashSlot(const Position& p) {
     // Every index is taken modulo the count, so any count from 1 up stays
     // inside the table; the sums wrap at 32 bits on purpose.
     const uint32_t n = hashTable.count;
-    const HashEntry* table = hashTable.entries;
     uint32_t slots[3];
     slots[0] = (hi + lo) % n;
     slots[1] = (hi + slots[0]) % n;
     slots[2] = ((uint32_t)(key >> 20) + slots[1]) % n;
-    for (uint32_t slot : slots) {
-        const HashEntry& e = table[slot];
-        if (hashEntryEmpty(e) || hashEntryHolds(e, key)) return slot;
+    HashEntry seen[3];
+    for (int i = 0; i < 3; i++) {
+        seen[i] = hashLoad(hashTable.entries[slots[i]]);
+        if (hashEntryEmpty(seen[i]) || hashEntryHolds(seen[i], key)) return slots[i];
     }
     // Entries left by an earlier search go first.
     const int age = hashAge & 7;
-    for (uint32_t slot : slots)
-        if (hashEntryAge(table[slot]) != age) return slot;
+    for (int i = 0; i < 3; i++)
+        if (hashEntryAge(seen[i]) != age) return slots[i];
     // Then the shallowest, the depth read unsigned so that book (-100 as
     // 1948) and tablebase (800) entries outlast every searched depth.
-    uint32_t best = slots[0];
+    int best = 0;
     for (int i = 1; i < 3; i++)
-        if (hashEntryRawDepth(table[slots[i]]) < hashEntryRawDepth(table[best])) best = slots[i];
-    return best;
+        if (hashEntryRawDepth(seen[i]) < hashEntryRawDepth(seen[best])) best = i;
+    return slots[best];
 }
 
 HashInfo hashRead(const HashEntry& entry, int ply) {
@@ -137,7 +145,7 @@ HashInfo hashRead(const HashEntry& entry, int ply) {
     return info;
 }
 
-void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move, int ply) {
+void hashStore(HashSlot& slot, const Position& p, int depth, int bound, int score, Move move, int ply) {
     if (bound == HASH_EXACT) {
         // Mate distances are kept from this node, so the entry stays right
         // when the position comes back at another ply.
@@ -149,27 +157,18 @@ void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int sc
             score = s < -MATE_VALUE ? -MATE_VALUE : (int)s;
         }
     }
-    entry.keyLow = (uint32_t)p.hashKey;
-    entry.keyHigh = (uint32_t)(p.hashKey >> 32);
-    entry.moveAge = (move & HASH_MOVE_MASK) | (uint32_t)hashAge << 29;
     // The bound is masked to its two bits so that bits 29-31 stay clear.
-    entry.scoreDepthBound = (((uint32_t)depth & 0x7FF) | ((uint32_t)bound & 3) << 11) << 16 |
-                            ((uint32_t)score & 0xFFFF);
+    const uint32_t scoreDepthBound = (((uint32_t)depth & 0x7FF) | ((uint32_t)bound & 3) << 11) << 16 |
+                                     ((uint32_t)score & 0xFFFF);
+    writeSlot(slot, p.hashKey, (move & HASH_MOVE_MASK) | (uint32_t)hashAge << 29, scoreDepthBound);
 }
 
-void hashStoreTablebase(HashEntry& entry, const Position& p, int score) {
-    entry.keyLow = (uint32_t)p.hashKey;
-    entry.keyHigh = (uint32_t)(p.hashKey >> 32);
-    entry.moveAge = HASH_TABLEBASE_MOVE;
-    entry.scoreDepthBound = (uint32_t)HASH_TABLEBASE_DEPTH << 16 | ((uint32_t)score & 0xFFFF);
+void hashStoreTablebase(HashSlot& slot, const Position& p, int score) {
+    writeSlot(slot, p.hashKey, HASH_TABLEBASE_MOVE, (uint32_t)HASH_TABLEBASE_DEPTH << 16 | ((uint32_t)score & 0xFFFF));
 }
 
 void hashStoreBookMove(const Position& p, Move move) {
-    HashEntry& e = hashTable.entries[hashSlot(p)];
-    e.keyLow = (uint32_t)p.hashKey;
-    e.keyHigh = (uint32_t)(p.hashKey >> 32);
-    e.moveAge = move & HASH_MOVE_MASK;
-    e.scoreDepthBound = BOOK_ENTRY_WORD3;
+    writeSlot(hashTable.entries[hashSlot(p)], p.hashKey, move & HASH_MOVE_MASK, BOOK_ENTRY_WORD3);
 }
 
 void loadInternalBook() { playInternalBook(hashStoreBookMove); }

@@ -4,22 +4,34 @@
 // shallowest entry second. Scores near mate are kept relative to the node
 // and handed back relative to the root of the current search.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/position.h"
 
-// Word 0 and 1: the 64-bit key (low half first). Word 2: move in bits 0-28,
-// age in 29-31. Word 3: score (signed 16 bits) in bits 0-15, depth (signed
-// 11 bits, eighths of a ply) in 16-26, bound in 27-28, bits 29-31 zero.
-// An entry with both key words zero is empty.
+// What one slot of the table holds, read at one moment: the 64-bit key,
+// then the move in bits 0-28 and the age in 29-31 (moveAge), then the score
+// (signed 16 bits) in bits 0-15, the depth (signed 11 bits, eighths of a
+// ply) in 16-26 and the bound in 27-28, bits 29-31 zero (scoreDepthBound).
+// An entry whose key is zero is empty.
 struct HashEntry {
-    uint32_t keyLow;
-    uint32_t keyHigh;
+    uint64_t key;
     uint32_t moveAge;
     uint32_t scoreDepthBound;
 };
 static_assert(sizeof(HashEntry) == 16, "a table entry is 16 bytes");
+
+// A slot as stored: the data word (moveAge in the low half, scoreDepthBound
+// in the high half) and the key xor the data. Several searching threads
+// share the table without locks; each word is read and written whole, so a
+// slot that two stores wrote at once yields a key that matches no position
+// and reads as another position's entry. An all-zero slot is empty.
+struct HashSlot {
+    uint64_t keyXorData;
+    uint64_t data;
+};
+static_assert(sizeof(HashSlot) == 16, "a table slot is 16 bytes");
 
 constexpr uint32_t HASH_ENTRIES_PER_MB = 65536;
 constexpr int DEFAULT_HASH_MB = 8;
@@ -49,7 +61,7 @@ constexpr int MATE_VALUE = 32767;
 constexpr int MATE_THRESHOLD = 32467;
 
 struct HashTable {
-    HashEntry* entries;
+    HashSlot* entries;
     uint32_t count;
     bool allocated;   // entries came from the heap and must be released
 };
@@ -92,15 +104,28 @@ struct HashInfo {
 
 // The slot of p's key: its own entry when one of the three candidates holds
 // it, else the slot to overwrite. Always below hashTable.count. The caller
-// tells a hit from a miss with hashEntryHolds.
+// tells a hit from a miss with hashEntryHolds on what hashLoad reads.
 uint32_t hashSlot(const Position& p);
+
+// One read of a slot. Another thread may store into it at the same time:
+// the two words are then from different stores and the key matches nothing.
+inline HashEntry hashLoad(const HashSlot& slot) {
+    // The table's words are only ever accessed whole and relaxed: plain
+    // moves on the machine, and no data race for the threads.
+    const uint64_t mixed = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(slot.keyXorData)).load(std::memory_order_relaxed);
+    const uint64_t data = std::atomic_ref<uint64_t>(const_cast<uint64_t&>(slot.data)).load(std::memory_order_relaxed);
+    return HashEntry{mixed ^ data, (uint32_t)data, (uint32_t)(data >> 32)};
+}
+// The entry in p's slot (a hit when hashEntryHolds says so).
+inline HashEntry hashProbe(const Position& p) { return hashLoad(hashTable.entries[hashSlot(p)]); }
+
 HashInfo hashRead(const HashEntry& entry, int ply);
-// Overwrites the entry whatever it held, stamped with hashAge; ply is the
+// Overwrites the slot whatever it held, stamped with hashAge; ply is the
 // node's distance from the root of the search.
-void hashStore(HashEntry& entry, const Position& p, int depth, int bound, int score, Move move, int ply);
-// Overwrites the entry with a tablebase score, which is already relative to
+void hashStore(HashSlot& slot, const Position& p, int depth, int bound, int score, Move move, int ply);
+// Overwrites the slot with a tablebase score, which is already relative to
 // the node; the read makes it relative to the root like any exact score.
-void hashStoreTablebase(HashEntry& entry, const Position& p, int score);
+void hashStoreTablebase(HashSlot& slot, const Position& p, int score);
 
 // Overwrites p's slot, whatever it held, with a book entry for move: age 0
 // and BOOK_ENTRY_WORD3.
@@ -110,13 +135,9 @@ void hashStoreBookMove(const Position& p, Move move);
 void loadInternalBook();
 
 // Field access for callers that look at an entry without unpacking it all.
-inline uint64_t hashEntryKey(const HashEntry& e) {
-    return (uint64_t)e.keyHigh << 32 | e.keyLow;
-}
-inline bool hashEntryEmpty(const HashEntry& e) { return (e.keyLow | e.keyHigh) == 0; }
-inline bool hashEntryHolds(const HashEntry& e, uint64_t key) {
-    return e.keyLow == (uint32_t)key && e.keyHigh == (uint32_t)(key >> 32);
-}
+inline uint64_t hashEntryKey(const HashEntry& e) { return e.key; }
+inline bool hashEntryEmpty(const HashEntry& e) { return e.key == 0; }
+inline bool hashEntryHolds(const HashEntry& e, uint64_t key) { return e.key == key; }
 inline Move hashEntryMove(const HashEntry& e) { return e.moveAge & HASH_MOVE_MASK; }
 inline int hashEntryAge(const HashEntry& e) { return (int)(e.moveAge >> 29); }
 inline int hashEntryScore(const HashEntry& e) { return (int16_t)(e.scoreDepthBound & 0xFFFF); }

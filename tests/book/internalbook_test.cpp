@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,17 @@ protected:
         hashAge = 0;
     }
     void TearDown() override { hashFree(); }
-    static const HashEntry* entryOf(const Position& p) {
-        const HashEntry& e = hashTable.entries[hashSlot(p)];
-        return hashEntryHolds(e, p.hashKey) ? &e : nullptr;
+    // The entry holding p, or none.
+    static std::optional<HashEntry> entryOf(const Position& p) {
+        const HashEntry e = hashProbe(p);
+        if (!hashEntryHolds(e, p.hashKey)) return std::nullopt;
+        return e;
+    }
+    // Every entry as the search reads it, in table order.
+    static std::vector<HashEntry> readTable() {
+        std::vector<HashEntry> entries;
+        for (uint32_t i = 0; i < hashTable.count; i++) entries.push_back(hashLoad(hashTable.entries[i]));
+        return entries;
     }
 };
 
@@ -224,7 +233,7 @@ TEST_F(InternalBook, EntersTheMovesOfTheLinesAndNotThePlayedThroughOnes) {
         several += moves.size() > 1;
         Position p;
         p.hashKey = key;
-        const HashEntry* e = entryOf(p);
+        const std::optional<HashEntry> e = entryOf(p);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->scoreDepthBound, BOOK_ENTRY_WORD3);
         EXPECT_EQ(hashEntryAge(*e), 0);
@@ -256,7 +265,7 @@ TEST_F(InternalBook, EntryMovesAreLegalMoveWords) {
         setUpPosition(p, true);
         for (const CompiledMove& m : decode(internalBookReferences[r])) {
             const Move move = legalMove(p, m.from, m.to);
-            const HashEntry* e = entryOf(p);
+            const std::optional<HashEntry> e = entryOf(p);
             if (e) {
                 const Move stored = hashEntryMove(*e);
                 EXPECT_EQ(legalMove(p, moveFrom(stored), moveTo(stored)), stored);
@@ -283,7 +292,7 @@ TEST_F(InternalBook, NewGameEntersTheBookEvenWhenTheWindowSwitchIsOff) {
         Position p;
         setUpPosition(p, true);
         playTestMoves(p, line);
-        const HashEntry* e = entryOf(p);
+        const std::optional<HashEntry> e = entryOf(p);
         ASSERT_NE(e, nullptr) << line;
         EXPECT_EQ(hashEntryDepth(*e), HASH_BOOK_DEPTH);
         EXPECT_EQ(hashEntryScore(*e), HASH_BOOK_SCORE);
@@ -305,7 +314,7 @@ TEST_F(InternalBook, LineEndingOnA1EntersItsLastMove) {
         setUpPosition(p, true);
         const std::vector<CompiledMove> moves = decode(line);
         for (size_t i = 0; i + 1 < moves.size(); i++) makeMove(p, legalMove(p, moves[i].from, moves[i].to));
-        const HashEntry* e = entryOf(p);
+        const std::optional<HashEntry> e = entryOf(p);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(moveTo(hashEntryMove(*e)), 0);
         EXPECT_EQ(moveFrom(hashEntryMove(*e)), moves.back().from);
@@ -324,11 +333,11 @@ TEST_F(InternalBook, LoadLeavesTheGameAloneAndFollowsTheSeed) {
     EXPECT_EQ(engine.search->ply, 3);
     engine.search->ply = 0;
     engine.game.result = GAME_ON;
-    std::vector<HashEntry> first(hashTable.entries, hashTable.entries + hashTable.count);
+    std::vector<HashSlot> first(hashTable.entries, hashTable.entries + hashTable.count);
     hashClear();
     srand(5);
     loadInternalBook();
-    EXPECT_EQ(memcmp(first.data(), hashTable.entries, first.size() * sizeof(HashEntry)), 0);
+    EXPECT_EQ(memcmp(first.data(), hashTable.entries, first.size() * sizeof(HashSlot)), 0);
 }
 
 // The table after a load from a known seed, as recorded when the book wrote
@@ -342,7 +351,8 @@ TEST_F(InternalBook, LoadFillsTheRecordedTable) {
 #endif
     srand(5);
     loadInternalBook();
-    EXPECT_EQ(bytesChecksum(hashTable.entries, hashTable.count * sizeof(HashEntry)), recorded);
+    const std::vector<HashEntry> entries = readTable();
+    EXPECT_EQ(bytesChecksum(entries.data(), entries.size() * sizeof(HashEntry)), recorded);
 }
 
 }  // namespace

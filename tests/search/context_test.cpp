@@ -125,7 +125,7 @@ bool nestedDone = false;
 bool searchNestedAtThePoll() {
     if (nestedDone) return false;
     nestedDone = true;
-    std::vector<HashEntry> entries(hashTable.count);
+    std::vector<HashSlot> entries(hashTable.count);
     HashTable own{entries.data(), hashTable.count, false};
     std::swap(hashTable, own);
     nestedOutcome = searchIn(*nestedContext, positionB, PLIES_B);

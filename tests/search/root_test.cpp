@@ -139,7 +139,7 @@ TEST_F(RootTest, InternalBookAnswersInTheSecondIteration) {
     updateOutOfOpening(ctx, p);
     ASSERT_FALSE(ctx.outOfOpening);
     loadInternalBook();
-    const HashEntry& e = hashTable.entries[hashSlot(p)];
+    const HashEntry e = hashProbe(p);
     ASSERT_TRUE(hashEntryHolds(e, p.hashKey));
     ctx.iterationDepth = 0;
     iterate(ctx, p, 20, true);

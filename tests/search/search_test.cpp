@@ -52,7 +52,7 @@ protected:
         Move m = testMove(p, move);
         EXPECT_NE(m, NULL_MOVE) << move;
         uint32_t undo = makeMove(p, m);
-        const HashEntry& e = hashTable.entries[hashSlot(p)];
+        const HashEntry e = hashProbe(p);
         int depth = hashEntryHolds(e, p.hashKey) ? hashEntryDepth(e) : -1000;
         unmakeMove(p, m, undo);
         return depth;
@@ -552,14 +552,14 @@ TEST_F(SearchTest, StopThroughTheInputLeavesBoardAndRecord) {
 
 TEST_F(SearchTest, StopAtTheFirstLookStoresNothing) {
     setUpTestPosition(p, startPositionText);
-    std::vector<HashEntry> table(hashTable.entries, hashTable.entries + hashTable.count);
+    std::vector<HashSlot> table(hashTable.entries, hashTable.entries + hashTable.count);
     // The budget is used up before the search begins; every node below the
     // root looks at the clock.
     limits.timeLimit = -1.0f;
     limits.clockCheckInterval = 0;
     DepthSearchResult r = searchToDepth(ctx, p, 5);
     EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(memcmp(table.data(), hashTable.entries, sizeof(HashEntry) * hashTable.count), 0);
+    EXPECT_EQ(memcmp(table.data(), hashTable.entries, sizeof(HashSlot) * hashTable.count), 0);
     // No root move completed: the first legal move stands in.
     ASSERT_EQ(r.pvLength, 1);
     MoveList legal;

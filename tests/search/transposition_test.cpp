@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/makemove.h"
@@ -39,6 +40,7 @@ protected:
         return p;
     }
     static uint32_t slotOf(uint64_t key) { return hashSlot(withKey(key)); }
+    static HashEntry at(uint32_t slot) { return hashLoad(hashTable.entries[slot]); }
     // ply: the storing node's distance from the root.
     static void store(uint32_t slot, uint64_t key, int depth, int bound = HASH_EXACT, int score = 0,
                       Move move = 4095, int ply = 0) {
@@ -51,12 +53,12 @@ TEST_F(TranspositionTable, AllocatesEmptyEntriesAndClears) {
     EXPECT_EQ(allocate(2), "Hashtable of 2 MB used\n");
     ASSERT_TRUE(hashTable.allocated);
     ASSERT_EQ(hashTable.count, 2u * 65536u);
-    for (uint32_t i = 0; i < hashTable.count; i += 4099) EXPECT_EQ(hashTable.entries[i].keyLow | hashTable.entries[i].keyHigh, 0u);
-    hashTable.entries[77] = HashEntry{1, 2, 3, 4};
-    hashTable.entries[hashTable.count - 1] = HashEntry{5, 6, 7, 8};
+    for (uint32_t i = 0; i < hashTable.count; i += 4099) EXPECT_TRUE(hashEntryEmpty(at(i)));
+    hashTable.entries[77] = HashSlot{1, 2};
+    hashTable.entries[hashTable.count - 1] = HashSlot{5, 6};
     hashClear();
-    EXPECT_EQ(hashTable.entries[77].keyLow, 0u);
-    EXPECT_EQ(hashTable.entries[hashTable.count - 1].scoreDepthBound, 0u);
+    EXPECT_TRUE(hashEntryEmpty(at(77)));
+    EXPECT_EQ(at(hashTable.count - 1).scoreDepthBound, 0u);
     EXPECT_EQ(allocate(1), "Hashtable of 1 MB used\n");
     EXPECT_EQ(hashTable.count, 65536u);
     hashFree();
@@ -83,9 +85,9 @@ TEST_F(TranspositionTable, WithoutAnyMemoryTheSearchKeepsOneEntry) {
               "No memory for a hashtable; searching with a single entry.\n");
     EXPECT_FALSE(hashTable.allocated);
     ASSERT_EQ(hashTable.count, 1u);
-    hashTable.entries[0].keyLow = 9;
+    hashTable.entries[0].keyXorData = 9;
     hashClear();
-    EXPECT_EQ(hashTable.entries[0].keyLow, 0u);
+    EXPECT_TRUE(hashEntryEmpty(at(0)));
 }
 
 // Ten entries, a size no power of two allows; these keys all share the
@@ -125,7 +127,7 @@ TEST_F(TranspositionTable, EachKeyHasThreeCandidatesTakenInOrder) {
         // The key's own entry is found wherever it stands.
         store(c.slots[2], c.key, 64);
         EXPECT_EQ(slotOf(c.key), c.slots[2]);
-        EXPECT_TRUE(hashEntryHolds(hashTable.entries[c.slots[2]], c.key));
+        EXPECT_TRUE(hashEntryHolds(at(c.slots[2]), c.key));
     }
 }
 
@@ -133,7 +135,7 @@ TEST_F(TranspositionTable, TheFirstEmptyCandidateWinsOverTheKeyFurtherOn) {
     allocateEntries(10);
     store(SHARED_SLOTS[1], SHARED_KEYS[0], 40);
     EXPECT_EQ(slotOf(SHARED_KEYS[0]), SHARED_SLOTS[0]);
-    EXPECT_FALSE(hashEntryHolds(hashTable.entries[SHARED_SLOTS[0]], SHARED_KEYS[0]));
+    EXPECT_FALSE(hashEntryHolds(at(SHARED_SLOTS[0]), SHARED_KEYS[0]));
 }
 
 TEST_F(TranspositionTable, AFullSetIsReplacedByAgeFirstAndDepthSecond) {
@@ -213,10 +215,8 @@ TEST_F(TranspositionTable, StoredResultsReadBackWithMateScoresMovedToTheRoot) {
         hashAge = 5;
         const uint32_t slot = slotOf(key);
         store(slot, key, c.depth, c.bound, c.score, c.move, c.storePly);
-        const HashEntry& e = hashTable.entries[slot];
+        const HashEntry e = at(slot);
         EXPECT_EQ(hashEntryKey(e), key);
-        EXPECT_EQ(e.keyLow, 1u);
-        EXPECT_EQ(e.keyHigh, 0x80000000u);
         EXPECT_EQ(hashEntryAge(e), 5);
         EXPECT_EQ(hashEntryScore(e), c.storedScore);
         EXPECT_EQ(e.scoreDepthBound >> 29, 0u);
@@ -235,14 +235,14 @@ TEST_F(TranspositionTable, StoreOverwritesWhateverTheSlotHeld) {
     const uint32_t slot = slotOf(key);
     hashStoreTablebase(hashTable.entries[slot], withKey(key), 500);
     store(slot, key, 8, HASH_UPPER_BOUND, -3, 77);
-    HashInfo info = hashRead(hashTable.entries[slot], 0);
+    HashInfo info = hashRead(at(slot), 0);
     EXPECT_EQ(info.depth, 8);
     EXPECT_EQ(info.bound, HASH_UPPER_BOUND);
     EXPECT_EQ(info.score, -3);
     EXPECT_EQ(info.move, 77u);
     store(slot, key, 200, HASH_EXACT, 10, 78);
     store(slot, key, 8, HASH_LOWER_BOUND, 11, 79);
-    info = hashRead(hashTable.entries[slot], 0);
+    info = hashRead(at(slot), 0);
     EXPECT_EQ(info.depth, 8);
     EXPECT_EQ(info.move, 79u);
 }
@@ -265,8 +265,8 @@ TEST_F(TranspositionTable, TablebaseResultsCarryTheMarkerAndReadRelativeToTheRoo
         SCOPED_TRACE(c.score);
         hashAge = 6;
         const uint64_t key = 0x00000000DEADBEEF;
-        HashEntry& e = hashTable.entries[slotOf(key)];
-        hashStoreTablebase(e, withKey(key), c.score);
+        hashStoreTablebase(hashTable.entries[slotOf(key)], withKey(key), c.score);
+        const HashEntry e = at(slotOf(key));
         EXPECT_TRUE(hashEntryHolds(e, key));
         EXPECT_EQ(e.moveAge, 0x1FFFFFFFu);
         EXPECT_EQ(e.scoreDepthBound, c.word3);
@@ -282,8 +282,9 @@ TEST_F(TranspositionTable, ABookEntryWrittenWordByWordReadsAsDepthMinus100) {
     allocateEntries(10);
     const uint64_t key = 0x1234567800000042;
     const Move move = makeMoveWord(6, 21, 0);
-    HashEntry& e = hashTable.entries[slotOf(key)];
-    e = HashEntry{(uint32_t)key, (uint32_t)(key >> 32), move, 0x079C0014};
+    const uint64_t data = (uint64_t)0x079C0014 << 32 | move;
+    hashTable.entries[slotOf(key)] = HashSlot{key ^ data, data};
+    const HashEntry e = at(slotOf(key));
     const HashInfo info = hashRead(e, 0);
     EXPECT_EQ(info.depth, HASH_BOOK_DEPTH);
     EXPECT_EQ(info.score, HASH_BOOK_SCORE);
@@ -291,8 +292,9 @@ TEST_F(TranspositionTable, ABookEntryWrittenWordByWordReadsAsDepthMinus100) {
     EXPECT_EQ(info.move, move);
     EXPECT_EQ(hashEntryRawDepth(e), 1948u);
     // The same words as an ordinary store of those values at age 0.
-    HashEntry stored{};
-    hashStore(stored, withKey(key), HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, move, 0);
+    HashSlot storedSlot{};
+    hashStore(storedSlot, withKey(key), HASH_BOOK_DEPTH, HASH_EXACT, HASH_BOOK_SCORE, move, 0);
+    const HashEntry stored = hashLoad(storedSlot);
     EXPECT_EQ(stored.moveAge, e.moveAge);
     EXPECT_EQ(stored.scoreDepthBound, e.scoreDepthBound);
 }
@@ -304,14 +306,14 @@ TEST_F(TranspositionTable, KeysSharingTheirCandidatesKeepApartUntilTheSetIsFull)
     for (int i = 0; i < 3; i++) {
         const uint32_t slot = slotOf(SHARED_KEYS[i]);
         EXPECT_EQ(slot, SHARED_SLOTS[i]);
-        EXPECT_FALSE(hashEntryHolds(hashTable.entries[slot], SHARED_KEYS[i]));
+        EXPECT_FALSE(hashEntryHolds(at(slot), SHARED_KEYS[i]));
         store(slot, SHARED_KEYS[i], depths[i], HASH_EXACT, 100 + i, 200 + i);
     }
     for (int i = 0; i < 3; i++) {
         const uint32_t slot = slotOf(SHARED_KEYS[i]);
         ASSERT_EQ(slot, SHARED_SLOTS[i]);
-        ASSERT_TRUE(hashEntryHolds(hashTable.entries[slot], SHARED_KEYS[i]));
-        const HashInfo info = hashRead(hashTable.entries[slot], 0);
+        ASSERT_TRUE(hashEntryHolds(at(slot), SHARED_KEYS[i]));
+        const HashInfo info = hashRead(at(slot), 0);
         EXPECT_EQ(info.score, 100 + i);
         EXPECT_EQ(info.move, (Move)(200 + i));
         EXPECT_EQ(info.depth, depths[i]);
@@ -320,9 +322,9 @@ TEST_F(TranspositionTable, KeysSharingTheirCandidatesKeepApartUntilTheSetIsFull)
     const uint32_t slot = slotOf(SHARED_KEYS[3]);
     EXPECT_EQ(slot, SHARED_SLOTS[1]);
     store(slot, SHARED_KEYS[3], 32);
-    EXPECT_FALSE(hashEntryHolds(hashTable.entries[slotOf(SHARED_KEYS[1])], SHARED_KEYS[1]));
-    EXPECT_TRUE(hashEntryHolds(hashTable.entries[slotOf(SHARED_KEYS[0])], SHARED_KEYS[0]));
-    EXPECT_TRUE(hashEntryHolds(hashTable.entries[slotOf(SHARED_KEYS[2])], SHARED_KEYS[2]));
+    EXPECT_FALSE(hashEntryHolds(at(slotOf(SHARED_KEYS[1])), SHARED_KEYS[1]));
+    EXPECT_TRUE(hashEntryHolds(at(slotOf(SHARED_KEYS[0])), SHARED_KEYS[0]));
+    EXPECT_TRUE(hashEntryHolds(at(slotOf(SHARED_KEYS[2])), SHARED_KEYS[2]));
 }
 
 TEST_F(TranspositionTable, ClearingEmptiesEveryStoredEntry) {
@@ -335,8 +337,8 @@ TEST_F(TranspositionTable, ClearingEmptiesEveryStoredEntry) {
     }
     hashClear();
     for (uint32_t slot : slots) {
-        EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slot]));
-        EXPECT_EQ(hashTable.entries[slot].moveAge | hashTable.entries[slot].scoreDepthBound, 0u);
+        EXPECT_TRUE(hashEntryEmpty(at(slot)));
+        EXPECT_EQ(at(slot).moveAge | at(slot).scoreDepthBound, 0u);
     }
     EXPECT_EQ(slotOf(SHARED_KEYS[0]), (0x3u + 0x4u) % 1000003u);
 }
@@ -357,7 +359,7 @@ TEST_F(TranspositionTable, ALargeTableIsClearedWithFreshMemory) {
     EXPECT_EQ(reported.messages, "");
     EXPECT_TRUE(hashTable.allocated);
     EXPECT_EQ(hashTable.count, 64u * 65536u);
-    for (uint32_t slot : slots) EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slot]));
+    for (uint32_t slot : slots) EXPECT_TRUE(hashEntryEmpty(at(slot)));
 
     store(slots[0], 5, 16);
     hashMemoryAllocator = limitedMemory;
@@ -366,7 +368,7 @@ TEST_F(TranspositionTable, ALargeTableIsClearedWithFreshMemory) {
     hashClear();
     EXPECT_EQ(reported.messages, "Not enough memory for a hashtable of 64 MB.\nHashtable of 16 MB used\n");
     EXPECT_EQ(hashTable.count, 16u * 65536u);
-    EXPECT_TRUE(hashEntryEmpty(hashTable.entries[slots[0] % hashTable.count]));
+    EXPECT_TRUE(hashEntryEmpty(at(slots[0] % hashTable.count)));
 }
 
 TEST_F(TranspositionTable, AOneEntryTableServesEveryKeyFromItsOnlySlot) {
@@ -394,18 +396,18 @@ TEST_F(TranspositionTable, AOneEntryTableServesEveryKeyFromItsOnlySlot) {
         }
         ASSERT_EQ(hashTable.count, 1u);
         ASSERT_NE(hashTable.entries, nullptr);
-        EXPECT_TRUE(hashEntryEmpty(hashTable.entries[0]));
+        EXPECT_TRUE(hashEntryEmpty(at(0)));
         for (uint64_t key : {SHARED_KEYS[0], uint64_t{0xFFFFFFFFFFFFFFFF}, uint64_t{0x0000000100000000}, uint64_t{1}})
             EXPECT_EQ(slotOf(key), 0u);
         store(0, SHARED_KEYS[0], 8, HASH_EXACT, 33, 44);
-        EXPECT_TRUE(hashEntryHolds(hashTable.entries[slotOf(SHARED_KEYS[0])], SHARED_KEYS[0]));
-        EXPECT_EQ(hashRead(hashTable.entries[0], 0).score, 33);
+        EXPECT_TRUE(hashEntryHolds(at(slotOf(SHARED_KEYS[0])), SHARED_KEYS[0]));
+        EXPECT_EQ(hashRead(at(0), 0).score, 33);
         // Another key finds the same slot held by someone else and takes it.
         EXPECT_EQ(slotOf(0xFFFFFFFFFFFFFFFF), 0u);
         store(0, 0xFFFFFFFFFFFFFFFF, 200, HASH_UPPER_BOUND, -1, 45);
-        EXPECT_FALSE(hashEntryHolds(hashTable.entries[0], SHARED_KEYS[0]));
+        EXPECT_FALSE(hashEntryHolds(at(0), SHARED_KEYS[0]));
         hashClear();
-        EXPECT_TRUE(hashEntryEmpty(hashTable.entries[0]));
+        EXPECT_TRUE(hashEntryEmpty(at(0)));
         hashFree();
     }
 }
@@ -425,6 +427,54 @@ TEST_F(TranspositionTable, EverySlotLiesInsideTablesOfAnySize) {
             ASSERT_EQ(slotOf(key), slot);
         }
     }
+}
+
+// A slot whose two words come from two different stores (a reader that met
+// another thread's store half done) holds neither position.
+TEST_F(TranspositionTable, ASlotMixedFromTwoStoresHoldsNeitherPosition) {
+    allocateEntries(10);
+    const uint64_t first = SHARED_KEYS[0], second = 0x0123456789ABCDEF;
+    store(0, first, 40, HASH_EXACT, 120, 77);
+    const HashSlot a = hashTable.entries[0];
+    store(0, second, 8, HASH_LOWER_BOUND, -5, 78);
+    const HashSlot b = hashTable.entries[0];
+    for (const HashSlot& mixed : {HashSlot{a.keyXorData, b.data}, HashSlot{b.keyXorData, a.data}}) {
+        const HashEntry e = hashLoad(mixed);
+        EXPECT_FALSE(hashEntryHolds(e, first));
+        EXPECT_FALSE(hashEntryHolds(e, second));
+    }
+}
+
+// Threads store into and read the same few slots at once; an entry that
+// holds a key always carries that key's own data. The data of a key is a
+// function of the key, so a mix-up shows.
+TEST_F(TranspositionTable, ThreadsSharingSlotsNeverReadAnotherPositionsEntry) {
+    allocateEntries(16);
+    constexpr int KEYS = 64;
+    constexpr int ROUNDS = 20000;
+    auto keyOf = [](int i) { return 0x9E3779B97F4A7C15ull * (uint64_t)(i + 1); };
+    auto scoreOf = [](uint64_t key) { return (int)(key >> 50) - 4096; };
+    auto moveOf = [](uint64_t key) { return (Move)(key & 0xFFFFFF); };
+    auto work = [&](int seed, int& wrong) {
+        Position p{};
+        for (int r = 0; r < ROUNDS; r++) {
+            const int i = (r * 7 + seed) % KEYS;
+            p.hashKey = keyOf(i);
+            HashSlot& slot = hashTable.entries[hashSlot(p)];
+            const HashEntry e = hashLoad(slot);
+            if (hashEntryHolds(e, p.hashKey)) {
+                const HashInfo info = hashRead(e, 0);
+                if (info.score != scoreOf(p.hashKey) || info.move != moveOf(p.hashKey) || info.depth != i) wrong++;
+            }
+            hashStore(slot, p, i, HASH_LOWER_BOUND, scoreOf(p.hashKey), moveOf(p.hashKey), 0);
+        }
+    };
+    int wrong[3] = {0, 0, 0};
+    std::thread t1(work, 1, std::ref(wrong[1])), t2(work, 2, std::ref(wrong[2]));
+    work(0, wrong[0]);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(wrong[0] + wrong[1] + wrong[2], 0);
 }
 
 }  // namespace
