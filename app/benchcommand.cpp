@@ -67,7 +67,14 @@ int parseBenchDepth(const char* text) {
     return (int)depth;
 }
 
-int runBenchCommand(int depth) {
+int parseBenchThreads(const char* text) {
+    char* end = nullptr;
+    long threads = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || threads < 1 || threads > MAX_SEARCH_THREADS) return 0;
+    return (int)threads;
+}
+
+int runBenchCommand(int depth, int threads) {
     randomMode = false;
     windowMode = false;
     // Remarks (the table's size, a position the reader doubts) are printed
@@ -79,6 +86,7 @@ int runBenchCommand(int depth) {
     SearchLimits limits;
     limits.timeLimit = UNLIMITED_TIME;
     auto context = std::make_unique<SearchContext>(limits);
+    auto team = std::make_unique<SearchTeam>();
     auto game = std::make_unique<Game>();
     analyzeMode = false;
 
@@ -93,7 +101,8 @@ int runBenchCommand(int depth) {
         }
         hashClear();
         clearOrderingTables(*context);
-        DepthSearchResult r = searchToDepth(*context, game->position, depth);
+        clearTeamOrdering(*team);
+        DepthSearchResult r = searchToDepth(*context, game->position, depth, *team, threads);
         totalNodes += r.nodes;
         printf("Position %2d: score %6d, nodes %10lld\n", i + 1, r.score, r.nodes);
     }

@@ -15,7 +15,7 @@ constexpr double MAX_SUITE_SECONDS = 86400.0;
 
 int usage() {
     fprintf(stderr,
-            "Usage: brixa bench [depth from 1 to 35]\n       brixa testsuite FILE SECONDS\n"
+            "Usage: brixa bench [depth from 1 to 35] [threads from 1 to 64]\n       brixa testsuite FILE SECONDS\n"
             "       brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
     return 2;
 }
@@ -26,7 +26,8 @@ bool runCommandLine(int argc, const char* const* argv, int& exitCode) {
     if (argc < 2) return false;
     if (strcmp(argv[1], "bench") == 0) {
         int depth = argc >= 3 ? parseBenchDepth(argv[2]) : BENCH_DEFAULT_DEPTH;
-        exitCode = depth == 0 || argc > 3 ? usage() : runBenchCommand(depth);
+        int threads = argc >= 4 ? parseBenchThreads(argv[3]) : 1;
+        exitCode = depth == 0 || threads == 0 || argc > 4 ? usage() : runBenchCommand(depth, threads);
         return true;
     }
     if (strcmp(argv[1], "testsuite") == 0) {

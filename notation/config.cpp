@@ -7,6 +7,7 @@ namespace {
 
 constexpr int HASH_FALLBACK_MB = 1;
 constexpr int RESIGN_FALLBACK = 900;
+constexpr int THREADS_FALLBACK = 1;
 
 // A reader of white-space separated words that can look at the next word
 // without taking it.
@@ -90,6 +91,12 @@ ConfigFile readConfigStream(FILE* f) {
             if (readNumber(r, centipawns, s.valueTooLong) && centipawns < 0) s.valueNegative = true;
             if (centipawns <= 0 || s.valueTooLong) centipawns = RESIGN_FALLBACK;
             s.number = centipawns;
+        } else if (isKey(r.word, "threads")) {
+            s.key = CONFIG_THREADS;
+            int threads = 0;
+            if (readNumber(r, threads, s.valueTooLong) && threads < 0) s.valueNegative = true;
+            if (threads < 1 || s.valueTooLong) threads = THREADS_FALLBACK;
+            s.number = threads > CONFIG_THREADS_MAX ? CONFIG_THREADS_MAX : threads;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
             s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
             if (readWord(r)) {

@@ -10,20 +10,24 @@
 constexpr int CONFIG_WORD_MAX = 99;
 // The largest table size whose entry count (MB x 65536) fits 32 bits.
 constexpr int CONFIG_HT_MAX_MB = 65535;
+// The most searching threads the file may ask for.
+constexpr int CONFIG_THREADS_MAX = 64;
 
-enum ConfigKey : int { CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK };
+enum ConfigKey : int { CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS };
 
 struct ConfigSetting {
     ConfigKey key;
     // ht: megabytes, 1 ... 65535 (missing, unreadable or below 1 gives 1).
     // resign: centipawns, 1 ... (missing, unreadable, 0 or below gives 900).
+    // threads: 1 ... 64 (missing, unreadable or below 1 gives 1).
     int number;
     // egtbdir, bookfile: the value word; empty when there is none.
     char word[CONFIG_WORD_MAX + 1];
     // The value word was longer than CONFIG_WORD_MAX characters: a word
     // value is then not used, a number falls back as if unreadable.
     bool valueTooLong;
-    // ht or resign was below 0; the number falls back as if unreadable.
+    // ht, resign or threads was below 0; the number falls back as if
+    // unreadable.
     bool valueNegative;
 };
 

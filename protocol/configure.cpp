@@ -7,6 +7,7 @@
 #include "engine/mode.h"
 #include "notation/config.h"
 #include "search/driver.h"
+#include "search/parallel.h"
 #include "search/transposition.h"
 
 void (*configurationMessageBox)(const char* text, const char* caption) = nullptr;
@@ -19,6 +20,7 @@ const char* keyName(ConfigKey key) {
         case CONFIG_RESIGN: return "resign";
         case CONFIG_EGTBDIR: return "egtbdir";
         case CONFIG_BOOKFILE: return "bookfile";
+        case CONFIG_THREADS: return "threads";
         default: return "nointernalbook";
     }
 }
@@ -63,6 +65,10 @@ void applySetting(const ConfigSetting& s) {
             break;
         case CONFIG_NOINTERNALBOOK:
             useInternalBook = false;
+            break;
+        case CONFIG_THREADS:
+            searchThreads = clampThreads(s.number);
+            if (!windowMode) printf("Searching with %d thread%s.\n", searchThreads, searchThreads == 1 ? "" : "s");
             break;
     }
     fflush(stdout);

@@ -242,6 +242,7 @@ bool actedOnAfterTheMove(const char* line) {
 // Switches that only matter after the move are set at once, so that they
 // hold for the pondering that follows it.
 bool settingTaken(const char* line) {
+    if (coresCommand(line)) return true;
     if (startsWith(line, "hard")) ponderEnabled = true;
     else if (startsWith(line, "easy")) ponderEnabled = false;
     else if (strcmp(line, "post") == 0) postThinking = true;
@@ -287,6 +288,15 @@ bool takeHeldLine(char* line, int size) {
 
 bool linesWaiting() { return linePending || heldCount > 0; }
 
+bool coresCommand(const char* line) {
+    if (!startsWord(line, "cores")) return false;
+    char* end = nullptr;
+    const long cores = strtol(line + strlen("cores"), &end, 10);
+    // A count that is no number, or none at all, leaves the setting alone.
+    if (end != line + strlen("cores") && cores >= 1) searchThreads = clampThreads((int)(cores > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : cores));
+    return true;
+}
+
 bool stopCheck() {
     if (uciMode) return uciLineStops();
     if (!linePending && !takePendingLine()) return false;
@@ -294,7 +304,7 @@ bool stopCheck() {
         if (pendingLine != ".") return true;
         char text[MOVE_TEXT_SIZE];
         moveToText(text, 0);
-        printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - engine.limits.searchStart) / 10), engine.search->nodeCount,
+        printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - engine.limits.searchStart) / 10), searchNodes(*engine.search),
                engine.search->iterationDepth / 8, 0, 0, text);
         fflush(stdout);
         linePending = false;

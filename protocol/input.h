@@ -25,6 +25,10 @@ extern bool linePending;
 // lines the main loop acts on. The command reader takes them first.
 bool takeHeldLine(char* line, int size);
 bool linesWaiting();
+
+// WinBoard's "cores N": the searches from the next one on use N threads
+// (at most 64). True when the line is that command, whatever its number.
+bool coresCommand(const char* line);
 extern bool xboardSeen;
 // UCI: a "stop" or "ponderhit" (or a line that ends the search) reached the
 // running search; the UCI loop clears it before each "go".

@@ -59,6 +59,8 @@ void runEngineMode() {
     const char* first = readCommand();
     if (strcmp(first, "uci") == 0) runUciLoop();
     newGame();
+    // The GUI sends "cores N" in reply.
+    printf("feature smp=1\n");
     printf("feature ping=1 setboard=1 analyze=1 done=1\n");
     fflush(stdout);
     runWinboardLoop();

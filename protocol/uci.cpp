@@ -131,6 +131,7 @@ void printStartLines() {
     printf("option name Ponder type check default true\n");
     printf("option name OwnBook type check default true\n");
     printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
+    printf("option name Threads type spin default 1 min 1 max %d\n", MAX_SEARCH_THREADS);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -188,6 +189,8 @@ void setUciOption(const char* line) {
         hashFree();
         hashSizeEntries = (uint32_t)mb * ENTRIES_PER_MB;
         hashAllocate();
+    } else if (equalsIgnoringCase(name, "Threads")) {
+        searchThreads = spinValue(value, 1, MAX_SEARCH_THREADS);
     } else if (equalsIgnoringCase(name, "MultiPV")) {
         engine.limits.multiPv = spinValue(value, MIN_MULTI_PV, MAX_MULTI_PV);
     } else if (equalsIgnoringCase(name, "NalimovPath")) {

@@ -338,6 +338,7 @@ const char* readWinboardCommand() {
             postThinking = true;
             continue;
         }
+        if (coresCommand(line)) continue;
         if (strcmp(line, "nopost") == 0) {
             postThinking = false;
             continue;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "search/engine.h"
 #include "search/ordertables.h"
+#include "search/parallel.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/transposition.h"
@@ -51,7 +52,7 @@ void computerMove(Engine& e, Position& p) {
     }
 
     ctx.pvLength[0] = 0;
-    iterate(ctx, p, limits.maxPlies, booksInPlay);
+    iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, booksInPlay);
     ctx.lastScore = ctx.iterationScore;
     ctx.rootBestMove = ctx.pvLength[0] > 0 ? ctx.pv[0][0] : NULL_MOVE;
     const Move chosen = ctx.rootBestMove;

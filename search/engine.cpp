@@ -64,6 +64,7 @@ void newGame(Engine& e, bool initial) {
     ctx.iterationDepth = 0;
     ctx.nodeCount = 0;
     clearOrderingTables(ctx);
+    clearTeamOrdering(e.team);
     updateOutOfOpening(ctx, e.game.position);
 }
 

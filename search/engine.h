@@ -7,6 +7,7 @@
 #include <memory>
 #include "engine/game.h"
 #include "search/limits.h"
+#include "search/parallel.h"
 #include "search/searchcontext.h"
 
 struct Engine {
@@ -17,6 +18,8 @@ struct Engine {
     Game game;
     SearchLimits limits;
     std::unique_ptr<SearchContext> search;
+    // The helper threads' contexts, searchThreads - 1 of them in a search.
+    SearchTeam team;
 };
 
 // The program's one engine.
@@ -50,7 +53,7 @@ bool playMove(Engine& e, Move m, int callerCode);
 // the game goes on after it. False, with nothing changed, when the record
 // holds fewer moves since its start or the replay refuses a move.
 bool takeBack(Engine& e, int plies);
-// The engine thinks on the game position and, unless analysing or
+// The engine thinks (with searchThreads threads) on the game position and, unless analysing or
 // pondering, plays its move (ctx.rootBestMove); see computerMove.
 void go(Engine& e);
 // The engine thinks on a copy of the game position: the game stays as it

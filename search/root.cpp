@@ -61,6 +61,11 @@ void keepLine(RootLine& line, const SearchContext& ctx, int score) {
     memcpy(line.moves, ctx.pv[0], sizeof(Move) * line.length);
 }
 
+void keepCompletedIteration(SearchContext& ctx, int score) {
+    ctx.completedDepth = ctx.iterationDepth;
+    keepLine(ctx.completedLine, ctx, score);
+}
+
 void showLine(SearchContext& ctx, const RootLine& line) {
     ctx.pvLength[0] = line.length;
     memcpy(ctx.pv[0], line.moves, sizeof(Move) * line.length);
@@ -167,6 +172,7 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books) {
         if (limits.stop) r = ctx.previousIterationScore;
         if (ctx.rootMoveCount <= 1 || ctx.bookMoveAtRoot || ctx.noMoveAtRoot || limits.stop) break;
         ctx.rootBestMove = ctx.pv[0][0];
+        keepCompletedIteration(ctx, r);
         if (budgetUsedUp(limits) && !limits.pondering && isEpdBestMove(ctx.rootBestMove)) break;
         if (limits.gameDecided || ctx.externalBookMove || r == MATE_VALUE || r == -MATE_VALUE) break;
         last = r;

@@ -70,11 +70,18 @@ bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0;
 // pondering) and at the input in engine mode; may set the stop signal.
 void poll(SearchContext& ctx, bool root) {
     SearchLimits& limits = ctx.limits;
+    // A helper leaves the clock and the input to the main thread.
+    if (ctx.mainContext) {
+        if (++ctx.pollCounter <= limits.clockCheckInterval) return;
+        ctx.pollCounter = 0;
+        handOnHelperNodes(ctx);
+        return;
+    }
     if (!limits.pondering) {
         if (++ctx.pollCounter <= limits.clockCheckInterval || root) return;
         ctx.pollCounter = 0;
         if (budgetUsedUp(limits)) limits.stop = true;
-        if (limits.nodeLimit > 0 && ctx.nodeCount >= limits.nodeLimit) limits.stop = true;
+        if (limits.nodeLimit > 0 && searchNodes(ctx) >= limits.nodeLimit) limits.stop = true;
         if (limits.inputStopsSearch && limits.inputStopsSearch()) {
             if (limits.ponderHit) limits.ponderHit = false;
             else limits.stop = true;

@@ -23,4 +23,14 @@ void startSearch(SearchContext& ctx) {
     ctx.pollCounter = 0;
     ctx.sideSearchDepth = 0;
     ctx.nullMovesOnPath = 0;
+    ctx.completedDepth = 0;
+    ctx.completedLine.length = 0;
+    ctx.nodesHandedOn = 0;
+    ctx.helperNodes.store(0, std::memory_order_relaxed);
+}
+
+void handOnHelperNodes(SearchContext& ctx) {
+    if (!ctx.mainContext) return;
+    ctx.mainContext->helperNodes.fetch_add(ctx.nodeCount - ctx.nodesHandedOn, std::memory_order_relaxed);
+    ctx.nodesHandedOn = ctx.nodeCount;
 }

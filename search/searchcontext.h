@@ -4,6 +4,7 @@
 // data. Every routine of the search takes it by reference; one context per
 // searching thread, and nothing of the tree lives anywhere else.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "engine/move.h"
 #include "eval/evalcontext.h"
@@ -125,7 +126,27 @@ struct SearchContext : EvalContext {
     // 8 the book is no longer asked. 50 keeps the book out of a game that did
     // not start from the standard position.
     int bookMisses = 0;
+
+    // The deepest iteration that ran to its end, its score and its line.
+    int completedDepth = 0;
+    RootLine completedLine{};
+
+    // Several threads on one root: a helper searches beside the main
+    // thread, reports nothing and owns no clock; it points at the main
+    // thread's context and adds its nodes to that context's helperNodes at
+    // its polls, so that the main thread reports the nodes of all threads.
+    SearchContext* mainContext = nullptr;
+    long long nodesHandedOn = 0;
+    std::atomic<long long> helperNodes{0};
 };
+
+// Nodes of the search so far: the context's own and those its helpers
+// handed on.
+inline long long searchNodes(const SearchContext& ctx) {
+    return ctx.nodeCount + ctx.helperNodes.load(std::memory_order_relaxed);
+}
+// A helper hands on the nodes it counted since it last did.
+void handOnHelperNodes(SearchContext& ctx);
 
 void clearSearchStats(SearchContext& ctx);
 // The start of a search: counters, ply and side searches back to zero.

@@ -12,7 +12,7 @@ constexpr int DEPTH_PER_PLY = 8;
 void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     // The lines of several best moves go out together once the iteration
     // has ranked them.
-    if (ctx.holdRootThinking) return;
+    if (ctx.holdRootThinking || ctx.mainContext) return;
     int length = ctx.pvLength[0];
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
@@ -21,7 +21,7 @@ void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     line.parenthesised = parenthesised;
     line.depth = ctx.iterationDepth / DEPTH_PER_PLY;
     line.elapsedMs = (long long)(tickCount() - ctx.limits.searchStart);
-    line.nodes = ctx.nodeCount;
+    line.nodes = searchNodes(ctx);
     line.moves = ctx.pv[0];
     line.length = length;
     line.rank = ctx.multiPvRank;

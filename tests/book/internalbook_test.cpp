@@ -234,7 +234,7 @@ TEST_F(InternalBook, EntersTheMovesOfTheLinesAndNotThePlayedThroughOnes) {
         Position p;
         p.hashKey = key;
         const std::optional<HashEntry> e = entryOf(p);
-        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->scoreDepthBound, BOOK_ENTRY_WORD3);
         EXPECT_EQ(hashEntryAge(*e), 0);
         EXPECT_EQ(moves.count(hashEntryMove(*e)), 1u) << std::hex << key;
@@ -247,7 +247,7 @@ TEST_F(InternalBook, EntersTheMovesOfTheLinesAndNotThePlayedThroughOnes) {
         onlyPlayedThrough++;
         Position p;
         p.hashKey = key;
-        EXPECT_EQ(entryOf(p), nullptr) << std::hex << key;
+        EXPECT_FALSE(entryOf(p).has_value()) << std::hex << key;
     }
     EXPECT_GT(onlyPlayedThrough, 0);
     printf("book positions %zu, with several moves %d; move sequences %zu, with several moves %d\n",
@@ -293,7 +293,7 @@ TEST_F(InternalBook, NewGameEntersTheBookEvenWhenTheWindowSwitchIsOff) {
         setUpPosition(p, true);
         playTestMoves(p, line);
         const std::optional<HashEntry> e = entryOf(p);
-        ASSERT_NE(e, nullptr) << line;
+        ASSERT_TRUE(e.has_value()) << line;
         EXPECT_EQ(hashEntryDepth(*e), HASH_BOOK_DEPTH);
         EXPECT_EQ(hashEntryScore(*e), HASH_BOOK_SCORE);
         const Move m = hashEntryMove(*e);
@@ -315,7 +315,7 @@ TEST_F(InternalBook, LineEndingOnA1EntersItsLastMove) {
         const std::vector<CompiledMove> moves = decode(line);
         for (size_t i = 0; i + 1 < moves.size(); i++) makeMove(p, legalMove(p, moves[i].from, moves[i].to));
         const std::optional<HashEntry> e = entryOf(p);
-        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e.has_value());
         EXPECT_EQ(moveTo(hashEntryMove(*e)), 0);
         EXPECT_EQ(moveFrom(hashEntryMove(*e)), moves.back().from);
     }

@@ -8,6 +8,7 @@
 #include "protocol/configure.h"
 #include "protocol/winboardreport.h"
 #include "search/driver.h"
+#include "search/parallel.h"
 #include "search/transposition.h"
 #include "support/notation_support.h"
 
@@ -29,6 +30,7 @@ protected:
         useInternalBook = true;
         tablebaseDirectory = "tb";
         windowMode = false;
+        searchThreads = 1;
         configurationMessageBox = nullptr;
         reporter = saved;
     }
@@ -63,6 +65,29 @@ TEST_F(StartUp, SizeAndResignValueComeFromTheFile) {
               "We will giveup if 500 points behind.\n");
     EXPECT_EQ(hashTable.count, 64u * 65536u);
     EXPECT_EQ(resignValue, 500);
+}
+
+TEST_F(StartUp, TheThreadCountComesFromTheFile) {
+    writeTextFile("brixa.ini", "threads 2\n");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Searching with 2 threads.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(searchThreads, 2);
+    writeTextFile("brixa.ini", "threads -4\n");
+    EXPECT_EQ(run(),
+              "File brixa.ini found.\n"
+              "Value of threads in brixa.ini is below 0 and not used.\n"
+              "Searching with 1 thread.\n"
+              "Hashtable of 8 MB used\n"
+              "We will giveup if 1000 points behind.\n");
+    EXPECT_EQ(searchThreads, 1);
+    // The window reads the file too, and shows nothing for the count.
+    windowMode = true;
+    writeTextFile("brixa.ini", "threads 4\n");
+    run();
+    EXPECT_EQ(searchThreads, 4);
 }
 
 TEST_F(StartUp, ZeroValuesFallBack) {

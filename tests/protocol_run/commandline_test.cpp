@@ -37,8 +37,23 @@ TEST(CommandLine, BenchEndsWithTheSameNodeCountEveryRun) {
     EXPECT_EQ(lastLine(second.output), count);
 }
 
+// One thread is the default; more threads search the same positions and
+// report their nodes in the same form.
+TEST(CommandLine, BenchTakesAThreadCount) {
+    const std::string oneThread = lastLine(runTranscript(brixaWith({"bench", "3"}), "").output);
+    Transcript one = runTranscript(brixaWith({"bench", "3", "1"}), "");
+    EXPECT_EQ(lastLine(one.output), oneThread);
+    Transcript two = runTranscript(brixaWith({"bench", "3", "2"}), "");
+    EXPECT_EQ(two.exitCode, 0);
+    const std::string count = lastLine(two.output);
+    ASSERT_FALSE(count.empty());
+    EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << count;
+    EXPECT_NE(two.output.find("Position 30: "), std::string::npos) << two.output;
+}
+
 TEST(CommandLine, BadArgumentsGetTheUsage) {
-    for (auto arguments : {std::vector<std::string>{"bench", "0"}, {"bench", "x"}, {"testsuite", "f.epd"},
+    for (auto arguments : {std::vector<std::string>{"bench", "0"}, {"bench", "x"}, {"bench", "3", "0"},
+                           {"bench", "3", "65"}, {"bench", "3", "2x"}, {"bench", "3", "2", "1"}, {"testsuite", "f.epd"},
                            {"testsuite", "f.epd", "-1"}, {"annotate"}, {"annotate", "g.pgn", "0"},
                            {"annotate", "g.pgn", "x"}, {"annotate", "g.pgn", "1", "2"}, {"annotate", "g.pgn", "-o"},
                            {"annotate", "g.pgn", "-graph"}}) {

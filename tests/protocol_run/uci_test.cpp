@@ -29,6 +29,7 @@ const std::string startLines =
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"
     "option name MultiPV type spin default 1 min 1 max 32\n"
+    "option name Threads type spin default 1 min 1 max 64\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
 
 TEST(UciStart, UciInsideTheWinboardLoop) {
     Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
-    EXPECT_NE(t.output.find("feature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+    EXPECT_NE(t.output.find("feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
         << t.output;
     EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
 }
@@ -475,6 +476,8 @@ TEST_F(UciSession, QuitDuringTheSearchEndsAtOnce) {
 // Stockfish lists the legal moves of each position and referees.
 const char* const referee = "/usr/games/stockfish";
 constexpr int GAME_PLIES = 120;
+// Enough plies for every thread count to search a few times in each way.
+constexpr int THREADS_GAME_PLIES = 24;
 
 class Referee {
 public:
@@ -525,6 +528,41 @@ TEST_F(UciSession, GameWithIsreadyBeforeEveryGoPlaysOnlyLegalMoves) {
         moves += " " + move;
     }
     EXPECT_GT(plies, 20) << moves;
+}
+
+// The GUI changes the thread count between the searches of one game, with
+// isready at any time and an analysis stopped now and then; every move is
+// legal.
+TEST_F(UciSession, ThreadsChangeBetweenTheSearchesOfAGame) {
+    if (!std::filesystem::exists(referee)) GTEST_SKIP() << referee << " is not installed";
+    Referee judge;
+    sendToChild(child, "setoption name OwnBook value false\nucinewgame\n");
+    const char* const threads[] = {"2", "4", "1", "3"};
+    std::string moves;
+    for (int plies = 0; plies < THREADS_GAME_PLIES; plies++) {
+        std::set<std::string> legal = judge.legalMoves(moves);
+        if (legal.empty()) break;
+        size_t mark = child.received.size();
+        sendToChild(child, "setoption name Threads value " + std::string(threads[plies % 4]) + "\nposition startpos" +
+                               (moves.empty() ? "" : " moves" + moves) + "\nisready\n");
+        ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
+        mark = child.received.size();
+        if (plies % 3 == 2) {
+            sendToChild(child, "go infinite\n");
+            ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << child.received.substr(mark);
+            sendToChild(child, "isready\n");
+            ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
+            sendToChild(child, "stop\n");
+        } else {
+            sendToChild(child, "go wtime 2000 btime 2000 winc 20 binc 20\n");
+        }
+        ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
+        size_t at = child.received.find("bestmove ", mark) + 9;
+        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, at));
+        std::string move = child.received.substr(at, child.received.find_first_of(" \n", at) - at);
+        ASSERT_EQ(legal.count(move), 1u) << "ply " << plies + 1 << ": " << move << " after" << moves;
+        moves += " " + move;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const std::string opening =
     "No file brixa.ini found.\n"
     "Hashtable of 8 MB used\n"
     "We will giveup if 1000 points behind.\n"
-    "feature ping=1 setboard=1 analyze=1 done=1\n";
+    "feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
 const std::string goodbye = "Execution of Brixa terminates.\n";
 
 const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
@@ -67,6 +67,11 @@ const std::vector<WinboardCase>& cases() {
          "rating 2000 1900\nvariant normal\n",
          ""},
         {"OpponentMoveIsAnswered", "new\ne2e4\n", "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n"},
+        // "cores" sets the thread count silently; a count that is no number
+        // leaves it.
+        {"CoresSetsTheThreads", "cores 2\nnew\ne2e4\ncores 4\nd2d4\ncores\ncores x\ncores 0\ncores 1000\nc2c4\n?\n",
+         "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n<THINKING>Movenr: 2 (black)  \nmove <MOVE>\n"
+         "<THINKING>Movenr: 3 (black)  \nmove <MOVE>\n"},
         {"GoPlaysWhite", "new\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
         // The move number follows the record, which holds no move here.
         {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n?\n",

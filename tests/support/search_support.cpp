@@ -4,6 +4,7 @@
 
 #include "search/engine.h"
 #include "search/ordertables.h"
+#include "search/parallel.h"
 #include "search/transposition.h"
 #include "support/eval_support.h"
 
@@ -42,4 +43,5 @@ void restoreSearchDefaults() {
     hashFree();
     hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
     clearLimits(engine.limits, INITIAL_TIME_LIMIT);
+    searchThreads = 1;
 }

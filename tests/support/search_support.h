@@ -26,6 +26,6 @@ void prepareSearch(TestSearch& search, int megabytes);
 // the window's worker search with.
 void prepareEngineSearch(int megabytes);
 
-// Frees the table and puts the size, and the engine's clock, input hook
-// and stop, back to the program's defaults.
+// Frees the table and puts the size, the thread count, and the engine's
+// clock, input hook and stop, back to the program's defaults.
 void restoreSearchDefaults();

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "search/parallel.h"
 #include "support/search_support.h"
 #include "support/test_position.h"
 #include "ui/searchworker.h"
@@ -118,6 +119,21 @@ TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
     // A line at the foot of the board: "[depth] score  variation", blank-filled.
     EXPECT_EQ(shownLines.back()[0], '[');
     EXPECT_EQ(shownLines.back().size(), 149u);
+}
+
+// "threads 2" in brixa.ini: the worker's search runs a helper beside it and
+// still plays one move and shows its lines.
+TEST_F(WindowThreadsTest, TwoThreadsPlayOneMove) {
+    searchThreads = 2;
+    engine.limits.timeLimit = SHORT_BUDGET;
+    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+    EXPECT_TRUE(paintUntil(workerDone));
+    waitForWorker();
+    joinWorker();
+    EXPECT_EQ(movesPosted.load(), 1);
+    EXPECT_EQ(engine.game.position.plyCount, 1);
+    paintOnce();
+    EXPECT_FALSE(shownLines.empty());
 }
 
 TEST_F(WindowThreadsTest, StopCommandEndsALongSearchWithAMove) {
