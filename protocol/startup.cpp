@@ -74,6 +74,9 @@ void startWindowMode() {
 }
 
 void releaseEngineResources() {
+    // A "quit" read during a search ends the program from the search's
+    // poll: its helpers must be done with the table first.
+    stopHelpers(engine.team);
     hashFree();
     tablebaseRelease();
 }

@@ -46,10 +46,16 @@ void prepareHelpers(SearchContext& main, SearchTeam& team, int count) {
     }
 }
 
-void runHelper(SearchContext* h, const Position* root, int maxPlies) {
+void runHelper(SearchContext* h, SearchTeam* team, const Position* root, int maxPlies) {
     auto p = std::make_unique<Position>(*root);
     iterate(*h, *p, maxPlies, false);
     handOnHelperNodes(*h);
+    const int deepest = (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
+    // Several lines are the main thread's to complete.
+    if (!team->limits.stop && h->completedDepth >= deepest && h->mainContext->limits.multiPv == 1) {
+        team->depthReached = true;
+        h->mainContext->limits.stop = true;
+    }
 }
 
 // The helper whose completed iteration is deepest (the better score among
@@ -80,26 +86,29 @@ void iterateWithHelpers(SearchContext& main, SearchTeam& team, int threads, Posi
         return;
     }
     prepareHelpers(main, team, count);
+    team.depthReached = false;
     const auto root = std::make_unique<Position>(p);
-    std::vector<std::thread> running;
+    std::vector<std::thread>& running = team.threads;
     for (int i = 0; i < count; i++) {
         try {
-            running.emplace_back(runHelper, team.helpers[i].get(), root.get(), maxPlies);
+            running.emplace_back(runHelper, team.helpers[i].get(), &team, root.get(), maxPlies);
         } catch (const std::system_error&) {
             // The system has no more threads to give: the search goes on
             // with those it has.
             break;
         }
     }
-    iterate(main, p, maxPlies, books);
-    team.limits.stop = true;
-    for (std::thread& t : running) t.join();
     const int started = (int)running.size();
+    iterate(main, p, maxPlies, books);
+    stopHelpers(team);
     for (int i = 0; i < count; i++) team.helpers[i]->mainContext = nullptr;
 
     // A line of a book move, of several lines or of a root with no choice
     // is main's own; so is one that ran to its end.
-    const bool chooses = main.limits.stop && !main.bookMoveAtRoot && !main.externalBookMove &&
+    const bool stopped = main.limits.stop;
+    // The helper's stop was no stop from outside: the search ran its course.
+    if (team.depthReached) main.limits.stop = false;
+    const bool chooses = stopped && !main.bookMoveAtRoot && !main.externalBookMove &&
                          !main.noMoveAtRoot && main.rootMoveCount > 1 && main.limits.multiPv == 1;
     if (!chooses) return;
     const SearchContext* deeper = deeperHelper(main, team, started);
@@ -113,6 +122,13 @@ void iterateWithHelpers(SearchContext& main, SearchTeam& team, int threads, Posi
     main.completedDepth = deeper->completedDepth;
     main.completedLine = line;
     thinkingOutput(main, line.score, false);
+}
+
+void stopHelpers(SearchTeam& team) {
+    team.limits.stop = true;
+    for (std::thread& t : team.threads)
+        if (t.joinable()) t.join();
+    team.threads.clear();
 }
 
 void clearTeamOrdering(SearchTeam& team) {

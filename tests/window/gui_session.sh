@@ -51,6 +51,8 @@ cd "$scratch"
 
 # Starts the program in the scratch folder and waits for its window.
 start_brixa() {
+  # A test may give the configuration file's words.
+  [ -n "${gui_ini:-}" ] && printf '%s\n' "$gui_ini" >"$scratch/brixa.ini"
   wine "$exe" </dev/null >"$scratch/out.txt" 2>/dev/null &
   pid=$!
   for _ in $(seq 1 120); do

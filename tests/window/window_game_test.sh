@@ -5,7 +5,8 @@
 # with a move generator of its own (the chess.js library, which the test
 # fixture installs with npm) checks that every position read back (Ctrl+C)
 # follows from the previous one by legal moves and that the game ended by
-# the rules.
+# the rules. The computer searches with two threads ("threads 2" in
+# brixa.ini).
 #   window_game_test.sh brixa.exe node_modules [folder for the screenshots]
 modules="${2:-}"
 if ! command -v node >/dev/null || [ ! -f "$modules/chess.js/package.json" ]; then
@@ -14,7 +15,7 @@ if ! command -v node >/dev/null || [ ! -f "$modules/chess.js/package.json" ]; th
 fi
 modules=$(realpath "$modules")
 referee_js=$(realpath "$(dirname "$0")/game_referee.js")
-gui_name=window-game-test gui_exe="$1" gui_shots="${3:-}"
+gui_name=window-game-test gui_exe="$1" gui_shots="${3:-}" gui_ini="threads 2"
 source "$(dirname "$0")/gui_session.sh"
 
 start_brixa

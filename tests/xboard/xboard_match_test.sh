@@ -3,6 +3,7 @@
 # (first engine) and fairymax. Every game must end with a result that xboard
 # records, and xboard's debug log must show no protocol error from Brixa.
 # With "uci" as third argument Brixa speaks UCI, through xboard's adapter.
+# xboard gives Brixa two cores, so that its searches run two threads.
 #   xboard_match_test.sh "<command that starts Brixa>" [games] [uci]
 set -uo pipefail
 # Without a display, one is made for this test alone.
@@ -20,7 +21,7 @@ export PATH="$PATH:/usr/games"
 cd "$scratch"
 timeout 600 /usr/games/xboard -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
   -fcp "$brixa" "${protocol[@]}" -fd "$scratch" -scp /usr/games/fairymax -sd "$scratch" \
-  -matchGames "$games" -tc 0:30 -mps 40 -saveGameFile "$scratch/games.pgn" \
+  -smpCores 2 -matchGames "$games" -tc 0:30 -mps 40 -saveGameFile "$scratch/games.pgn" \
   -debug -nameOfDebugFile "$scratch/debug.txt" -xexit >"$scratch/xboard.out" 2>&1
 code=$?
 
@@ -42,6 +43,7 @@ results=$(grep -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$scratch/games.pgn")
 # adapter's.
 if [ "${3:-}" != uci ]; then
   grep -q -E '<first *: +1 +0 +[0-9]+ +0 [a-h][1-8]' "$scratch/debug.txt" || fail "no book move from Brixa"
+  grep -q -E '>first *: cores 2' "$scratch/debug.txt" || fail "xboard gave Brixa no cores"
   grep -q -E '<first *: +[0-9]+ +-?[0-9]+ +[0-9]+ +[1-9][0-9]* [a-h][1-8]' "$scratch/debug.txt" ||
     fail "no searched move from Brixa"
 fi
