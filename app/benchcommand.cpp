@@ -58,21 +58,19 @@ const char* const benchPositions[] = {
 };
 constexpr int BENCH_POSITION_COUNT = (int)(sizeof benchPositions / sizeof benchPositions[0]);
 
+// The whole text as a number from 1 to most; 0 for anything else.
+int parseCount(const char* text, long most) {
+    char* end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 1 || n > most) return 0;
+    return (int)n;
+}
+
 }  // namespace
 
-int parseBenchDepth(const char* text) {
-    char* end = nullptr;
-    long depth = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || depth < 1 || depth > MAX_BENCH_DEPTH) return 0;
-    return (int)depth;
-}
+int parseBenchDepth(const char* text) { return parseCount(text, MAX_BENCH_DEPTH); }
 
-int parseBenchThreads(const char* text) {
-    char* end = nullptr;
-    long threads = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || threads < 1 || threads > MAX_SEARCH_THREADS) return 0;
-    return (int)threads;
-}
+int parseBenchThreads(const char* text) { return parseCount(text, MAX_SEARCH_THREADS); }
 
 int runBenchCommand(int depth, int threads) {
     randomMode = false;

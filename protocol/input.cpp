@@ -293,7 +293,7 @@ bool coresCommand(const char* line) {
     char* end = nullptr;
     const long cores = strtol(line + strlen("cores"), &end, 10);
     // A count that is no number, or none at all, leaves the setting alone.
-    if (end != line + strlen("cores") && cores >= 1) searchThreads = clampThreads((int)(cores > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : cores));
+    if (end != line + strlen("cores") && cores >= 1) searchThreads = cores > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : (int)cores;
     return true;
 }
 

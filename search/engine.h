@@ -53,8 +53,9 @@ bool playMove(Engine& e, Move m, int callerCode);
 // the game goes on after it. False, with nothing changed, when the record
 // holds fewer moves since its start or the replay refuses a move.
 bool takeBack(Engine& e, int plies);
-// The engine thinks (with searchThreads threads) on the game position and, unless analysing or
-// pondering, plays its move (ctx.rootBestMove); see computerMove.
+// The engine thinks (with searchThreads threads) on the game position and,
+// unless analysing or pondering, plays its move (ctx.rootBestMove); see
+// computerMove.
 void go(Engine& e);
 // The engine thinks on a copy of the game position: the game stays as it
 // is, and the move is in e.search->rootBestMove.

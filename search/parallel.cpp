@@ -4,7 +4,6 @@
 #include <system_error>
 #include <thread>
 
-#include "eval/evaluate.h"
 #include "search/ordertables.h"
 #include "search/root.h"
 #include "search/thinking.h"
@@ -39,8 +38,6 @@ void prepareHelpers(SearchContext& main, SearchTeam& team, int count) {
         SearchContext& h = *team.helpers[i];
         startSearch(h);
         h.mainContext = &main;
-        h.endgamePhase = main.endgamePhase;
-        h.outOfOpening = main.outOfOpening;
         h.iterationDepth = helperStartDepth(i);
         ageHistory(h);
     }
@@ -50,9 +47,9 @@ void runHelper(SearchContext* h, SearchTeam* team, const Position* root, int max
     auto p = std::make_unique<Position>(*root);
     iterate(*h, *p, maxPlies, false);
     handOnHelperNodes(*h);
-    const int deepest = (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
     // Several lines are the main thread's to complete.
-    if (!team->limits.stop && h->completedDepth >= deepest && h->mainContext->limits.multiPv == 1) {
+    const bool oneLine = h->mainContext->limits.multiPv == 1;
+    if (!team->limits.stop && h->completedDepth >= deepestIteration(maxPlies) && oneLine) {
         team->depthReached = true;
         h->mainContext->limits.stop = true;
     }

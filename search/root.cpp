@@ -155,13 +155,17 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     return score;
 }
 
+int deepestIteration(int maxPlies) {
+    return (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
+}
+
 void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books) {
     SearchLimits& limits = ctx.limits;
     ctx.pvLength[0] = 0;
     ctx.bookEntriesAnswerRoot = books;
     int last = -MATE_VALUE;
     int savedLength = 0;
-    const int maxDepth = (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
+    const int maxDepth = deepestIteration(maxPlies);
     do {
         ctx.iterationDepth += ONE_PLY;
         ctx.bookMoveAtRoot = false;

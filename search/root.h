@@ -23,3 +23,6 @@ int searchRoot(SearchContext& ctx, Position& p, bool books);
 // legal) or else the first legal root move stands in, so that a position
 // with a legal move always gets one.
 void iterate(SearchContext& ctx, Position& p, int maxPlies = MAX_ITERATION_PLIES, bool books = true);
+
+// The depth (eighths of a ply) of the last iteration iterate runs for maxPlies.
+int deepestIteration(int maxPlies);

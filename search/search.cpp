@@ -67,19 +67,18 @@ constexpr Move PLAIN_MOVE_BITS = 0xFFF;
 bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0; }
 
 // Looks at the clock every clockCheckInterval + 1 nodes (every node while
-// pondering) and at the input in engine mode; may set the stop signal.
+// pondering) and at the input in engine mode; may set the stop signal. A
+// helper (never pondering) only hands its node count on.
 void poll(SearchContext& ctx, bool root) {
     SearchLimits& limits = ctx.limits;
-    // A helper leaves the clock and the input to the main thread.
-    if (ctx.mainContext) {
-        if (++ctx.pollCounter <= limits.clockCheckInterval) return;
-        ctx.pollCounter = 0;
-        handOnHelperNodes(ctx);
-        return;
-    }
     if (!limits.pondering) {
         if (++ctx.pollCounter <= limits.clockCheckInterval || root) return;
         ctx.pollCounter = 0;
+        // A helper leaves the clock and the input to the main thread.
+        if (ctx.mainContext) {
+            handOnHelperNodes(ctx);
+            return;
+        }
         if (budgetUsedUp(limits)) limits.stop = true;
         if (limits.nodeLimit > 0 && searchNodes(ctx) >= limits.nodeLimit) limits.stop = true;
         if (limits.inputStopsSearch && limits.inputStopsSearch()) {

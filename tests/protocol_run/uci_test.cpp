@@ -316,6 +316,13 @@ protected:
             count++;
         return count;
     }
+    // The move of the first "bestmove" line after mark, read to its end.
+    void readBestMove(size_t mark, std::string& move) {
+        ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
+        size_t at = child.received.find("bestmove ", mark) + 9;
+        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, at));
+        move = child.received.substr(at, child.received.find_first_of(" \n", at) - at);
+    }
     // The time of the last info line before "bestmove".
     int lastInfoTime() const {
         size_t best = child.received.rfind("bestmove");
@@ -520,10 +527,8 @@ TEST_F(UciSession, GameWithIsreadyBeforeEveryGoPlaysOnlyLegalMoves) {
         ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
         mark = child.received.size();
         sendToChild(child, "go wtime 3000 btime 3000\n");
-        ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
-        size_t at = child.received.find("bestmove ", mark) + 9;
-        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, at));
-        std::string move = child.received.substr(at, child.received.find_first_of(" \n", at) - at);
+        std::string move;
+        ASSERT_NO_FATAL_FAILURE(readBestMove(mark, move));
         ASSERT_EQ(legal.count(move), 1u) << "ply " << plies + 1 << ": " << move << " after" << moves;
         moves += " " + move;
     }
@@ -556,10 +561,8 @@ TEST_F(UciSession, ThreadsChangeBetweenTheSearchesOfAGame) {
         } else {
             sendToChild(child, "go wtime 2000 btime 2000 winc 20 binc 20\n");
         }
-        ASSERT_TRUE(readChildUntil(child, "bestmove ", ANSWER_MS, mark)) << child.received.substr(mark);
-        size_t at = child.received.find("bestmove ", mark) + 9;
-        ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, at));
-        std::string move = child.received.substr(at, child.received.find_first_of(" \n", at) - at);
+        std::string move;
+        ASSERT_NO_FATAL_FAILURE(readBestMove(mark, move));
         ASSERT_EQ(legal.count(move), 1u) << "ply " << plies + 1 << ": " << move << " after" << moves;
         moves += " " + move;
     }

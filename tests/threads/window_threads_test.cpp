@@ -96,6 +96,14 @@ protected:
         engine.limits.timeLimit = UNLIMITED_BUDGET;
         return startSearchWorker(countMovePosted, nullptr) && paintUntil(linesArrived);
     }
+    // The computer's move at a short budget, painted until the worker ends.
+    void playOneComputerMove() {
+        engine.limits.timeLimit = SHORT_BUDGET;
+        ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
+        EXPECT_TRUE(paintUntil(workerDone));
+        waitForWorker();
+        joinWorker();
+    }
     void waitForWorker() {
         for (int waited = 0; thinking.load() && waited < WAIT_LIMIT_MS; waited += WAIT_STEP_MS)
             sleepMilliseconds(WAIT_STEP_MS);
@@ -105,11 +113,7 @@ protected:
 };
 
 TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
-    engine.limits.timeLimit = SHORT_BUDGET;
-    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
-    EXPECT_TRUE(paintUntil(workerDone));
-    waitForWorker();
-    joinWorker();
+    ASSERT_NO_FATAL_FAILURE(playOneComputerMove());
     EXPECT_EQ(movesPosted.load(), 1);
     EXPECT_FALSE(gameOver(engine.game));
     EXPECT_EQ(engine.game.position.plyCount, 1);
@@ -125,11 +129,7 @@ TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
 // still plays one move and shows its lines.
 TEST_F(WindowThreadsTest, TwoThreadsPlayOneMove) {
     searchThreads = 2;
-    engine.limits.timeLimit = SHORT_BUDGET;
-    ASSERT_TRUE(startSearchWorker(countMovePosted, nullptr));
-    EXPECT_TRUE(paintUntil(workerDone));
-    waitForWorker();
-    joinWorker();
+    ASSERT_NO_FATAL_FAILURE(playOneComputerMove());
     EXPECT_EQ(movesPosted.load(), 1);
     EXPECT_EQ(engine.game.position.plyCount, 1);
     paintOnce();
