@@ -145,10 +145,11 @@ const char* readUciLine() {
     return uciLine.c_str();
 }
 
-// A line that reaches a UCI search: a blank line is passed over, "isready"
-// is answered at once and the search goes on, "ponderhit" turns a ponder
-// search into a timed one, "quit" ends the program at once; every other
-// line stops the search and waits for the loop.
+// A line that reaches a UCI search: "isready" is answered at once and the
+// search goes on, "ponderhit" turns a ponder search into a timed one,
+// "quit" ends the program at once; "stop" and the commands that change the
+// game or the engine stop the search and wait for the loop; anything else
+// (blank lines, "debug", lines no command knows) is passed over.
 static bool uciLineStops() {
     if (linePending) return true;
     const char* line = readUciLine();
@@ -168,6 +169,7 @@ static bool uciLineStops() {
         }
         return false;
     }
+    if (!uciLineEndsSearch(line)) return false;
     linePending = true;
     searchReleased = true;
     return true;
@@ -288,20 +290,42 @@ bool takeHeldLine(char* line, int size) {
 
 bool linesWaiting() { return linePending || heldCount > 0; }
 
-bool coresCommand(const char* line) {
-    if (!startsWord(line, "cores")) return false;
+// The thread count a "cores" line asks for (the count in use when its
+// number is no count, or there is none); -1 for any other line.
+static int requestedCores(const char* line) {
+    if (!startsWord(line, "cores")) return -1;
     char* end = nullptr;
     const long cores = strtol(line + strlen("cores"), &end, 10);
-    // A count that is no number, or none at all, leaves the setting alone.
-    if (end != line + strlen("cores") && cores >= 1) searchThreads = cores > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : (int)cores;
+    if (end == line + strlen("cores") || cores < 1) return searchThreads;
+    return cores > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : (int)cores;
+}
+
+bool coresCommand(const char* line) {
+    const int cores = requestedCores(line);
+    if (cores < 0) return false;
+    searchThreads = cores;
     return true;
+}
+
+// A line that reaches an analysis: the switches and the clock are taken
+// and the analysis goes on; a new thread count stops it, and the loop takes
+// the line and starts the analysis again with the new count. Other lines
+// stop it and wait for the loop.
+static bool analysisLineStops(const char* line) {
+    const int cores = requestedCores(line);
+    if (cores >= 0 && cores != searchThreads) return true;
+    if (cores < 0 && !settingTaken(line) && !clockLineDuringAnalysis(line) && !startsWith(line, "random") &&
+        !startsWith(line, "accepted"))
+        return true;
+    linePending = false;
+    return false;
 }
 
 bool stopCheck() {
     if (uciMode) return uciLineStops();
     if (!linePending && !takePendingLine()) return false;
     if (analyzeMode) {
-        if (pendingLine != ".") return true;
+        if (pendingLine != ".") return analysisLineStops(pendingLine.c_str());
         char text[MOVE_TEXT_SIZE];
         moveToText(text, 0);
         printf("stat01: %d %lld %d %d %d %s\n", (int)((tickCount() - engine.limits.searchStart) / 10), searchNodes(*engine.search),

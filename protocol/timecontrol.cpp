@@ -361,6 +361,9 @@ GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share) {
     long long depth = go.depth.value;
     bool hasDepth = go.depth.given;
     if (go.mate.given && go.mate.value > 0) depth = 2 * go.mate.value - 1, hasDepth = true;
+    // A mate in no moves (no number, 0 or less) is none to look for: the
+    // first iteration answers, as with "go depth 1".
+    if (go.mate.given && go.mate.value <= 0 && !hasDepth) depth = 1, hasDepth = true;
     if (hasDepth) b.maxPlies = (int)std::clamp<long long>(depth, 1, MAX_ITERATION_PLIES);
     if (go.nodes.given) {
         b.nodeLimit = std::max(go.nodes.value, 1LL);

@@ -30,7 +30,7 @@
 #include "search/thinking.h"
 #include "search/transposition.h"
 
-bool uciPonder = false;
+bool uciPonder = true;
 
 namespace {
 
@@ -121,8 +121,10 @@ void printMoveNumber(int number, int side, bool fromExternalBook) {
     fflush(stdout);
 }
 
+// Pondering starts on, as the Ponder option announces: a GUI that trusts
+// the default gets a ponder move.
 void printStartLines() {
-    uciPonder = false;
+    uciPonder = true;
     printf("id name %s\n", productName);
     printf("id author Varnhold\n");
     printf("option name Hash type spin default %d min %d max %d\n", DEFAULT_HASH_MB, MIN_HASH_MB, MAX_HASH_MB);
@@ -325,6 +327,11 @@ GoRequest readGoLine(const char* line) {
     return GoRequest{go.infinite, go.ponder};
 }
 
+bool uciLineEndsSearch(const char* line) {
+    return strcmp(line, "stop") == 0 || strcmp(line, "ucinewgame") == 0 || startsWith(line, "setoption name") ||
+           startsWith(line, "position startpos") || startsWith(line, "position fen") || startsWith(line, "go");
+}
+
 namespace {
 
 [[noreturn]] void quit() {
@@ -366,15 +373,15 @@ GoRequest commandStep() {
 }
 
 // "go infinite" and "go ponder" end only when the GUI says so: a search that
-// finished by itself keeps its move until "stop" or "ponderhit".
+// finished by itself keeps its move until "stop" or "ponderhit", or a line
+// that changes the game or the engine, which is taken up afterwards.
 void waitForRelease() {
     while (!searchReleased) {
         const char* line = readUciLine();
         if (strcmp(line, "isready") == 0) say("readyok");
         else if (strcmp(line, "quit") == 0) quit();
         else if (strcmp(line, "stop") == 0 || strcmp(line, "ponderhit") == 0) searchReleased = true;
-        else if (!isBlankLine(line)) {
-            // Anything else ends the wait and is taken up afterwards.
+        else if (uciLineEndsSearch(line)) {
             pendingLine = line;
             linePending = true;
             searchReleased = true;
@@ -415,8 +422,9 @@ void answerGo(const GoRequest& go) {
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
     uciMoveText(text, best);
     printf("bestmove %s", text);
-    if (uciPonder && engine.search->pvLength[0] > 1 && engine.search->pv[0][1] != 0 && engine.search->pv[0][1] != NULL_MOVE) {
-        uciMoveText(text, engine.search->pv[0][1]);
+    const Move reply = uciPonder ? expectedReply(engine, best) : NULL_MOVE;
+    if (reply != NULL_MOVE) {
+        uciMoveText(text, reply);
         printf(" ponder %s", text);
     }
     printf("\n");

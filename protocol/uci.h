@@ -8,7 +8,8 @@
 // reported in UCI.
 void installUciReporter();
 
-// Set by "setoption name Ponder value true": "bestmove" then names the
+// On from the start, as the Ponder option announces, and set by
+// "setoption name Ponder value true|false": "bestmove" then names the
 // expected reply after "ponder".
 extern bool uciPonder;
 
@@ -18,6 +19,13 @@ struct GoRequest {
     bool infinite;
     bool ponder;
 };
+
+// A line that ends a running search, to be acted on after its "bestmove":
+// "stop", and the commands that change the game or the engine
+// ("position", "ucinewgame", "setoption", "go"). "isready", "ponderhit"
+// and "quit" have their own effects; "debug", "register", "uci", blank
+// lines and lines no command knows change nothing and are passed over.
+bool uciLineEndsSearch(const char* line);
 
 // The command step's handlers, one line each.
 // "setoption name <name> value <value>": Hash, NalimovPath, Ponder, OwnBook

@@ -216,6 +216,15 @@ static void leaveAnalysis() {
     engine.limits.timeLimit = timeLimitBeforeAnalysis;
 }
 
+bool clockLineDuringAnalysis(const char* line) {
+    const float analysing = engine.limits.timeLimit;
+    engine.limits.timeLimit = timeLimitBeforeAnalysis;
+    const bool taken = winboardClockCommand(line, gamePlies(engine.game.position));
+    timeLimitBeforeAnalysis = engine.limits.timeLimit;
+    engine.limits.timeLimit = analysing;
+    return taken;
+}
+
 // "white" and "black" give the move to a side without a move in the record:
 // a take-back replays the game from here on.
 static void giveTheMoveTo(int side) {
@@ -243,7 +252,10 @@ static void takeBack(const char* line, int plies) {
 // Rows of the command table in order. A command that "falls on" goes on to
 // the later rows and is finally handed to the main loop.
 const char* readWinboardCommand() {
-    for (;;) {
+    for (bool taken = false;; taken = true) {
+        // An analysis goes on after a line it took: the main loop starts it
+        // again, and passes over the empty line.
+        if (taken && analyzeMode && !forceMode && !linesWaiting()) return "";
         const char* line = nextLine();
         if (strcmp(line, "new") == 0) {
             // A new game is no analysis: "go" after it plays.

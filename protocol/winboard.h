@@ -20,6 +20,10 @@ struct CoordinateMove {
 bool parseCoordinateMove(const char* text, CoordinateMove& move);
 
 void newGame();
+// A clock line ("time", "otim", "level", "st", "sd") that arrives during an
+// analysis: it sets the clock of the game that follows the analysis, which
+// itself runs on without a clock. False for any other line.
+bool clockLineDuringAnalysis(const char* line);
 // The next line the main loop must act on; handles every other command.
 const char* readWinboardCommand();
 // Tests the game position for mate, stalemate and repetition; true when the

@@ -52,7 +52,10 @@ void computerMove(Engine& e, Position& p) {
     }
 
     ctx.pvLength[0] = 0;
-    iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, booksInPlay);
+    // Several lines are analysis: the position is searched and shown with
+    // its best lines, whatever the books would play.
+    const bool books = booksInPlay && limits.multiPv == 1;
+    iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, books);
     ctx.lastScore = ctx.iterationScore;
     ctx.rootBestMove = ctx.pvLength[0] > 0 ? ctx.pv[0][0] : NULL_MOVE;
     const Move chosen = ctx.rootBestMove;

@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include "engine/makemove.h"
+#include "engine/movegen.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
 #include "search/ordertables.h"
@@ -123,6 +124,23 @@ bool ponder(Engine& e, Move reply) {
     if (moverInCheck || insufficientMaterial(p)) return false;
     computerMove(e, *after);
     return true;
+}
+
+Move expectedReply(const Engine& e, Move best) {
+    const SearchContext& ctx = *e.search;
+    if (best == NULL_MOVE || best == 0) return NULL_MOVE;
+    if (ctx.pvLength[0] > 1 && ctx.pv[0][0] == best && ctx.pv[0][1] != 0 && ctx.pv[0][1] != NULL_MOVE)
+        return ctx.pv[0][1];
+    auto after = std::make_unique<Position>(e.game.position);
+    makeMove(*after, best);
+    const HashEntry entry = hashProbe(*after);
+    if (!hashEntryHolds(entry, after->hashKey)) return NULL_MOVE;
+    const Move reply = hashEntryMove(entry);
+    MoveList moves;
+    generateMoves(*after, moves, false);
+    for (int i = 0; i < moves.count; i++)
+        if (moves.entries[i].move == reply) return reply;
+    return NULL_MOVE;
 }
 
 void stop(Engine& e) { e.limits.stop = true; }

@@ -64,6 +64,12 @@ void think(Engine& e);
 // its mover in check or a dead draw is no game to think about: false, and
 // nothing searched.
 bool ponder(Engine& e, Move reply);
+// The reply the engine expects after its move best in the game position:
+// the second move of the last search's line when it has one, else the move
+// the table holds for the position after best (a second search of the same
+// position ends on the table's answer at the root, with a line of one
+// move). NULL_MOVE when neither gives a legal move.
+Move expectedReply(const Engine& e, Move best);
 // The search stops as soon as it next looks at the signal.
 void stop(Engine& e);
 // Empties the transposition table.

@@ -16,11 +16,16 @@ constexpr int ONE_PLY = 8;
 // No clock stops a helper; the main thread's loop does.
 constexpr float HELPER_TIME_LIMIT = 1e9f;
 
-// Every other helper starts a ply deeper than the main thread, so that the
-// threads spread over two depths instead of walking the same tree in step.
-int helperStartDepth(int index) { return index % 2 == 0 ? ONE_PLY : 0; }
+// The helpers begin where the main thread is, and every other one a ply
+// deeper, so that the threads spread over two depths instead of walking the
+// same tree in step; none begins beyond the deepest iteration asked for, so
+// that every thread's result keeps to a depth limit.
+int helperStartDepth(int index, int mainDepth, int maxDepth) {
+    int start = mainDepth + (index % 2 == 0 ? ONE_PLY : 0);
+    return start < maxDepth - ONE_PLY ? start : maxDepth - ONE_PLY;
+}
 
-void prepareHelpers(SearchContext& main, SearchTeam& team, int count) {
+void prepareHelpers(SearchContext& main, SearchTeam& team, int count, int maxDepth) {
     while ((int)team.helpers.size() < count) team.helpers.push_back(std::make_unique<SearchContext>(team.limits));
     SearchLimits& limits = team.limits;
     limits.stop = false;
@@ -38,7 +43,7 @@ void prepareHelpers(SearchContext& main, SearchTeam& team, int count) {
         SearchContext& h = *team.helpers[i];
         startSearch(h);
         h.mainContext = &main;
-        h.iterationDepth = helperStartDepth(i);
+        h.iterationDepth = helperStartDepth(i, main.iterationDepth, maxDepth);
         ageHistory(h);
     }
 }
@@ -82,23 +87,28 @@ void iterateWithHelpers(SearchContext& main, SearchTeam& team, int threads, Posi
         iterate(main, p, maxPlies, books);
         return;
     }
-    prepareHelpers(main, team, count);
     team.depthReached = false;
     const auto root = std::make_unique<Position>(p);
     std::vector<std::thread>& running = team.threads;
-    for (int i = 0; i < count; i++) {
-        try {
-            running.emplace_back(runHelper, team.helpers[i].get(), &team, root.get(), maxPlies);
-        } catch (const std::system_error&) {
-            // The system has no more threads to give: the search goes on
-            // with those it has.
-            break;
+    // The helpers join in once the main thread's first iteration has asked
+    // the books: a book move is played as with one thread, and no helper's
+    // result replaces the book's entry for the root in the table meanwhile.
+    auto startHelpers = [&] {
+        prepareHelpers(main, team, count, deepestIteration(maxPlies));
+        for (int i = 0; i < count; i++) {
+            try {
+                running.emplace_back(runHelper, team.helpers[i].get(), &team, root.get(), maxPlies);
+            } catch (const std::system_error&) {
+                // The system has no more threads to give: the search goes on
+                // with those it has.
+                break;
+            }
         }
-    }
+    };
+    iterate(main, p, maxPlies, books, startHelpers);
     const int started = (int)running.size();
-    iterate(main, p, maxPlies, books);
     stopHelpers(team);
-    for (int i = 0; i < count; i++) team.helpers[i]->mainContext = nullptr;
+    for (auto& h : team.helpers) h->mainContext = nullptr;
 
     // A line of a book move, of several lines or of a root with no choice
     // is main's own; so is one that ran to its end.

@@ -159,20 +159,25 @@ int deepestIteration(int maxPlies) {
     return (maxPlies < MAX_ITERATION_PLIES ? maxPlies : MAX_ITERATION_PLIES) * ONE_PLY;
 }
 
-void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books) {
+void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books,
+             const std::function<void()>& afterFirstSearch) {
     SearchLimits& limits = ctx.limits;
     ctx.pvLength[0] = 0;
     ctx.bookEntriesAnswerRoot = books;
     int last = -MATE_VALUE;
     int savedLength = 0;
     const int maxDepth = deepestIteration(maxPlies);
+    bool searchedBefore = false;
     do {
         ctx.iterationDepth += ONE_PLY;
         ctx.bookMoveAtRoot = false;
         savedLength = ctx.pvLength[0];
         if (savedLength > 0) memcpy(ctx.savedLine, ctx.pv[0], sizeof(Move) * savedLength);
         ctx.previousIterationScore = ctx.iterationDepth == ONE_PLY ? 0 : last;
+        // The books answer without a node searched.
+        const long long nodesBefore = ctx.nodeCount;
         int r = searchRoot(ctx, p, books);
+        const bool searched = ctx.nodeCount > nodesBefore;
         if (limits.stop) r = ctx.previousIterationScore;
         if (ctx.rootMoveCount <= 1 || ctx.bookMoveAtRoot || ctx.noMoveAtRoot || limits.stop) break;
         ctx.rootBestMove = ctx.pv[0][0];
@@ -180,6 +185,8 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books) {
         if (budgetUsedUp(limits) && !limits.pondering && isEpdBestMove(ctx.rootBestMove)) break;
         if (limits.gameDecided || ctx.externalBookMove || r == MATE_VALUE || r == -MATE_VALUE) break;
         last = r;
+        if (searched && !searchedBefore && ctx.iterationDepth < maxDepth && afterFirstSearch) afterFirstSearch();
+        searchedBefore = searchedBefore || searched;
     } while (ctx.iterationDepth < maxDepth);
     // A mated or stalemated root keeps its own score.
     if (ctx.pvLength[0] == 0 && !ctx.noMoveAtRoot) {

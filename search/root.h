@@ -2,6 +2,8 @@
 // a ply deeper each time, until the clock, a stop, a book move or a decided
 // result ends the loop.
 #pragma once
+#include <functional>
+
 #include "engine/position.h"
 #include "search/searchcontext.h"
 
@@ -21,8 +23,12 @@ int searchRoot(SearchContext& ctx, Position& p, bool books);
 // ctx.iterationScore the score to report. When the first iteration is
 // stopped before its first root move completes, the root's table move (when
 // legal) or else the first legal root move stands in, so that a position
-// with a legal move always gets one.
-void iterate(SearchContext& ctx, Position& p, int maxPlies = MAX_ITERATION_PLIES, bool books = true);
+// with a legal move always gets one. afterFirstSearch, when given, runs
+// once, after the first iteration that searched the root rather than took
+// a book's move, when the loop goes on: by then the books have had their
+// say (a book move ends the loop by the second iteration).
+void iterate(SearchContext& ctx, Position& p, int maxPlies = MAX_ITERATION_PLIES, bool books = true,
+             const std::function<void()>& afterFirstSearch = nullptr);
 
 // The depth (eighths of a ply) of the last iteration iterate runs for maxPlies.
 int deepestIteration(int maxPlies);

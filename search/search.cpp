@@ -68,7 +68,8 @@ bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0;
 
 // Looks at the clock every clockCheckInterval + 1 nodes (every node while
 // pondering) and at the input in engine mode; may set the stop signal. A
-// helper (never pondering) only hands its node count on.
+// helper (never pondering) hands its node count on and, since a node limit
+// counts the nodes of all threads, stops every thread once they reach it.
 void poll(SearchContext& ctx, bool root) {
     SearchLimits& limits = ctx.limits;
     if (!limits.pondering) {
@@ -77,6 +78,11 @@ void poll(SearchContext& ctx, bool root) {
         // A helper leaves the clock and the input to the main thread.
         if (ctx.mainContext) {
             handOnHelperNodes(ctx);
+            SearchContext& main = *ctx.mainContext;
+            if (main.limits.nodeLimit > 0 && searchNodes(main) >= main.limits.nodeLimit) {
+                main.limits.stop = true;
+                limits.stop = true;
+            }
             return;
         }
         if (budgetUsedUp(limits)) limits.stop = true;

@@ -11,6 +11,7 @@
 #include "engine/mode.h"
 #include "protocol/input.h"
 #include "protocol/stdin_pipe.h"
+#include "protocol/timecontrol.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
 #include "search/engine.h"
@@ -164,10 +165,34 @@ struct StopCase {
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 
+// The clock a line sets during a test goes back afterwards.
+struct SavedClock {
+    SavedClock()
+        : clock(timeControl), sum(timeLimitSum), count(timeLimitCount), limit(engine.limits.timeLimit),
+          interval(engine.limits.clockCheckInterval), plies(engine.limits.maxPlies), threads(searchThreads) {}
+    ~SavedClock() {
+        timeControl = clock;
+        timeLimitSum = sum;
+        timeLimitCount = count;
+        engine.limits.timeLimit = limit;
+        engine.limits.clockCheckInterval = interval;
+        engine.limits.maxPlies = plies;
+        searchThreads = threads;
+    }
+    TimeControl clock;
+    float sum;
+    int count;
+    float limit;
+    int interval;
+    int plies;
+    int threads;
+};
+
 class StopCheck : public InputTest, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopCheck, DecidesAndKeepsTheLine) {
     const StopCase& c = GetParam();
+    SavedClock saved;
     xboardSeen = true;
     uciMode = c.uci;
     analyzeMode = c.analyze;
@@ -200,6 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"UciStopStops", true, false, 0, "stop", true, true, false, false},
                     StopCase{"UciPonderhitGoesOn", true, false, 0, "ponderhit", false, false, false, false},
                     StopCase{"UciIsreadyGoesOn", true, false, 0, "isready", false, false, false, false},
+                    // Lines that change nothing pass over a UCI search;
+                    // the commands that change the game or the engine stop it.
+                    StopCase{"UciDebugGoesOn", true, false, 0, "debug on", false, false, false, false},
+                    StopCase{"UciRegisterGoesOn", true, false, 0, "register later", false, false, false, false},
+                    StopCase{"UciUciGoesOn", true, false, 0, "uci", false, false, false, false},
+                    StopCase{"UciUnknownLineGoesOn", true, false, 0, "xyzzy 1 2", false, false, false, false},
+                    StopCase{"UciNewGameStops", true, false, 0, "ucinewgame", true, true, false, false},
+                    StopCase{"UciPositionStops", true, false, 0, "position startpos moves e2e4", true, true, false,
+                             false},
+                    StopCase{"UciSetoptionStops", true, false, 0, "setoption name Hash value 16", true, true, false,
+                             false},
+                    StopCase{"UciGoStops", true, false, 0, "go depth 3", true, true, false, false},
+                    // An analysis takes the switches and the clock and goes on.
+                    StopCase{"AnalyzeHardGoesOn", false, true, 0, "hard", false, false, false, false},
+                    StopCase{"AnalyzePostGoesOn", false, true, 0, "post", false, false, false, false},
+                    StopCase{"AnalyzeTimeGoesOn", false, true, 0, "time 3000", false, false, false, false},
+                    StopCase{"AnalyzeOtimGoesOn", false, true, 0, "otim 3000", false, false, false, false},
+                    StopCase{"AnalyzeLevelGoesOn", false, true, 0, "level 40 5 0", false, false, false, false},
+                    StopCase{"AnalyzeStGoesOn", false, true, 0, "st 5", false, false, false, false},
+                    StopCase{"AnalyzeSdGoesOn", false, true, 0, "sd 0", false, false, false, false},
+                    StopCase{"AnalyzeRandomGoesOn", false, true, 0, "random", false, false, false, false},
+                    StopCase{"AnalyzeAcceptedGoesOn", false, true, 0, "accepted done", false, false, false, false},
+                    StopCase{"AnalyzeMoveStops", false, true, 0, "e7e5", true, true, false, false},
                     // A blank line is no command: the search goes on.
                     StopCase{"BlankLineGoesOn", false, false, 0, "", false, false, false, false},
                     StopCase{"BlankLineGoesOnInAnalysis", false, true, 0, "  ", false, false, false, false},
@@ -286,6 +334,28 @@ TEST_F(InputTest, UciReaderTakesThePendingLineFirst) {
     EXPECT_STREQ(readUciLine(), "stop");
     EXPECT_FALSE(linePending);
     EXPECT_STREQ(readUciLine(), "isready");
+}
+
+// The clock lines of an analysis are for the game after it: the analysis
+// keeps its unlimited budget. A new thread count stops it (the loop starts
+// it again with the count); the count in use lets it go on.
+TEST_F(InputTest, AnalysisKeepsItsBudgetAndRestartsForNewThreads) {
+    SavedClock saved;
+    xboardSeen = true;
+    analyzeMode = true;
+    const float analysing = 1e8f;
+    engine.limits.timeLimit = analysing;
+    searchThreads = 1;
+    send("time 500\nst 2\ncores 1\ncores 3\n");
+    EXPECT_FALSE(stopCheck());
+    EXPECT_FALSE(stopCheck());
+    EXPECT_EQ(engine.limits.timeLimit, analysing);
+    EXPECT_FALSE(stopCheck());
+    EXPECT_TRUE(stopCheck());
+    EXPECT_TRUE(linePending);
+    EXPECT_EQ(pendingLine, "cores 3");
+    EXPECT_EQ(searchThreads, 1) << "the loop sets the count when it takes the line";
+    linePending = false;
 }
 
 TEST_F(InputTest, StatusLineInAnalysis) {

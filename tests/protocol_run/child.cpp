@@ -238,6 +238,12 @@ bool matchesWithTimes(const std::string& output, const std::string& expected) {
             i += 8;
             continue;
         }
+        // A ponder move after "bestmove", or none.
+        if (expected.compare(i, 8, "<PONDER>") == 0) {
+            pattern += "( ponder [a-h][1-8][a-h][1-8][qrbn]?)?";
+            i += 7;
+            continue;
+        }
         // Any number of UCI info lines with depth, time, nodes, score and
         // perhaps nodes per second and a variation.
         if (expected.compare(i, 6, "<INFO>") == 0) {

@@ -47,8 +47,9 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
 // Compares output with an expected text in which "<T>" stands for a time
 // printed as seconds with three decimals, "<N>" for an integer, "<*>" for
 // the rest of a line, "<MOVE>" for a coordinate move and "<THINKING>" for
-// any number of thinking lines, "<UCIMOVE>" for a UCI move and "<INFO>" for
-// any number of UCI info lines.
+// any number of thinking lines, "<UCIMOVE>" for a UCI move, "<PONDER>" for
+// a ponder move after it or none, and "<INFO>" for any number of UCI info
+// lines.
 bool matchesWithTimes(const std::string& output, const std::string& expected);
 
 // The first `plies` half-moves of a legal game of 1300 knight moves and pawn

@@ -230,6 +230,30 @@ TEST_F(Thinking, PingDuringTheSearchIsAnsweredBeforePondering) {
     EXPECT_EQ(child.received.find("We start pondering"), std::string::npos) << child.received;
 }
 
+// The switches and the clock lines a GUI sends during an analysis are taken
+// and the analysis goes on by itself; a new thread count starts it again
+// (from depth 1) with the new count. It still answers "." and ends on "exit".
+TEST_F(Thinking, AnalysisTakesSettingsAndGoesOn) {
+    sendToChild(child, "analyze\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    size_t mark = child.received.size();
+    sendToChild(child, "cores 2\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS, mark)) << after(mark);
+    const std::string restarted = after(mark);
+    EXPECT_TRUE(restarted.rfind(" 1 ", 0) == 0 || restarted.find("\n 1 ") != std::string::npos) << restarted;
+    mark = child.received.size();
+    sendToChild(child, "post\nhard\neasy\ntime 1000\notim 1000\nlevel 40 5 0\nst 1\nsd 20\nrandom\naccepted done\n"
+                       "cores 2\n");
+    // No further line: the analysis goes deeper by itself, without starting again.
+    ASSERT_TRUE(readChildUntil(child, "\n 6 ", ANSWER_MS, mark)) << after(mark);
+    EXPECT_EQ(after(mark).find("\n 1 "), std::string::npos) << after(mark);
+    sendToChild(child, ".\n");
+    ASSERT_TRUE(readChildUntil(child, "stat01: ", ANSWER_MS, mark)) << after(mark);
+    sendToChild(child, "exit\nping 2\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 2\n", ANSWER_MS, mark)) << after(mark);
+    EXPECT_EQ(after(mark).find("move "), std::string::npos) << after(mark);
+}
+
 TEST_F(Thinking, AnalysisRunsUntilExit) {
     sendToChild(child, "analyze\n");
     ASSERT_TRUE(readChildUntil(child, "\n 4 ", ANSWER_MS)) << child.received;

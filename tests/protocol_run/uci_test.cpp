@@ -2,6 +2,7 @@
 // and sessions in which lines arrive while the engine searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -33,9 +34,13 @@ const std::string startLines =
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
-std::string answer(const char* side, int move, const char* bestmove = "bestmove <UCIMOVE>\n") {
+// Pondering is on from the start, so a ponder move may follow.
+std::string answer(const char* side, int move, const char* bestmove = "bestmove <UCIMOVE><PONDER>\n") {
     return "<INFO>info string Movenr: " + std::to_string(move) + " " + side + "\n<INFO>" + bestmove;
 }
+
+const char* const middlegameLine =
+    "position fen r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9\n";
 
 struct UciCase {
     const char* name;
@@ -75,7 +80,7 @@ const std::vector<UciCase>& cases() {
         // "isready" only answers; the position stays. Here a1b1 is the one
         // legal move.
         {"IsreadyKeepsThePosition", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\nisready\ngo depth 3\n",
-         "readyok\n" + answer("(white)", 1, "bestmove a1b1\n")},
+         "readyok\n" + answer("(white)", 1, "bestmove a1b1<PONDER>\n")},
         {"UcinewgameStartsAGame", "position startpos moves e2e4\nucinewgame\ngo depth 2\n", answer("(white)", 1)},
         // The position is the GUI's: its own reply is not played into it.
         {"GoAgainSearchesThePositionAgain", "position startpos moves e2e4 e7e5 g1f3\ngo depth 4\ngo depth 4\ngo depth 4\n",
@@ -87,14 +92,27 @@ const std::vector<UciCase>& cases() {
         {"StopWhileIdlePrintsNothing", "stop\nstop\nucinewgame\n", ""},
         // The book is in play from the start: these search.
         {"DepthThreeEndsAtDepthThree", "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\ngo depth 3\n",
-         "<INFO>info string Movenr: 2 (white)\ninfo depth 3 time <N> nodes <N><*>\nbestmove <UCIMOVE>\n"},
+         "<INFO>info string Movenr: 2 (white)\ninfo depth 3 time <N> nodes <N><*>\nbestmove <UCIMOVE><PONDER>\n"},
         {"PonderMoveWhenPonderIsOn",
          "setoption name OwnBook value false\nsetoption name Ponder value true\nposition startpos moves e2e4 e7e5\n"
          "go depth 4\n",
          answer("(white)", 2, "bestmove <UCIMOVE> ponder <UCIMOVE>\n")},
         {"NoPonderMoveWhenPonderIsOff",
          "setoption name Ponder value true\nsetoption name Ponder value false\nposition startpos\ngo depth 4\n",
-         answer("(white)", 1)},
+         answer("(white)", 1, "bestmove <UCIMOVE>\n")},
+        // Pondering is on as the option announces, without a setoption.
+        {"PonderMoveByDefault", "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\ngo depth 4\n",
+         answer("(white)", 2, "bestmove <UCIMOVE> ponder <UCIMOVE>\n")},
+        // The second search ends on the table's answer at the root, a line
+        // of one move; the expected reply comes from the table after it.
+        {"PonderMoveAfterATableAnswer",
+         "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\ngo depth 5\ngo depth 3\n",
+         answer("(white)", 2, "bestmove <UCIMOVE> ponder <UCIMOVE>\n") +
+             "<INFO>info string Movenr: 2 (white)\ninfo depth 3 time <N> nodes <N><*> pv <UCIMOVE>\n"
+             "bestmove <UCIMOVE> ponder <UCIMOVE>\n"},
+        // A book move: the expected reply is the book's answer to it.
+        {"PonderMoveAfterABookMove", "position startpos\ngo depth 3\n",
+         "info depth 1 time <N> nodes 0 <*>\n" + answer("(white)", 1, "bestmove <UCIMOVE> ponder <UCIMOVE>\n")},
         {"GoBeforeAnyPosition", "go depth 2\n", answer("(white)", 1)},
         {"MatedPositionAnswersNullMove", "position fen 6k1/5ppp/8/8/8/8/5PPP/r5K1 w - - 0 1\ngo wtime 1000\n",
          "bestmove 0000\n"},
@@ -103,9 +121,9 @@ const std::vector<UciCase>& cases() {
         {"FiftyMoveDrawStillGetsAMove", "position fen 4k3/8/8/8/8/8/8/4K2R w K - 100 80\ngo depth 2\n",
          answer("(white)", 1)},
         {"PromotionInLowerCase", "position fen 8/4P1k1/8/8/8/8/8/4K3 w - - 0 1\ngo depth 2\n",
-         "<INFO>info string Movenr: 1 (white)\ninfo depth 2 <*> pv e7e8q<*>\nbestmove e7e8q\n"},
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 2 <*> pv e7e8q<*>\nbestmove e7e8q<PONDER>\n"},
         {"MateScoreInMoves", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n",
-         "<INFO>info string Movenr: 1 (white)\ninfo depth 3 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 3 <*> score mate 1 pv a1a8\nbestmove a1a8<PONDER>\n"},
         {"IllegalMoveKeepsThePositionBefore", "position startpos moves e2e4 e2e4 d2d4\ngo depth 1\n",
          "info string parsing uci move problem\n" + answer("(black)", 1)},
         {"UnparsableMoveKeepsThePositionBefore", "position startpos moves e2e4 zz d2d4\ngo depth 1\n",
@@ -120,9 +138,14 @@ const std::vector<UciCase>& cases() {
         {"OwnClockOnly", "position startpos moves e2e4\ngo btime 3000\n", answer("(black)", 1)},
         {"Nodes", "position startpos moves e2e4\ngo nodes 3000\n", answer("(black)", 1)},
         {"BareGoAfterPonder", "position startpos\ngo ponder wtime 1000 btime 1000\nstop\ngo\n",
-         "<INFO>bestmove <UCIMOVE>\n" + answer("(white)", 1)},
+         "<INFO>bestmove <UCIMOVE><PONDER>\n" + answer("(white)", 1)},
         {"Mate", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1\n",
-         "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8<PONDER>\n"},
+        // A mate in no moves is none to look for: a searched move at once,
+        // as with "go depth 1".
+        {"MateZero", std::string(middlegameLine) + "go mate 0\n", answer("(white)", 1)},
+        {"MateWithoutNumber", std::string(middlegameLine) + "go mate\n", answer("(white)", 1)},
+        {"MateNegative", std::string(middlegameLine) + "go mate -3\n", answer("(white)", 1)},
     };
     return all;
 }
@@ -202,6 +225,62 @@ TEST(UciStart, OwnBookFalseKeepsTheBooksOut) {
     EXPECT_TRUE(matchesWithTimes(without.output, startLines + "readyok\n" + answer("(white)", 1))) << without.output;
 }
 
+// The moves of the session's "bestmove" lines, in order.
+std::vector<std::string> bestMoves(const std::string& output) {
+    std::vector<std::string> moves;
+    std::regex best("bestmove ([a-h1-8qrbn0]+)");
+    for (std::sregex_iterator i(output.begin(), output.end(), best), end; i != end; ++i) moves.push_back((*i)[1]);
+    return moves;
+}
+
+// With several threads the book is played exactly as with one: twenty
+// searches from the start position and after 1. e4, with new games between
+// (each shuffles the book afresh), are all answered by the book (its line
+// searched no node) with the moves one thread plays.
+TEST(UciThreads, BookMovesAsWithOneThread) {
+    constexpr int SEARCHES = 20;
+    std::string searches;
+    for (int i = 0; i < SEARCHES; i++) {
+        if (i % 4 == 0) searches += "ucinewgame\n";
+        searches += i % 2 == 0 ? "position startpos\n" : "position startpos moves e2e4\n";
+        searches += "go movetime 1000\n";
+    }
+    Transcript one = runSession("uci\n" + searches);
+    Transcript four = runSession("uci\nsetoption name Threads value 4\n" + searches);
+    std::vector<std::string> expected = bestMoves(one.output);
+    ASSERT_EQ(expected.size(), (size_t)SEARCHES) << one.output;
+    EXPECT_EQ(bestMoves(four.output), expected) << four.output;
+    std::regex bookLine("info depth 1 time [0-9]+ nodes 0 score cp -?[0-9]+ pv ([a-h1-8]+)\\n");
+    std::vector<std::string> booked;
+    for (std::sregex_iterator i(four.output.begin(), four.output.end(), bookLine), end; i != end; ++i)
+        booked.push_back((*i)[1]);
+    EXPECT_EQ(booked, expected) << four.output;
+}
+
+// A depth limit holds for every thread's result, and a node limit counts
+// the nodes of all threads and stops them all: "go nodes 1" answers from
+// the first iteration, as one thread does.
+TEST(UciThreads, LimitsHoldForEveryThread) {
+    struct Limit {
+        const char* go;
+        int deepest;
+    };
+    std::regex depths("info depth ([0-9]+) ");
+    for (const char* threads : {"2", "8"}) {
+        for (const Limit& limit : {Limit{"go depth 1\n", 1}, Limit{"go depth 2\n", 2}, Limit{"go depth 4\n", 4},
+                                   Limit{"go nodes 1\n", 1}}) {
+            SCOPED_TRACE(std::string(threads) + " threads, " + limit.go);
+            Transcript t = runSession("uci\nsetoption name Threads value " + std::string(threads) + "\n" +
+                                      middlegameLine + limit.go);
+            int deepest = 0;
+            for (std::sregex_iterator i(t.output.begin(), t.output.end(), depths), end; i != end; ++i)
+                deepest = std::max(deepest, std::stoi((*i)[1]));
+            EXPECT_EQ(deepest, limit.deepest) << t.output;
+            EXPECT_TRUE(matchesWithTimes(t.output, startLines + answer("(white)", 1))) << t.output;
+        }
+    }
+}
+
 // Drawn positions are scored as draws (a score of 0 shows as -2 ... 2 early
 // in a game): a king whose only flight square takes back its own last move
 // is not mated, and the FEN's half-move count feeds the fifty-move rule.
@@ -266,7 +345,22 @@ TEST(UciMultiPv, ThreeLinesBestFirstAtEveryDepth) {
     EXPECT_GT(last[0].score - last[1].score, 400) << t.output;
     EXPECT_EQ(lines.back().rank, 1) << t.output;
     EXPECT_EQ(lines.back().firstMove, "e2h5") << t.output;
-    EXPECT_NE(t.output.find("bestmove e2h5\n"), std::string::npos) << t.output;
+    EXPECT_NE(t.output.find("bestmove e2h5"), std::string::npos) << t.output;
+}
+
+// Several lines are analysis: a book position is searched and shown with
+// its lines; MultiPV 1 plays the book's move again.
+TEST(UciMultiPv, BookPositionIsSearched) {
+    Transcript t = runSession("uci\nsetoption name MultiPV value 3\nposition startpos\ngo depth 3\n");
+    std::vector<InfoLine> lines = infoLines(t.output);
+    ASSERT_EQ(lines.size(), 3u * 3u + 1u) << t.output;
+    EXPECT_EQ(lines[8].depth, 3) << t.output;
+    EXPECT_EQ(lines[8].rank, 3) << t.output;
+    EXPECT_EQ(t.output.find(" nodes 0 "), std::string::npos) << t.output;
+    Transcript book = runSession("uci\nsetoption name MultiPV value 3\nsetoption name MultiPV value 1\n"
+                                 "position startpos\ngo depth 3\n");
+    EXPECT_TRUE(std::regex_search(book.output, std::regex("uciok\ninfo depth 1 time [0-9]+ nodes 0 ")))
+        << book.output;
 }
 
 // MultiPV 1, and values below the range that are taken as 1, search and
@@ -358,7 +452,34 @@ TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
     ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS)) << child.received;
     EXPECT_EQ(bestmoves(), 0u) << child.received;
     sendToChild(child, "stop\n");
-    EXPECT_TRUE(readChildUntil(child, "bestmove h1g2\n", ANSWER_MS)) << child.received;
+    EXPECT_TRUE(readChildUntil(child, "bestmove h1g2", ANSWER_MS)) << child.received;
+}
+
+// Lines that change nothing ("debug", "register", "uci", words no command
+// knows) pass over an analysis, a ponder search and a result held for
+// "stop"; the GUI's commands that change the game or the engine end them.
+TEST_F(UciSession, OnlyStopAndCommandsThatChangeTheGameEndAnAnalysis) {
+    const char* const idle = "debug on\ndebug off\nregister later\nuci\nxyzzy 3\n";
+    const char* const searches[] = {"go infinite\n", "go ponder wtime 3600000 btime 3600000\n"};
+    const char* const positions[] = {middlegame, "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\n"};
+    const char* const enders[] = {"stop\n", "ucinewgame\n", "position startpos\n", "setoption name MultiPV value 1\n"};
+    size_t searched = 0;
+    for (const char* go : searches)
+        for (const char* position : positions)
+            for (const char* ender : enders) {
+                SCOPED_TRACE(std::string(go) + position + ender);
+                size_t mark = child.received.size();
+                sendToChild(child, std::string(position) + go);
+                searched++;
+                sendToChild(child, idle);
+                EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS, mark)) << child.received.substr(mark);
+                sendToChild(child, ender);
+                ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS, mark)) << child.received.substr(mark);
+                sendToChild(child, "isready\n");
+                ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
+                EXPECT_EQ(bestmoves(), searched) << child.received.substr(mark);
+                EXPECT_EQ(child.received.find("id name", mark), std::string::npos) << child.received.substr(mark);
+            }
 }
 
 TEST_F(UciSession, IsreadyDuringTheSearchIsAnsweredAndTheSearchGoesOn) {
@@ -425,7 +546,7 @@ TEST_F(UciSession, ShortClocksGiveASearchedMoveInTime) {
         ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS, mark)) << c.go << child.received;
         ASSERT_TRUE(readChildUntil(child, "\n", ANSWER_MS, child.received.rfind("bestmove"))) << child.received;
         EXPECT_LT(lastInfoTime(), c.clockMs) << c.go << child.received;
-        EXPECT_TRUE(matchesWithTimes(child.received.substr(child.received.rfind("bestmove")), "bestmove <UCIMOVE>\n"))
+        EXPECT_TRUE(matchesWithTimes(child.received.substr(child.received.rfind("bestmove")), "bestmove <UCIMOVE><PONDER>\n"))
             << c.go << child.received;
         EXPECT_NE(child.received.find("info depth ", mark), std::string::npos) << c.go << child.received;
         EXPECT_EQ(child.received.find("info depth 0 ", mark), std::string::npos) << c.go << child.received;
@@ -468,7 +589,7 @@ TEST_F(UciSession, StopDuringSeveralLinesPlaysTheBestLine) {
     ASSERT_TRUE(readChildUntil(child, "info depth 4 multipv 3 ", ANSWER_MS)) << child.received;
     sendToChild(child, "stop\n");
     ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
-    EXPECT_TRUE(readChildUntil(child, "bestmove e2h5\n", ANSWER_MS)) << child.received;
+    EXPECT_TRUE(readChildUntil(child, "bestmove e2h5", ANSWER_MS)) << child.received;
     EXPECT_NE(child.received.find("multipv 1 "), std::string::npos) << child.received;
 }
 

@@ -239,6 +239,11 @@ const std::vector<WinboardCase>& cases() {
         // back to it (Black's 20 moves), not to a replay from White's move.
         {"UndoAfterBlackCommand", "new\nforce\nblack\ne7e5\nundo\nperft 1\nundo\n",
          "telluser 20 moves, t = <T>\nError (no move to take back): undo\n"},
+        // With four threads the book answers the start position and 1. e4
+        // every time, its line searching no node, as with one thread.
+        {"BookMovesWithFourThreads", "cores 4\n" + repeated("new\ngo\nnew\ne2e4\n", 5),
+         repeated(" 1       0<*> 0 <MOVE>\nMovenr: 1 (white)  \nmove <MOVE>\n"
+                  " 1       0<*> 0 <MOVE>\nMovenr: 1 (black)  \nmove <MOVE>\n", 5)},
         // A new game ends an analysis: "go" then plays.
         {"NewLeavesAnalysis", "new\nanalyze\nnew\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
     };
