@@ -1,12 +1,12 @@
 #include "app/annotate.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/evalgraph.h"
 #include "book/book.h"
@@ -20,25 +20,29 @@
 #include "eval/evaluate.h"
 #include "notation/movetext.h"
 #include "notation/pgn.h"
-#include "platform/platform.h"
+#include "notation/pgnreader.h"
 #include "search/driver.h"
 #include "search/engine.h"
 #include "search/ordertables.h"
 #include "search/search.h"
 #include "search/transposition.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Standard output carries the annotated games: remarks and the readers'
-// errors go to standard error.
+// Standard output may carry the annotated games: remarks go to standard
+// error, each on its own line.
 void remarkToStandardError(const char* text) {
+    const size_t length = strlen(text);
     fputs(text, stderr);
+    if (length == 0 || text[length - 1] != '\n') fputc('\n', stderr);
     fflush(stderr);
 }
-void errorToStandardError(const char* text) {
-    fprintf(stderr, "Unrecoverable error: %s\n", text);
-    fflush(stderr);
-}
+
+// The SAN reader's complaints about a move are not shown: the game's own
+// message says which move could not be read.
+void ignoreError(const char*) {}
 
 constexpr double DEFAULT_SECONDS = 1.0;
 // The longest budget per position: a day.
@@ -59,34 +63,8 @@ constexpr int NAG_BLUNDER = 4;
 constexpr int VARIATION_PLIES = 8;
 // Movetext lines stay within this many characters.
 constexpr size_t PGN_LINE_WIDTH = 79;
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
-// The value of a tag in the game's text, or "".
-std::string tagValue(const std::string& tags, const char* name) {
-    std::string key = std::string("[") + name + " \"";
-    size_t at = tags.find(key);
-    if (at == std::string::npos) return "";
-    at += key.size();
-    size_t end = tags.find('"', at);
-    return end == std::string::npos ? "" : tags.substr(at, end - at);
-}
-
-bool isResultToken(const std::string& s) { return s == "1-0" || s == "0-1" || s == "1/2-1/2" || s == "*"; }
-
-// The result that ends a game's moves, "*" when none does.
-std::string lastResultToken(const std::string& text) {
-    std::istringstream words(text);
-    std::string result = "*";
-    for (std::string word; words >> word;)
-        if (isResultToken(word)) result = word;
-    return result;
-}
+// Added to the output's name for the file written until the run is done.
+const char* const PARTIAL_SUFFIX = ".part";
 
 // What the engine made of one position of the game: before each move, and
 // the final position.
@@ -101,49 +79,24 @@ struct Judgement {
     const char* ending = nullptr;
 };
 
-struct PgnGame {
-    int number = 0;
-    std::string tags;    // the tag lines as they stood
-    std::string result;  // "1-0", "0-1", "1/2-1/2" or "*"
-    std::unique_ptr<Position> start;
-    std::vector<Move> moves;
-    std::vector<Judgement> judged;  // one more than moves
+// The positions of the internal book: the keys before its moves, sorted.
+struct BookKeys {
+    std::vector<uint64_t> keys;
 };
+// playInternalBook hands its moves to a plain function: the keys being
+// collected while it runs.
+BookKeys* collecting = nullptr;
+void collectBookKey(const Position& p, Move) { collecting->keys.push_back(p.hashKey); }
 
-// The loader reads from a file: the game's text goes through one in the
-// temporary folder. "" or the loader's message.
-std::string loadGameText(const std::string& text, Game& g, int number) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path path = fs::temp_directory_path(error);
-    if (error) path = ".";
-    path /= "brixa-annotate-" + std::to_string(tickCount()) + "-" + std::to_string(number) + ".pgn";
-    {
-        std::ofstream out(path, std::ios::binary);
-        // The loader wants the Event tag first; a game may begin with another.
-        if (text.rfind("[Event ", 0) != 0) out << "[Event \"?\"]\n";
-        out << text << "\n";
-        if (!out) return "Cannot write a temporary file in " + path.parent_path().string();
-    }
-    FILE* f = fopen(path.string().c_str(), "rb");
-    if (!f) return "Cannot read a temporary file in " + path.parent_path().string();
-    setUpPosition(g.position, true);
-    clearGameStartPosition(g);
-    std::string message = loadGameFromStream(g, f);
-    fclose(f);
-    fs::remove(path, error);
-    return message;
+void collectInternalBook(BookKeys& book) {
+    collecting = &book;
+    playInternalBook(collectBookKey);
+    collecting = nullptr;
+    std::sort(book.keys.begin(), book.keys.end());
 }
 
-bool inInternalBook(Position& p, const MoveList& legal) {
-    const HashEntry e = hashProbe(p);
-    if (!hashEntryHolds(e, p.hashKey) || hashEntryDepth(e) != HASH_BOOK_DEPTH) return false;
-    for (int i = 0; i < legal.count; i++)
-        if (legal.entries[i].move == hashEntryMove(e)) return true;
-    return false;
-}
-
-bool inExternalBook(Position& p) {
+bool inBook(const BookKeys& book, Position& p) {
+    if (std::binary_search(book.keys.begin(), book.keys.end(), p.hashKey)) return true;
     Move m;
     return fileKind(bookFileName) == FILE_REGULAR && externalBookRootMove(p, m);
 }
@@ -156,20 +109,36 @@ bool isLegal(Position& p, Move m) {
     return false;
 }
 
-std::string sanOf(Position& p, Move m) {
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// The SAN of m, a legal move of p, with "+" for a check and "#" for mate.
+std::string sanWithCheck(Position& p, Move m) {
     char text[MOVE_TEXT_SIZE];
     sanForFile(p, m, text);
-    return trimmed(text);
+    std::string san = trimmed(text);
+    auto after = std::make_unique<Position>(p);
+    playGameMove(*after, m, CALLER_CONSOLE);
+    if (sideToMoveInCheck(*after)) {
+        MoveList replies;
+        generateMoves(*after, replies, false);
+        san += replies.count == 0 ? "#" : "+";
+    }
+    return san;
 }
 
 // "+0.35/12", "-M3/9": the score from White's side and the depth.
 std::string scoreComment(const Judgement& j, int sideToMove) {
-    if (j.ending) return std::string("{") + j.ending + "}";
+    if (j.ending) return j.ending;
     int s = sideToMove == WHITE ? j.score : -j.score;
     char text[32];
-    if (s > MATE_THRESHOLD) snprintf(text, sizeof text, "{+M%d/%d}", (MATE_VALUE - s + 1) / 2, j.depth);
-    else if (s < -MATE_THRESHOLD) snprintf(text, sizeof text, "{-M%d/%d}", (MATE_VALUE + s + 1) / 2, j.depth);
-    else snprintf(text, sizeof text, "{%+.2f/%d}", s / (double)PAWN, j.depth);
+    if (s > MATE_THRESHOLD) snprintf(text, sizeof text, "+M%d/%d", (MATE_VALUE - s + 1) / 2, j.depth);
+    else if (s < -MATE_THRESHOLD) snprintf(text, sizeof text, "-M%d/%d", (MATE_VALUE + s + 1) / 2, j.depth);
+    else snprintf(text, sizeof text, "%+.2f/%d", s / (double)PAWN, j.depth);
     return text;
 }
 
@@ -178,17 +147,17 @@ int whiteScore(const Judgement& j, int sideToMove) { return sideToMove == WHITE 
 // Searches p for the set time with the engine door.
 Judgement searchPosition(const Position& p, double seconds) {
     Judgement j;
-    Position probe = p;
+    auto probe = std::make_unique<Position>(p);
     MoveList legal;
-    generateMoves(probe, legal, false);
+    generateMoves(*probe, legal, false);
     j.scored = true;
     if (legal.count == 0) {
-        const bool mated = sideToMoveInCheck(probe);
+        const bool mated = sideToMoveInCheck(*probe);
         j.score = mated ? -MATE_VALUE : 0;
         j.ending = mated ? "mate" : "stalemate";
         return j;
     }
-    if (insufficientMaterial(probe)) return j;
+    if (insufficientMaterial(*probe)) return j;
     replacePosition(engine, p);
     engine.game.result = GAME_ON;
     engine.limits.stop = false;
@@ -204,12 +173,15 @@ Judgement searchPosition(const Position& p, double seconds) {
     return j;
 }
 
-// Appends the words of the movetext, wrapping the lines.
+// Appends the words of the movetext, wrapping the lines. A word that
+// begins with "%" or "[" never starts a line: there it would read as an
+// escape or a tag.
 struct MoveText {
     std::string text;
     size_t lineLength = 0;
     void add(const std::string& word) {
-        if (lineLength > 0 && lineLength + 1 + word.size() > PGN_LINE_WIDTH) {
+        const bool mayBreak = word[0] != '%' && word[0] != '[';
+        if (lineLength > 0 && lineLength + 1 + word.size() > PGN_LINE_WIDTH && mayBreak) {
             text += "\n";
             lineLength = 0;
         }
@@ -219,6 +191,51 @@ struct MoveText {
         }
         text += word;
         lineLength += word.size();
+    }
+    // A note of the input (a comment, a variation) word by word.
+    void addWords(const std::string& note) {
+        size_t at = 0;
+        for (;;) {
+            at = note.find_first_not_of(" \t\r\n\f\v", at);
+            if (at == std::string::npos) return;
+            size_t end = note.find_first_of(" \t\r\n\f\v", at);
+            if (end == std::string::npos) end = note.size();
+            add(note.substr(at, end - at));
+            at = end;
+        }
+    }
+};
+
+// What follows a move, in the order that strict readers take: its glyphs,
+// one comment and its variations; the player's own first, the engine's
+// after them. The player's comments are joined with blanks, the engine's
+// after a "; ".
+struct PlyNotes {
+    std::vector<std::string> glyphs;
+    std::string comment;
+    std::string engineComment;
+    std::vector<std::string> variations;
+    void add(const std::string& note) {
+        if (note[0] == '$') {
+            // The engine's verdict where the player gave the same one is
+            // said once.
+            if (std::find(glyphs.begin(), glyphs.end(), note) == glyphs.end()) glyphs.push_back(note);
+        } else if (note[0] == '{') {
+            const std::string text = trimmed(note.substr(1, note.size() - 2));
+            if (!text.empty()) comment += (comment.empty() ? "" : " ") + text;
+        } else {
+            variations.push_back(note);
+        }
+    }
+    // True when anything was written: a Black move after it needs its
+    // number again.
+    bool write(MoveText& words) const {
+        for (const std::string& glyph : glyphs) words.add(glyph);
+        std::string text = comment;
+        if (!engineComment.empty()) text += (text.empty() ? "" : "; ") + engineComment;
+        if (!text.empty()) words.addWords(std::string(1, '{') += text + "}");
+        for (const std::string& variation : variations) words.addWords(variation);
+        return !glyphs.empty() || !text.empty() || !variations.empty();
     }
 };
 
@@ -237,35 +254,40 @@ std::string variationText(const Position& p, const Judgement& j) {
         std::string number = moveNumberWord(*replay, first);
         if (!number.empty()) text += (first ? "" : " ") + number + " ";
         else text += " ";
-        text += sanOf(*replay, m);
+        text += sanWithCheck(*replay, m);
+        keepRecentRecord(*replay);
         playGameMove(*replay, m, CALLER_CONSOLE);
         first = false;
     }
-    return text + " " + scoreComment(j, p.sideToMove) + ")";
+    return text + " {" + scoreComment(j, p.sideToMove) + "})";
 }
 
-void printProgress(int game, int games, const Position& p, double secondsLeft) {
-    fprintf(stderr, "game %d of %d, move %d%s, about %.0f s left\n", game, games, p.fullmoveNumber,
-            p.sideToMove == WHITE ? "" : "...", secondsLeft);
-    fflush(stderr);
-}
-
-std::string annotatedGame(PgnGame& g, std::vector<GraphPoint>& points) {
-    std::string out = g.tags;
-    if (out.find("[Annotator ") == std::string::npos)
-        out += std::string("[Annotator \"") + productName + "\"]\n";
+// The game's text with the engine's judgements after the player's own
+// notes; the graph's points.
+std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points) {
+    std::string out;
+    bool annotator = false;
+    for (const PgnTag& tag : g.tags) {
+        out += pgnTagLine(tag) + "\n";
+        annotator = annotator || tag.name == "Annotator";
+    }
+    if (!annotator) out += std::string("[Annotator \"") + productName + "\"]\n";
     out += "\n";
     MoveText words;
+    PlyNotes lead;
+    for (const std::string& note : g.lead) lead.add(note);
+    lead.write(words);
     auto p = std::make_unique<Position>(*g.start);
     bool interrupted = true;
-    for (size_t i = 0; i < g.moves.size(); i++) {
-        const Judgement& before = g.judged[i];
-        const Judgement& after = g.judged[i + 1];
-        const Move m = g.moves[i];
+    for (size_t i = 0; i < g.plies.size(); i++) {
+        const Judgement& before = judged[i];
+        const Judgement& after = judged[i + 1];
+        const Move m = g.plies[i].move;
         std::string number = moveNumberWord(*p, interrupted);
         if (!number.empty()) words.add(number);
-        words.add(sanOf(*p, m));
-        interrupted = false;
+        words.add(sanWithCheck(*p, m));
+        PlyNotes notes;
+        for (const std::string& note : g.plies[i].notes) notes.add(note);
         GraphPoint point{(int)i, 0, before.book, false};
         int nag = 0;
         if (before.scored && after.scored && !before.book && !after.book && m != before.best &&
@@ -276,37 +298,162 @@ std::string annotatedGame(PgnGame& g, std::vector<GraphPoint>& points) {
             nag = loss >= BLUNDER_LOSS ? NAG_BLUNDER : loss >= MISTAKE_LOSS ? NAG_MISTAKE : 0;
         }
         auto next = std::make_unique<Position>(*p);
+        keepRecentRecord(*next);
         playGameMove(*next, m, CALLER_CONSOLE);
         if (nag) {
-            char glyph[8];
-            snprintf(glyph, sizeof glyph, "$%d", nag);
-            words.add(glyph);
+            notes.add(std::string(1, '$') += std::to_string(nag));
             point.blunder = true;
-            interrupted = true;
         }
         if (before.book) {
-            words.add("{book}");
-            interrupted = true;
+            notes.engineComment = "book";
         } else if (after.scored && !after.book) {
-            words.add(scoreComment(after, next->sideToMove));
+            notes.engineComment = scoreComment(after, next->sideToMove);
             point.score = whiteScore(after, next->sideToMove);
-            interrupted = true;
         }
-        if (nag) {
-            std::string variation = variationText(*p, before);
-            std::istringstream split(variation);
-            for (std::string word; split >> word;) words.add(word);
-        }
+        if (nag) notes.add(variationText(*p, before));
+        interrupted = notes.write(words);
         points.push_back(point);
         p = std::move(next);
     }
-    words.add(g.result);
+    words.add(pgnResult(g));
     return out + words.text + "\n\n";
 }
 
 int usage() {
     fprintf(stderr, "Usage: brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
     return 2;
+}
+
+std::string systemMessage(int error) { return error ? std::string(": ") + strerror(error) : ""; }
+
+// Where the annotated games go: standard output, the named file itself
+// (a device or a pipe), or a partial file beside it that replaces it when
+// the run is done, so that neither an interrupted run nor a failed write
+// leaves a broken file under the output's name.
+struct Output {
+    std::string name;     // as the user named it, "" for standard output
+    std::string partial;  // the file written, "" when writing to name itself
+    FILE* file = nullptr;
+    bool failed = false;
+    int error = 0;
+};
+
+// "" or the message that keeps the run from starting.
+std::string openOutput(const AnnotateOptions& options, Output& out) {
+    out.name = options.output;
+    if (out.name.empty()) {
+        out.file = stdout;
+        return "";
+    }
+    std::error_code error;
+    const fs::path path(out.name);
+    if (fs::exists(path, error) && fs::equivalent(path, fs::path(options.input), error))
+        return "The output " + out.name + " is the input file: name another file for the annotated games";
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) return "The output " + out.name + " is a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        out.file = fopen(out.name.c_str(), "wb");
+    } else {
+        out.partial = out.name + PARTIAL_SUFFIX;
+        out.file = fopen(out.partial.c_str(), "wb");
+    }
+    if (!out.file) return "Cannot open output file " + out.name + systemMessage(errno);
+    return "";
+}
+
+void writeOutput(Output& out, const std::string& text) {
+    if (out.failed) return;
+    errno = 0;
+    if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
+        out.failed = true;
+        out.error = errno;
+    }
+}
+
+// Closes the output and puts it in place (a partial file only when it
+// holds games: keep false leaves an earlier output as it was); "" or the
+// message.
+std::string closeOutput(Output& out, bool keep) {
+    const std::string shown = out.name.empty() ? "standard output" : out.name;
+    if (out.file == stdout) {
+        if (!out.failed && fflush(stdout) != 0) {
+            out.failed = true;
+            out.error = errno;
+        }
+        return out.failed ? "Cannot write the annotated games to " + shown + systemMessage(out.error) : "";
+    }
+    errno = 0;
+    if (fclose(out.file) != 0 && !out.failed) {
+        out.failed = true;
+        out.error = errno;
+    }
+    out.file = nullptr;
+    std::error_code error;
+    if (out.failed) {
+        if (!out.partial.empty()) fs::remove(out.partial, error);
+        return "Cannot write the annotated games to " + shown + systemMessage(out.error);
+    }
+    if (out.partial.empty()) return "";
+    if (!keep) {
+        fs::remove(out.partial, error);
+        return "";
+    }
+    fs::rename(out.partial, out.name, error);
+    if (error)
+        return "Cannot rename " + out.partial + " to " + out.name + ": " + error.message() +
+               " (the annotated games are in " + out.partial + ")";
+    return "";
+}
+
+// The graph of one game; "" or the message.
+std::string writeGraph(const std::string& folder, int number, const PgnGame& g,
+                       const std::vector<GraphPoint>& points) {
+    std::string title = pgnTagValue(g, "White") + " - " + pgnTagValue(g, "Black");
+    const std::string date = pgnTagValue(g, "Date");
+    if (!date.empty()) title += " (" + date + ")";
+    const std::string svg =
+        evaluationGraphSvg(pgnTextAsUtf8(title), g.start->fullmoveNumber, g.start->sideToMove != WHITE, points);
+    const std::string file = (fs::path(folder) / ("game-" + std::to_string(number) + ".svg")).string();
+    errno = 0;
+    FILE* f = fopen(file.c_str(), "wb");
+    if (!f) return "Cannot write the graph " + file + systemMessage(errno);
+    bool written = fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+    const int error = errno;
+    written = fclose(f) == 0 && written;
+    return written ? "" : "Cannot write the graph " + file + systemMessage(error ? error : errno);
+}
+
+void printProgress(int game, long long games, const Position& p, double secondsLeft) {
+    fprintf(stderr, "game %d of %lld, move %d%s, about %.0f s left\n", game, games, p.fullmoveNumber,
+            p.sideToMove == WHITE ? "" : "...", secondsLeft);
+    fflush(stderr);
+}
+
+// Counts the games of the input ahead of the run, from its own stream.
+long long countGames(const std::string& input) {
+    FILE* f = fopen(input.c_str(), "rb");
+    if (!f) return 0;
+    PgnInput in;
+    in.file = f;
+    long long games = 0;
+    auto game = std::make_unique<PgnGame>();
+    while (readPgnGame(in, *game, false)) games++;
+    fclose(f);
+    return games;
+}
+
+void setUpEngine() {
+    reporter = Reporter{};
+    reporter.message = remarkToStandardError;
+    reporter.error = remarkToStandardError;
+    randomMode = false;
+    windowMode = false;
+    analyzeMode = true;
+    booksInPlay = false;
+    timeFactor = ANNOTATE_TIME_FACTOR;
+    initEvaluation();
+    hashSizeEntries = ANNOTATE_HASH_MB * HASH_ENTRIES_PER_MB;
+    hashAllocate();
 }
 
 }  // namespace
@@ -333,181 +480,114 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
     return !options.input.empty();
 }
 
-std::vector<std::string> splitPgnGames(const std::string& text) {
-    std::vector<std::string> games;
-    std::string current;
-    bool inMoves = false;
-    bool inComment = false;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = trimmed(line);
-        // A tag line after the moves begins the next game; a "[" inside a
-        // comment is no tag.
-        bool tag = !inComment && !t.empty() && t[0] == '[';
-        if (tag && inMoves) {
-            games.push_back(current);
-            current.clear();
-            inMoves = false;
-        }
-        if (tag || !current.empty()) {
-            if (!tag && !t.empty()) inMoves = true;
-            current += line + "\n";
-        }
-        for (char c : line) {
-            if (c == '{') inComment = true;
-            else if (c == '}') inComment = false;
-        }
-    }
-    if (!trimmed(current).empty()) games.push_back(current);
-    return games;
-}
-
 int runAnnotate(const AnnotateOptions& options) {
-    std::ifstream in(options.input, std::ios::binary);
+    const char* input = options.input.c_str();
+    std::error_code error;
+    if (fs::is_directory(options.input, error)) {
+        fprintf(stderr, "%s is a folder, not a PGN file\n", input);
+        return 2;
+    }
+    FILE* in = fopen(input, "rb");
     if (!in) {
-        fprintf(stderr, "Cannot open %s\n", options.input.c_str());
+        fprintf(stderr, "Cannot open %s%s\n", input, systemMessage(errno).c_str());
         return 2;
     }
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
-    if (trimmed(text).empty()) {
-        fprintf(stderr, "%s is empty: no game to annotate\n", options.input.c_str());
-        return 2;
-    }
-    std::vector<std::string> texts = splitPgnGames(text);
-    std::string start = trimmed(text);
-    // A UTF-8 byte-order mark may stand before the first tag.
-    if (start.rfind("\xEF\xBB\xBF", 0) == 0) start = trimmed(start.substr(3));
-    if (texts.empty() || start[0] != '[') {
-        fprintf(stderr, "%s is not a PGN file: a game begins with tags such as [Event \"...\"]\n",
-                options.input.c_str());
+    const long long total = countGames(options.input);
+    if (total == 0) {
+        fprintf(stderr, "%s is empty: no game to annotate\n", input);
+        fclose(in);
         return 2;
     }
 
-    reporter = Reporter{};
-    reporter.message = remarkToStandardError;
-    reporter.error = errorToStandardError;
-    randomMode = false;
-    windowMode = false;
-    analyzeMode = true;
-    booksInPlay = false;
-    timeFactor = ANNOTATE_TIME_FACTOR;
-    initEvaluation();
-    hashSizeEntries = ANNOTATE_HASH_MB * HASH_ENTRIES_PER_MB;
-    hashAllocate();
-    // rand() unseeded enters the book's lines in the same order every run,
-    // so that the same positions are book.
-    loadInternalBook();
+    Output out;
+    std::string message = openOutput(options, out);
+    if (message.empty() && !options.graphFolder.empty()) {
+        fs::create_directories(options.graphFolder, error);
+        if (error || !fs::is_directory(options.graphFolder, error))
+            message = "Cannot make the folder " + options.graphFolder + " for the graphs";
+    }
+    if (!message.empty()) {
+        fprintf(stderr, "%s\n", message.c_str());
+        if (out.file && out.file != stdout) {
+            fclose(out.file);
+            if (!out.partial.empty()) fs::remove(out.partial, error);
+        }
+        fclose(in);
+        return 2;
+    }
 
-    // Every game is read, and its book positions found, before any search
-    // overwrites the book's entries in the table.
-    std::vector<PgnGame> games;
-    int unreadable = 0;
-    for (size_t i = 0; i < texts.size(); i++) {
-        const int number = (int)i + 1;
-        auto game = std::make_unique<Game>();
-        std::string message = loadGameText(texts[i], *game, number);
-        if (!message.empty()) {
-            const Position& reached = game->position;
-            int plies = reached.plyCount - (game->start ? game->start->plyCount : 0);
-            fprintf(stderr, "Game %d: %s (after %d half-moves): not annotated\n", number, message.c_str(), plies);
+    setUpEngine();
+    BookKeys book;
+    collectInternalBook(book);
+
+    PgnInput pgn;
+    pgn.file = in;
+    auto game = std::make_unique<PgnGame>();
+    int number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
+    bool anyTags = false;
+    long long positionsDone = 0;
+    while (!out.failed) {
+        reporter.error = ignoreError;
+        const bool more = readPgnGame(pgn, *game, true);
+        reporter.error = remarkToStandardError;
+        if (!more) break;
+        number++;
+        const PgnGame& g = *game;
+        anyTags = anyTags || !g.tags.empty();
+        if (!g.problem.empty()) {
+            fprintf(stderr, "%s: game %d: %s (after %d half-moves): not annotated\n", input, number,
+                    g.problem.c_str(), (int)g.plies.size());
             unreadable++;
             continue;
         }
-        PgnGame g;
-        g.number = number;
-        std::string tags;
-        std::istringstream lines(texts[i]);
-        for (std::string line; std::getline(lines, line);) {
-            std::string t = trimmed(line);
-            if (t.empty() || t[0] != '[') break;
-            tags += t + "\n";
-        }
-        g.tags = tags;
-        g.result = tagValue(tags, "Result");
-        if (!isResultToken(g.result)) g.result = lastResultToken(texts[i]);
-        if (game->start) {
-            g.start = std::make_unique<Position>(*game->start);
-        } else {
-            g.start = std::make_unique<Position>();
-            setUpPosition(*g.start, true);
-        }
-        for (int k = g.start->plyCount; k < game->position.plyCount; k++) g.moves.push_back(game->position.moveHistory[k]);
-        auto p = std::make_unique<Position>(*g.start);
-        g.judged.resize(g.moves.size() + 1);
-        for (size_t k = 0; k <= g.moves.size(); k++) {
-            MoveList legal;
-            generateMoves(*p, legal, false);
-            g.judged[k].book = legal.count > 0 && (inInternalBook(*p, legal) || inExternalBook(*p));
-            if (k < g.moves.size()) playGameMove(*p, g.moves[k], CALLER_CONSOLE);
-        }
-        games.push_back(std::move(g));
-    }
-    if (games.empty()) {
-        fprintf(stderr, "%s: no game could be read\n", options.input.c_str());
-        return 2;
-    }
-
-    FILE* out = stdout;
-    if (!options.output.empty()) {
-        out = fopen(options.output.c_str(), "w");
-        if (!out) {
-            fprintf(stderr, "Cannot open output file %s\n", options.output.c_str());
-            return 2;
-        }
-    }
-    if (!options.graphFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.graphFolder, error);
-    }
-
-    int toSearch = 0;
-    for (const PgnGame& g : games)
-        for (const Judgement& j : g.judged) toSearch += j.book ? 0 : 1;
-    bool written = true;
-    for (size_t gi = 0; gi < games.size(); gi++) {
-        PgnGame& g = games[gi];
         newGame(engine, true);
         hashClear();
+        std::vector<Judgement> judged(g.plies.size() + 1);
         auto p = std::make_unique<Position>(*g.start);
-        for (size_t k = 0; k < g.judged.size(); k++) {
-            if (!g.judged[k].book) {
-                printProgress((int)gi + 1, (int)games.size(), *p, toSearch * options.seconds);
-                bool book = g.judged[k].book;
-                g.judged[k] = searchPosition(*p, options.seconds);
-                g.judged[k].book = book;
-                toSearch--;
+        for (size_t k = 0; k < judged.size(); k++) {
+            MoveList legal;
+            generateMoves(*p, legal, false);
+            const bool bookPosition = legal.count > 0 && inBook(book, *p);
+            if (!bookPosition) {
+                // The time left: this game's positions and, for the games
+                // after it, as many as the games so far had on average.
+                const double perGame = (double)(positionsDone + (long long)judged.size()) / number;
+                const double positionsLeft = (double)(judged.size() - k) + perGame * (double)(total - number);
+                printProgress(number, total, *p, positionsLeft * options.seconds);
+                judged[k] = searchPosition(*p, options.seconds);
             }
-            if (k < g.moves.size()) playGameMove(*p, g.moves[k], CALLER_CONSOLE);
+            judged[k].book = bookPosition;
+            if (k < g.plies.size()) {
+                keepRecentRecord(*p);
+                playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
+            }
         }
+        positionsDone += (long long)judged.size();
         std::vector<GraphPoint> points;
-        std::string pgn = annotatedGame(g, points);
-        written = fputs(pgn.c_str(), out) >= 0 && written;
-        fflush(out);
+        writeOutput(out, annotatedGame(g, judged, points));
+        if (!out.failed) annotated++;
         if (!options.graphFolder.empty()) {
-            std::string title = tagValue(g.tags, "White") + " - " + tagValue(g.tags, "Black");
-            std::string date = tagValue(g.tags, "Date");
-            if (!date.empty()) title += " (" + date + ")";
-            std::string svg = evaluationGraphSvg(title, g.start->fullmoveNumber, g.start->sideToMove != WHITE, points);
-            std::filesystem::path file = std::filesystem::path(options.graphFolder) /
-                                         ("game-" + std::to_string(g.number) + ".svg");
-            std::ofstream graph(file, std::ios::binary);
-            graph << svg;
-            if (!graph) {
-                fprintf(stderr, "Cannot write %s\n", file.string().c_str());
-                written = false;
+            const std::string graphMessage = writeGraph(options.graphFolder, number, g, points);
+            if (!graphMessage.empty()) {
+                fprintf(stderr, "%s\n", graphMessage.c_str());
+                graphFailures++;
             }
         }
     }
-    if (out != stdout) written = fclose(out) == 0 && written;
+    fclose(in);
     hashFree();
-    fprintf(stderr, "%d of %d games annotated\n", (int)games.size(), (int)texts.size());
-    if (!written) {
-        fprintf(stderr, "Cannot write the annotated games\n");
+    message = closeOutput(out, annotated > 0);
+    if (!message.empty()) {
+        fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    if (annotated == 0) {
+        if (anyTags) fprintf(stderr, "%s: no game could be read\n", input);
+        else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
+        return 2;
+    }
+    fprintf(stderr, "%d of %d games annotated\n", annotated, number);
+    if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }
 

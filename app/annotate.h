@@ -15,15 +15,10 @@ struct AnnotateOptions {
 // Reads the arguments after "annotate"; false for a wrong argument list.
 bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& options);
 
-// The texts of the games of a PGN file, each from its first tag to the
-// end of its moves. Text before the first tag and between games is left
-// out.
-std::vector<std::string> splitPgnGames(const std::string& text);
-
-// Annotates the games; progress and problems go to standard error. The
-// exit code: 0, 1 when a game could not be read (the others are
-// annotated), 2 when the file holds no game or no PGN, or cannot be
-// read or written.
+// Annotates the games one at a time as they are read; progress and
+// problems go to standard error. The exit code: 0, 1 when a game could not
+// be read (the others are annotated), 2 when the file holds no game or no
+// PGN, or when a file cannot be read or written.
 int runAnnotate(const AnnotateOptions& options);
 
 // The command: the usage text and exit code 2 for a wrong argument list.

@@ -234,8 +234,9 @@ Move sanToMove(const Position& p, int side, const char* token, const MoveList& l
     if (len > 0 && (text[len - 1] == '+' || text[len - 1] == '#')) text[--len] = 0;
     side = side == BLACK ? BLACK : WHITE;
 
-    if (strcmp(text, "O-O-O") == 0) return castlingMove(p, side, true);
-    if (strcmp(text, "O-O") == 0) return castlingMove(p, side, false);
+    // Castling with the letter O, or with zeros as many files write it.
+    if (strcmp(text, "O-O-O") == 0 || strcmp(text, "0-0-0") == 0) return castlingMove(p, side, true);
+    if (strcmp(text, "O-O") == 0 || strcmp(text, "0-0") == 0) return castlingMove(p, side, false);
 
     int to = -1;
     for (int i = len - 2; i >= 0 && to < 0; --i)

@@ -73,6 +73,25 @@ def read_games(path):
     return [[plain(san) for san in line.split()] for line in out.splitlines()]
 
 
+def brixa_games(path):
+    """The games of Brixa's output: (tags without the Annotator, main line as written)."""
+    with open(path, "rb") as f:
+        text = f.read().decode("latin-1")
+    games = []
+    for block in re.split(r"\n\n(?=\[)", text.strip("\n")):
+        lines = block.split("\n")
+        tags = [re.match(r'^\[(\w+) "((?:[^"\\]|\\.)*)"\]$', line, re.S).groups()
+                for line in lines if line.startswith("[")]
+        annotators = [value for name, value in tags if name == "Annotator"]
+        assert annotators and annotators[0].startswith("Brixa"), tags
+        movetext = re.sub(r"\{[^}]*\}", " ", " ".join(line for line in lines if not line.startswith("[")))
+        while re.search(r"\([^()]*\)", movetext):
+            movetext = re.sub(r"\([^()]*\)", " ", movetext)
+        moves = [t for t in movetext.split() if not re.match(r"^([0-9]+\.+|\$[0-9]+|1-0|0-1|1/2-1/2|\*)$", t)]
+        games.append(([tag for tag in tags if tag[0] != "Annotator"], moves))
+    return games
+
+
 def annotate(*arguments, cwd=None):
     return subprocess.run(BRIXA + ["annotate"] + list(arguments), capture_output=True, text=True,
                           timeout=RUN_TIMEOUT, cwd=cwd)
@@ -105,18 +124,20 @@ class Annotate(unittest.TestCase):
         self.assertEqual(read_games(self.output), read_games(FIXTURE))
 
     def test_hanging_queen_is_a_blunder_with_the_engines_move(self):
-        found = re.search(r"3\. Qxe5 \$4 \{[-+][0-9.]+/[0-9]+\} \(3\. (\S+)", self.flat)
+        found = re.search(r"3\. Qxe5\+ \$4 \{[-+][0-9.]+/[0-9]+\} \(3\. (\S+)", self.flat)
         self.assertIsNotNone(found, self.text)
         self.assertNotEqual(found.group(1), "Qxe5")
 
     def test_scores_and_book(self):
         # Every move has a comment: a score from White's side with the depth,
-        # or the book; the quiet second game is book to its eighth move.
-        comments = re.findall(r"\{([^}]*)\}", re.sub(r"\([^)]*\)", "", self.text))
+        # or the book, after the player's own comment; the quiet second game
+        # is book to its eighth move.
+        comments = re.findall(r"\{([^}]*)\}", re.sub(r"\([^)]*\)", "", self.flat))
         self.assertEqual(len(comments), 16 + 16, self.text)
         for comment in comments:
-            self.assertRegex(comment, r"^(book|mate|stalemate|[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+)$")
+            self.assertRegex(comment, r"^(a quiet line; )?(book|mate|stalemate|[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+)$")
         self.assertIn("1. d4 {book} 1... d5 {book}", self.flat)
+        self.assertIn("7... b6 {a quiet line; book} 8. cxd5 {book}", self.flat)
         self.assertIn("[Annotator \"Brixa", self.text)
 
     def test_brixa_reads_its_own_output_to_the_same_moves(self):
@@ -157,7 +178,11 @@ class Annotate(unittest.TestCase):
         out = os.path.join(self.folder, "broken-out.pgn")
         run = annotate(path, "0.01")
         self.assertEqual(run.returncode, 1, run.stderr)
-        self.assertRegex(run.stderr, r"Game 2: .*after 2 half-moves.*not annotated")
+        # One line that names the file and the game; the run goes on.
+        self.assertIn("\n%s: game 2: \"2. e6\" is no legal move (after 2 half-moves): not annotated\n" % path,
+                      run.stderr)
+        self.assertNotIn("Unrecoverable", run.stderr)
+        self.assertNotIn("Input:", run.stderr)
         self.assertIn("2 of 3 games annotated", run.stderr)
         self.assertTrue(run.stdout.startswith("[Event \"Club evening\"]\n"), run.stdout[:200])
         with open(out, "w", encoding="utf-8") as f:
@@ -181,10 +206,11 @@ class Annotate(unittest.TestCase):
                     "[SetUp \"1\"]\n\n2... Qh4# 0-1\n")
         run = annotate(path, "0.05")
         self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertIn("2... Qh4 {mate} 0-1", run.stdout)
+        self.assertIn("2... Qh4# {mate} 0-1", run.stdout)
 
     def test_files_without_games_exit_with_2(self):
-        cases = {"empty.pgn": b"", "text.pgn": b"1. e4 e5 2. Nf3 Nc6\n", "binary.pgn": bytes(range(256))}
+        cases = {"empty.pgn": b"", "blank.pgn": b"\n \n", "comment.pgn": b"{no game}\n", "text.pgn": b"hello world\n",
+                 "binary.pgn": bytes(range(256))}
         for name, contents in cases.items():
             path = os.path.join(self.folder, name)
             with open(path, "wb") as f:
@@ -193,6 +219,138 @@ class Annotate(unittest.TestCase):
             self.assertEqual(run.returncode, 2, name)
             self.assertEqual(run.stdout, "", name)
             self.assertRegex(run.stderr, r"is empty|is not a PGN file", name)
+            self.assertNotIn("games annotated", run.stderr, name)
+
+
+WINE = bool(BRIXA) and os.path.basename(BRIXA[0]) == "wine"
+QUICK = "0.01"
+
+
+class ReadAndWrite(unittest.TestCase):
+    """The games and tags that come out of inputs the PGN standard allows."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="brixa-annotate-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def annotate_fixture(self, name, *more):
+        out = os.path.join(self.folder, name + ".out")
+        run = annotate(os.path.join(HERE, name), QUICK, "-o", out, *more)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            flat = " ".join(f.read().decode("latin-1").split())
+        return out, run, flat
+
+    def test_braces_on_tag_lines_and_in_line_comments_end_no_game(self):
+        out, run, flat = self.annotate_fixture("braces_outside_movetext.pgn")
+        self.assertIn("4 of 4 games annotated", run.stderr)
+        self.assertEqual(brixa_games(out), [
+            ([("Event", "Open {2020"), ("Site", "Kiel"), ("Result", "1-0")], ["e4", "e5", "Nf3", "Nc6"]),
+            ([("Event", "Line comment"), ("Result", "*")], ["d4", "d5", "c4", "e6"]),
+            ([("Event", "Third"), ("Result", "0-1")], ["c4", "e5"]),
+            ([("Event", "Fourth"), ("Result", "1/2-1/2")], ["Nf3", "d5"])])
+        self.assertIn("1... d5 {see {note; book} 2. c4", flat)
+        self.assertEqual(read_games(out), [["e4", "e5", "Nf3", "Nc6"], ["d4", "d5", "c4", "e6"], ["c4", "e5"],
+                                           ["Nf3", "d5"]])
+
+    def test_own_comments_glyphs_and_variations_stay_and_checks_are_marked(self):
+        out, run, flat = self.annotate_fixture("own_annotations.pgn")
+        self.assertEqual(brixa_games(out), [
+            ([("Event", "Notes"), ("Result", "1-0")],
+             ["e4", "e5", "Qh5", "Nc6", "Bc4", "g6", "Qf3", "Nf6", "Qb3", "Qe7", "Nc3", "Nd4", "Qxb7", "Bxb7", "Bxf7+",
+              "Kd8"]),
+            ([("Event", "Mate"), ("Result", "1-0")], ["e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"])])
+        score = r"[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+"
+        self.assertTrue(flat.startswith("[Event \"Notes\"] [Result \"1-0\"] [Annotator \"Brixa"), flat)
+        self.assertIn("{Before the first move} 1. e4 {book}", flat)
+        # The player's glyph, comment and variation, then the engine's.
+        self.assertRegex(flat, r"3\. Bc4 \$6( \$[24])? \{a quiet line; %s\} \(3\. Qxe5\+ Nxe5\)( \([^)]*\))? 3\.\.\. g6"
+                         % score)
+        self.assertRegex(flat, r"3\.\.\. g6( \$[24])? \{threatened mate; %s\} \(3\.\.\. Nf6 4\. Qxf7#\)" % score)
+        self.assertRegex(flat, r"7\. Qxb7 \$4 \{%s\}" % score)
+        self.assertIn("4. Qxf7# {mate} 1-0", flat)
+        self.assertEqual(read_games(out), [[plain(m) for m in game[1]] for game in brixa_games(out)])
+
+    def test_byte_order_mark_blank_line_in_tags_nul_castling_with_zeros_and_no_tags(self):
+        out, run, flat = self.annotate_fixture("standard_input.pgn")
+        self.assertIn("3 of 3 games annotated", run.stderr)
+        self.assertEqual(brixa_games(out), [
+            ([("Event", "Mark"), ("Site", "Here"), ("White", "A"), ("Black", "B"), ("Result", "*")], ["e4", "e5"]),
+            ([("Event", "a\x00b"), ("White", "W")], ["d4", "d5"]),
+            ([], ["e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5", "O-O", "Nf6", "d3", "d6", "Nc3", "Bg4", "Be3", "Qd7", "Qd2",
+                  "O-O-O"])])
+
+    def test_a_game_longer_than_the_record(self):
+        moves = " ".join("%d. %s" % (n + 1, "Nc3 Nc6" if n % 2 == 0 else "Nb1 Nb8") for n in range(600))
+        path = os.path.join(self.folder, "long.pgn")
+        with open(path, "w", encoding="ascii") as f:
+            f.write("[Event \"Long\"]\n\n%s 1/2-1/2\n" % moves)
+        out = os.path.join(self.folder, "long.out")
+        run = annotate(path, "0.001", "-o", out)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(brixa_games(out), [([("Event", "Long")], ["Nc3", "Nc6", "Nb1", "Nb8"] * 300)])
+
+    def test_latin1_tags_make_a_well_formed_graph(self):
+        graphs = os.path.join(self.folder, "latin1-graphs")
+        out, run, flat = self.annotate_fixture("latin1_tags.pgn", "-graph", graphs)
+        with open(out, "rb") as f:
+            self.assertIn(b'[White "M\xfcller"]\n[Black "Ni\xf1o"]\n', f.read())
+        root = ElementTree.parse(os.path.join(graphs, "game-1.svg")).getroot()
+        titles = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
+        self.assertEqual(titles[0], "M\u00fcller - Ni\u00f1o (2026.12.01)")
+
+    def test_the_input_is_never_the_output(self):
+        path = os.path.join(self.folder, "self.pgn")
+        shutil.copy(FIXTURE, path)
+        for name in ("self.pgn", os.path.join(".", "self.pgn")):
+            run = annotate("self.pgn", QUICK, "-o", name, cwd=self.folder)
+            self.assertEqual(run.returncode, 2, run.stderr)
+            self.assertIn("is the input file", run.stderr)
+            with open(path, "rb") as mine, open(FIXTURE, "rb") as original:
+                self.assertEqual(mine.read(), original.read())
+
+    def test_an_interrupted_run_leaves_the_earlier_output(self):
+        out = os.path.join(self.folder, "kept.pgn")
+        with open(out, "wb") as f:
+            f.write(b"earlier games\n")
+        process = subprocess.Popen(BRIXA + ["annotate", FIXTURE, "60", "-o", out], stderr=subprocess.PIPE, text=True)
+        for line in process.stderr:
+            if line.startswith("game 1 of 2"):
+                break
+        process.kill()
+        process.wait()
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"earlier games\n")
+        run = annotate(FIXTURE, QUICK, "-o", out)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(read_games(out), read_games(FIXTURE))
+        self.assertFalse(os.path.exists(out + ".part"))
+
+    @unittest.skipIf(WINE, "/dev/full is a Linux device")
+    def test_a_failed_write_is_an_error(self):
+        run = annotate(FIXTURE, QUICK, "-o", "/dev/full")
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("Cannot write the annotated games to /dev/full", run.stderr)
+        self.assertNotIn("games annotated", run.stderr)
+        with open("/dev/full", "wb") as full:
+            run = subprocess.run(BRIXA + ["annotate", FIXTURE, QUICK], stdout=full, stderr=subprocess.PIPE, text=True,
+                                 timeout=RUN_TIMEOUT)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("Cannot write the annotated games to standard output", run.stderr)
+
+    def test_a_graph_folder_that_cannot_be_made_is_said_as_such(self):
+        blocker = os.path.join(self.folder, "a-file")
+        with open(blocker, "w") as f:
+            f.write("not a folder\n")
+        run = annotate(FIXTURE, QUICK, "-o", os.path.join(self.folder, "graph-out.pgn"), "-graph",
+                       os.path.join(blocker, "graphs"))
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("Cannot make the folder %s for the graphs" % os.path.join(blocker, "graphs"), run.stderr)
+        self.assertNotIn("Cannot write the annotated games", run.stderr)
 
 
 if __name__ == "__main__":

@@ -133,6 +133,31 @@ TEST_F(ExternalBook, MakerWritesWhatEnoughGamesPlayedAndTheLookupFindsIt) {
     EXPECT_EQ(writeBookFile(maker, 1, "test.bin"), 6);
 }
 
+// Castling written with zeros, as many files do, counts like O-O and O-O-O
+// in games and in lines.
+TEST_F(ExternalBook, MakerReadsCastlingWithZeros) {
+    writeTextFile("zeros.pgn",
+                  "[Event \"zeros\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. 0-0 Nf6 5. d3 d6 6. Nc3 Bg4 7. Be3 Qd7 "
+                  "8. Qd2 0-0-0 *\n");
+    writeTextFile("zeros.txt", "e4 e5 Nf3 Nc6 Bc4 Bc5 0-0 Nf6 d3 d6 Nc3 Bg4 Be3 Qd7 Qd2 0-0-0\n");
+    ReportCollector reports;
+    BookMaker maker;
+    startBookMaker(maker, 24);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(addPgnFile(maker, "zeros.pgn", messages));
+    ASSERT_TRUE(addLineFile(maker, "zeros.txt", messages));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    ASSERT_EQ(writeBookFile(maker, 2, "test.bin"), 16);
+    const char* const before = "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5";
+    Position p = afterMoves(before);
+    Move m = NULL_MOVE;
+    ASSERT_TRUE(externalBookRootMove(p, m));
+    EXPECT_EQ(m, testMove(p, "e1g1"));
+    p = afterMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 g8f6 d2d3 d7d6 b1c3 c8g4 c1e3 d8d7 d1d2");
+    ASSERT_TRUE(externalBookRootMove(p, m));
+    EXPECT_EQ(m, testMove(p, "e8c8"));
+}
+
 // A position met twice in one game counts that game once.
 TEST_F(ExternalBook, RepeatedPositionCountsOneGame) {
     BookMaker maker;

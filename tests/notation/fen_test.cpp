@@ -259,7 +259,7 @@ TEST(EpdBestMoves, CountersAreNotReadFromEpdLines) {
 
 TEST(EpdBestMoves, UnreadableMovesAreLeftOutWithTheirReports) {
     ReportCollector collector;
-    ASSERT_EQ(readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Nf4 e4 0-0;", true), "");
+    ASSERT_EQ(readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Nf4 e4 --;", true), "");
     ASSERT_EQ(epdBestMoves.count, 1);
     EXPECT_EQ(epdBestMoves.moves[0], testMove(position, "e2e4"));
     EXPECT_EQ(collector.reports, (std::vector<std::string>{"Input: unknown move"}));
