@@ -6,6 +6,7 @@
 
 #include "app/annotate.h"
 #include "app/benchcommand.h"
+#include "app/perftcommand.h"
 #include "app/testsuite.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr double MAX_SUITE_SECONDS = 86400.0;
 int usage() {
     fprintf(stderr,
             "Usage: brixa bench [depth from 1 to 35] [threads from 1 to 64]\n       brixa testsuite FILE SECONDS\n"
-            "       brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
+            "       brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n"
+            "       brixa perft DEPTH [FEN]\n");
     return 2;
 }
 
@@ -35,6 +37,10 @@ bool runCommandLine(int argc, const char* const* argv, int& exitCode) {
         double seconds = argc == 4 ? strtod(argv[3], &end) : 0.0;
         bool valid = argc == 4 && end != argv[3] && *end == '\0' && seconds > 0.0 && seconds <= MAX_SUITE_SECONDS;
         exitCode = valid ? runTestSuite(argv[2], seconds) : usage();
+        return true;
+    }
+    if (strcmp(argv[1], "perft") == 0) {
+        exitCode = runPerftCommand(argc, argv);
         return true;
     }
     if (strcmp(argv[1], "annotate") == 0) {

@@ -2,6 +2,19 @@
 
 #include "engine/position.h"
 
+static bool processorCountsBits() {
+#if defined(__GNUC__) && defined(__x86_64__)
+    // Static constructors may run before the compiler's own reading of the
+    // processor's features.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+const bool popCountInstruction = processorCountsBits();
+
 namespace {
 
 // Every 64-bit pattern below a lowest set bit must land in its own slot.

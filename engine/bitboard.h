@@ -125,14 +125,42 @@ constexpr BitScanTable makeBitScanTable() {
 
 inline constexpr BitScanTable bitScanTable = makeBitScanTable();
 
-// Index of the lowest set bit; 0 for an empty set (callers never ask).
+// Index of the lowest set bit; 0 for an empty set (callers never ask). Every
+// x86-64 processor finds it with one instruction; the table's rule gives
+// the same squares and serves other processors.
 inline int bitScan(Bitboard x) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    return x ? __builtin_ctzll(x) : 0;
+#else
     return bitScanTable.square[bitScanIndex((x & (0 - x)) - 1)];
+#endif
+}
+
+inline int popCountByTable(Bitboard x) {
+    return popCountTable[x & 0xFFFF] + popCountTable[(x >> 16) & 0xFFFF] +
+           popCountTable[(x >> 32) & 0xFFFF] + popCountTable[x >> 48];
+}
+
+// True when the processor counts bits with one instruction (POPCNT on
+// x86-64); decided once, before main, from the processor's own report.
+// The executable is built for every x86-64, so the compiler may not emit
+// the instruction on its own: popCount asks this flag, whose branch always
+// goes the same way and costs next to nothing.
+extern const bool popCountInstruction;
+
+// The instruction itself; only where popCountInstruction holds.
+inline int popCountByInstruction(Bitboard x) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    Bitboard n;
+    __asm__("popcnt %1, %0" : "=r"(n) : "rm"(x) : "cc");
+    return (int)n;
+#else
+    return popCountByTable(x);
+#endif
 }
 
 inline int popCount(Bitboard x) {
-    return popCountTable[x & 0xFFFF] + popCountTable[(x >> 16) & 0xFFFF] +
-           popCountTable[(x >> 32) & 0xFFFF] + popCountTable[x >> 48];
+    return popCountInstruction ? popCountByInstruction(x) : popCountByTable(x);
 }
 
 // Attack sets of sliders from a square, given the position's occupancy boards.

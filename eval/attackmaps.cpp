@@ -125,9 +125,13 @@ void buildDirectAttackMaps(const Position& p, EvalState& es) {
     buildSide(p, es, BLACK);
 }
 
-void buildAttackMaps(const Position& p, EvalState& es) {
-    buildDirectAttackMaps(p, es);
+void buildXrayMaps(const Position& p, EvalState& es) {
     Bitboard nonPawns = p.occupied & ~(p.pawns[WHITE] | p.pawns[BLACK]);
     buildSideXrays(p, es, WHITE, nonPawns);
     buildSideXrays(p, es, BLACK, nonPawns);
+}
+
+void buildAttackMaps(const Position& p, EvalState& es) {
+    buildDirectAttackMaps(p, es);
+    buildXrayMaps(p, es);
 }

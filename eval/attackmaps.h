@@ -10,3 +10,5 @@ void buildAttackMaps(const Position& p, EvalState& es);
 // Only the direct attacks: every piece's set, the per-side unions,
 // pawnFiles and queenSquare; the x-ray sets are left as they were.
 void buildDirectAttackMaps(const Position& p, EvalState& es);
+// The x-ray sets and their unions, from the direct attacks already built.
+void buildXrayMaps(const Position& p, EvalState& es);

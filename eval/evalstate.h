@@ -13,7 +13,8 @@ struct EvalState {
     // the current occupancy, first blocker included); stale for empty squares.
     Bitboard attacks[64];
     // Pressure through one piece, for rooks, bishops and queens; stale for
-    // other squares and after an endgame build.
+    // other squares, after an endgame build and after an evaluation that
+    // ended before the piece terms.
     Bitboard xrays[64];
 
     // Per-side unions, indexed by colour.

@@ -206,7 +206,9 @@ int evaluate(EvalContext& ec, const Position& p, int alpha, int beta, EvalState&
     es.attackMapsValid = false;
     if (m < alpha - LAZY_MARGIN || m >= beta + LAZY_MARGIN) return m;
 
-    buildAttackMaps(p, es);
+    // The x-rays are read only by the piece and king-safety terms, which
+    // most evaluations never reach: they are built just before them.
+    buildDirectAttackMaps(p, es);
     es.attackMapsValid = true;
 
     BalanceTerms balance = balanceTerms(p);
@@ -232,6 +234,7 @@ int evaluate(EvalContext& ec, const Position& p, int alpha, int beta, EvalState&
     int partial = m + hangingTerm + s * early;
     if (partial < alpha - PARTIAL_LAZY_MARGIN || partial > beta + PARTIAL_LAZY_MARGIN) return partial;
 
+    buildXrayMaps(p, es);
     PieceTerms pieces;
     computePieceTerms(p, es, balance.blockedPawnColour, pieces);
     // King safety comes after the rook terms, which count the rooks it uses.

@@ -1,6 +1,7 @@
 #include "search/exchange.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/makemove.h"
@@ -16,19 +17,39 @@ struct ExchangeList {
 bool onDiagonal(int kind) { return kind == LINE_DIAG_A1H8 || kind == LINE_DIAG_A8H1; }
 bool onRankOrFile(int kind) { return kind == LINE_RANK || kind == LINE_FILE; }
 
-// The slider standing behind the piece on a, seen from the target t: walk
-// from a away from t along their line to the first occupied square and add
-// it when it moves along that line, whatever its colour.
+// The squares beyond a square in each line step (index step + 9): the
+// ray that leads away from the target.
+struct StepRays {
+    const Bitboard* ray[19];
+};
+
+constexpr StepRays makeStepRays() {
+    StepRays r{};
+    r.ray[-9 + 9] = raySouthWest;
+    r.ray[-8 + 9] = raySouth;
+    r.ray[-7 + 9] = raySouthEast;
+    r.ray[-1 + 9] = rayWest;
+    r.ray[1 + 9] = rayEast;
+    r.ray[7 + 9] = rayNorthWest;
+    r.ray[8 + 9] = rayNorth;
+    r.ray[9 + 9] = rayNorthEast;
+    return r;
+}
+
+constexpr StepRays stepRays = makeStepRays();
+
+// The slider standing behind the piece on a, seen from the target t: the
+// first occupied square beyond a on their line, added when it moves along
+// that line, whatever its colour.
 void addXray(const Position& p, int t, int a, Bitboard& set) {
     int step = lineStep[t][a];
     if (a == t || step == 0) return;
+    Bitboard beyond = stepRays.ray[step + 9][a] & p.occupied;
+    if (!beyond) return;
+    int sq = step > 0 ? bitScan(beyond) : 63 - std::countl_zero(beyond);
+    int type = p.board[sq] & 63;
     bool straight = onRankOrFile(lineKind[t][a]);
-    for (int sq = a + step; sq >= 0 && sq < 64 && lineStep[t][sq] == step; sq += step) {
-        int type = p.board[sq] & 63;
-        if (!type) continue;
-        if (straight ? (type == ROOK || type == QUEEN) : (type == BISHOP || type == QUEEN)) set |= bitMask[sq];
-        return;
-    }
+    if (straight ? (type == ROOK || type == QUEEN) : (type == BISHOP || type == QUEEN)) set |= bitMask[sq];
 }
 
 // Takes the squares of set from the lowest up into the list of each piece's

@@ -3,9 +3,10 @@
 #   tools/install-deps.sh            compilers and build tools
 #   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
-#                                    xboard, the engines it plays against and
+#                                    xboard, the engines it plays against,
 #                                    the Gaviota tables the tablebases are
-#                                    checked with)
+#                                    checked with, and qemu-user, which runs
+#                                    the bench on an older processor)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build)
@@ -14,6 +15,7 @@ case "${1:-}" in
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot stockfish nodejs
+                    qemu-user
                     gaviotatb libgaviotatb-dev) ;;
 esac
 

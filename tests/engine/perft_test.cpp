@@ -31,16 +31,60 @@ const PerftCase perftCases[] = {
 
 class PerftTest : public testing::TestWithParam<PerftCase> {};
 
+// Both ways of counting the last ply: the legal moves counted in bulk and
+// every leaf made and tested.
 TEST_P(PerftTest, CountsKnownLeaves) {
     const PerftCase& c = GetParam();
     static Position p;
     setUpTestPosition(p, testPositionTexts[c.position]);
-    perftCount = 0;
-    perft(p, c.depth);
-    EXPECT_EQ(perftCount, c.leaves) << testPositionTexts[c.position] << " depth " << c.depth;
+    for (PerftCounting counting : {PERFT_BULK, PERFT_MAKE}) {
+        perftCount = 0;
+        perft(p, c.depth, counting);
+        EXPECT_EQ(perftCount, c.leaves) << testPositionTexts[c.position] << " depth " << c.depth
+                                        << (counting == PERFT_BULK ? " bulk" : " made");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KnownPositions, PerftTest, testing::ValuesIn(perftCases));
+
+// The bulk count's shortcuts (pinned pieces, king steps, en passant) against
+// the generator's own legality pass, which makes and tests every move.
+void compareLegalCounts(Position& p, void*) {
+    MoveList legal;
+    generateMoves(p, legal, false);
+    ASSERT_EQ(countLegalMoves(p), legal.count);
+}
+
+TEST(Perft, BulkCountAgreesWithMakingEveryMove) {
+    walkRandomGames(41, 12, 80, compareLegalCounts, nullptr);
+    // Pins that random games seldom reach: the en-passant capture that
+    // takes two pawns off the king's rank, a pinned piece taking its
+    // pinner or sliding along the pin, a pinned knight, a king beside a
+    // checking slider and a king with a queen pinned on each line.
+    const char* const pins[] = {
+        "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1",
+        "8/8/8/KPp4q/8/8/8/7k w - c6 0 1",
+        "4k3/8/8/8/8/4r3/4R3/4K3 w - - 0 1",
+        "4k3/8/8/1b6/8/3B4/8/5K2 w - - 0 1",
+        "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1",
+        "4k3/8/8/8/8/8/3r4/3K4 w - - 0 1",
+        "4q2k/8/8/8/4Q3/8/q2QKQ1q/3Q1Q2 w - - 0 1",
+    };
+    static Position p;
+    for (const char* text : pins) {
+        setUpTestPosition(p, text);
+        compareLegalCounts(p, nullptr);
+        for (int depth = 2; depth <= 3; depth++) {
+            uint64_t counts[2];
+            for (PerftCounting counting : {PERFT_BULK, PERFT_MAKE}) {
+                perftCount = 0;
+                perft(p, depth, counting);
+                counts[counting] = perftCount;
+            }
+            EXPECT_EQ(counts[PERFT_BULK], counts[PERFT_MAKE]) << text << " depth " << depth;
+        }
+    }
+}
 
 TEST(Perft, PositionWithoutMovesHasNoLeaves) {
     static Position p;

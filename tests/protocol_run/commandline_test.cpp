@@ -1,5 +1,5 @@
-// The commands on the command line: the bench, the test-suite runner and
-// the annotation of games.
+// The commands on the command line: the bench, perft, the test-suite runner
+// and the annotation of games.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +83,36 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
     EXPECT_EQ(missing.exitCode, 1);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
+}
+
+// The count of perft DEPTH [FEN], the FEN quoted or as separate words; a
+// bad depth or position gets a message on standard error and exit code 2.
+TEST(CommandLine, PerftCountsTheLeaves) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"perft", "3"}, "8902"},
+        {{"perft", "2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}, "2039"},
+        {{"perft", "3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-", "0", "1"}, "2812"},
+        {{"perft", "1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}, "0"},
+    };
+    for (const auto& [arguments, leaves] : cases) {
+        std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        Transcript t = runTranscript(command, "");
+        EXPECT_EQ(t.exitCode, 0) << arguments[1];
+        EXPECT_TRUE(matchesWithTimes(t.output, std::string("Nodes: ") + leaves +
+                                                   "\nTime: <N> ms\nNodes per second: <N>\n"))
+            << t.output;
+    }
+    for (auto arguments : {std::vector<std::string>{"perft"}, {"perft", "0"}, {"perft", "x"}, {"perft", "3x"},
+                           {"perft", "16"}, {"perft", "2", "not a position"},
+                           {"perft", "2", "8/8/8/8/8/8/8/8 w - - 0 1"},
+                           {"perft", "2", "4k3/8/8/8/8/8/4Q3/4K3 w - - 0 1"}}) {
+        std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        Transcript t = runTranscript(command, "");
+        EXPECT_EQ(t.exitCode, 2) << arguments.back();
+        EXPECT_EQ(t.output, "") << arguments.back();
+    }
 }
 
 // A file without a game gets a message and exit code 2, and nothing on
