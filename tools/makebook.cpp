@@ -69,6 +69,18 @@ int main(int argc, char** argv) {
         }
         for (const std::string& message : messages) fprintf(stderr, "%s: %s\n", input.c_str(), message.c_str());
     }
+    // An empty book would replace a good one and be refused by Brixa.
+    if (maker.gamesRead == 0) {
+        fprintf(stderr, "makebook: no game read from the input files; no book written\n");
+        return 1;
+    }
+    long kept = 0;
+    for (const auto& pair : maker.games) kept += pair.second >= (uint32_t)minGames;
+    if (kept == 0) {
+        fprintf(stderr, "makebook: no move was played by %d game%s or more; no book written\n", minGames,
+                minGames == 1 ? "" : "s");
+        return 1;
+    }
     const long entries = writeBookFile(maker, (uint32_t)minGames, output.c_str());
     if (entries < 0) {
         fprintf(stderr, "makebook: cannot write %s\n", output.c_str());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "egtb/tablebase.h"
+#include "egtb/tbcache.h"
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
 #include "engine/makemove.h"
@@ -33,14 +34,26 @@ int main(int argc, char** argv) {
     }
     static Position p;
     setUpPosition(p, false);
-    if (!tablebaseInit(argv[1])) return 2;
+    if (!tablebaseInit(argv[1])) {
+        fprintf(stderr, "tbcheck: no tablebases found in %s\n", argv[1]);
+        return 1;
+    }
     long checked = 0, wrong = 0;
     for (int a = 2; a < argc; a++) {
         int c = 0;
         for (int n = 1; n <= TB_CLASS_COUNT && !c; n++)
             if (strcmp(tablebaseClasses[n].name, argv[a]) == 0) c = n;
-        if (!c) return 2;
+        if (!c) {
+            fprintf(stderr, "tbcheck: %s is no tablebase class\n", argv[a]);
+            return 2;
+        }
         int tables = (tablebaseClasses[c].flags & TB_ONE_TABLE) ? 1 : 2;
+        for (int t = 0; t < tables; t++)
+            if (tablebaseFiles[c][t].name.empty()) {
+                fprintf(stderr, "tbcheck: no %s table of %s in %s\n", t == 0 ? "White-to-move" : "Black-to-move",
+                        argv[a], argv[1]);
+                return 1;
+            }
         for (int t = 0; t < tables; t++)
             for (uint32_t i = 0; i < tablebaseClasses[c].positions[t]; i++) {
                 if (!tablebaseDecode(c, t, i, p)) continue;

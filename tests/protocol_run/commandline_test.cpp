@@ -85,6 +85,28 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
     std::filesystem::remove_all(directory, ignored);
 }
 
+// A position that cannot be judged (no king, no readable key move) is said
+// on its own line and not searched; the others are, and the exit code says
+// that the suite was not searched whole.
+TEST(CommandLine, TestSuiteSaysWhichPositionsItCannotSearch) {
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/suite.epd",
+              "8/8/8/8/8/8/8/4k3 w - - bm Kd2; id \"no white king\";\n"
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id \"no key move\";\n"
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"mate\";\n");
+    Transcript t = runTranscript(brixaWith({"testsuite", directory + "/suite.epd", "0.2"}), "");
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_TRUE(matchesWithTimes(t.output, "Hashtable of 64 MB used\n"
+                                           "  1 Illegal position\n"
+                                           "  2 No key move (bm) read\n"
+                                           "  3 found     Rd8      32766 <*> s\n"
+                                           "1 of 3 found\n"
+                                           "2 of 3 not searched\n"))
+        << t.output;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
 // A file without a game gets a message and exit code 2, and nothing on
 // standard output, where the annotated games would go.
 TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
