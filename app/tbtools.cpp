@@ -1,13 +1,17 @@
-// tbcheck DIR CLASS...: registers the tables in DIR and checks, for every
-// legal position of the named classes, that its probed value is the best of
-// its children's probed values one ply on (the mated side and stalemate as
-// the rules say). A check of the generator and of the probe at once.
+#include "app/tbtools.h"
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "egtb/tablebase.h"
 #include "egtb/tbcache.h"
 #include "egtb/tbclasses.h"
+#include "egtb/tbcompress.h"
+#include "egtb/tbgenerate.h"
 #include "egtb/tbindex.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -25,11 +29,76 @@ int fromParent(int child) {
     return 0;
 }
 
+// The class number of a name such as "kqkr", or 0.
+int classNamed(const char* name) {
+    for (int n = 1; n <= TB_CLASS_COUNT; n++)
+        if (strcmp(tablebaseClasses[n].name, name) == 0) return n;
+    return 0;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int tbgenCommand(int argc, const char* const* argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: tbcheck DIR CLASS...\n");
+        fprintf(stderr, "Usage: brixa tbgen DIR CLASS...\n");
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(argv[1], made);
+    static Position scratch;
+    setUpPosition(scratch, false);
+    GenerationReport report;
+    auto start = std::chrono::steady_clock::now();
+    for (int a = 2; a < argc; a++) {
+        const int c = classNamed(argv[a]);
+        if (!c || classPieces(c) > 4) {
+            fprintf(stderr, "tbgen: %s is no class of three or four pieces\n", argv[a]);
+            return 2;
+        }
+        // A class already made in this run as one another leads to.
+        if (report.made[c]) continue;
+        if (!generateTablebase(c, argv[1], &report)) return 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printf("%d classes, %llu bytes, longest mate %d plies, %.1f s\n", report.classes,
+           (unsigned long long)report.bytes, report.longestMatePlies, seconds);
+    return 0;
+}
+
+int tbcompressCommand(int argc, const char* const* argv) {
+    if (argc != 3) {
+        fprintf(stderr, "Usage: brixa tbcompress IN OUT\n");
+        return 2;
+    }
+    FILE* in = fopen(argv[1], "rb");
+    if (!in) {
+        fprintf(stderr, "tbcompress: cannot open %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) data.insert(data.end(), buffer, buffer + n);
+    fclose(in);
+    if (data.empty()) {
+        fprintf(stderr, "tbcompress: %s is empty\n", argv[1]);
+        return 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> out = compressTable(data);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FILE* f = fopen(argv[2], "wb");
+    if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0) {
+        fprintf(stderr, "tbcompress: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    printf("%s: %zu bytes to %zu (%.1f %%), %.2f s\n", argv[2], data.size(), out.size(),
+           100.0 * (double)out.size() / (double)data.size(), seconds);
+    return 0;
+}
+
+int tbcheckCommand(int argc, const char* const* argv) {
+    if (argc < 3) {
+        fprintf(stderr, "Usage: brixa tbcheck DIR CLASS...\n");
         return 2;
     }
     static Position p;
@@ -40,9 +109,7 @@ int main(int argc, char** argv) {
     }
     long checked = 0, wrong = 0;
     for (int a = 2; a < argc; a++) {
-        int c = 0;
-        for (int n = 1; n <= TB_CLASS_COUNT && !c; n++)
-            if (strcmp(tablebaseClasses[n].name, argv[a]) == 0) c = n;
+        const int c = classNamed(argv[a]);
         if (!c) {
             fprintf(stderr, "tbcheck: %s is no tablebase class\n", argv[a]);
             return 2;
