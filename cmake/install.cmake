@@ -50,3 +50,30 @@ else()
     install(FILES ${staged}/brixa.txt DESTINATION .)
   endif()
 endif()
+
+set(CPACK_PACKAGE_NAME brixa)
+set(CPACK_PACKAGE_VERSION ${BRIXA_VERSION})
+set(CPACK_PACKAGE_VENDOR Varnhold)
+set(CPACK_PACKAGE_CONTACT "Varnhold <brixa@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for xboard and UCI interfaces")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_SOURCE_DIR}/build/package)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian's long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Brixa is a chess engine with a principal-variation search, a hand-written
+evaluation, its own opening book, an optional external book file and
+Nalimov endgame tablebases. A chess interface such as xboard starts it and
+speaks the WinBoard (xboard) protocol or UCI with it; xboard lists it among
+its engines once the package is installed.
+
+The brixa command also runs a bench, EPD test suites, the annotation of
+PGN games, and makes opening books and endgame tablebases.")
+if(WIN32)
+  set(CPACK_PACKAGE_FILE_NAME brixa-${BRIXA_VERSION}-windows-x86_64)
+endif()
+include(CPack)
