@@ -5,11 +5,17 @@
 
 #include "app/commands.h"
 #include "engine/mode.h"
+#include "platform/platform.h"
 #include "protocol/startup.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
     if (runCommandLine(argc, argv, exitCode)) return exitCode;
+    // A person at a terminal sees what Brixa waits for; a GUI's pipe does not.
+    if (stdinIsTerminal()) {
+        fprintf(stderr, "%s: type xboard or uci to start the engine (brixa --help lists the commands).\n",
+                productName);
+    }
     if (engineModeChosen()) runEngineMode();
     printf("%s is a chess engine here: a GUI starts it and sends \"xboard\" or \"uci\" first. "
            "To play in Brixa's own window, run the Windows build: wine brixa.exe\n",

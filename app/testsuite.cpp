@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/game.h"
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "eval/evaluate.h"
@@ -23,6 +24,13 @@ constexpr int SUITE_HASH_MB = 64;
 // An EPD line longer than this is no position of a test suite.
 constexpr int SUITE_LINE_SIZE = 1024;
 constexpr float ENGINE_TIME_FACTOR = 0.4f;
+
+// The number of the position being read, for the reader's remarks.
+int suitePosition = 0;
+
+// A key move the reader could not use is said on standard error with its
+// position's number; the terminal is no GUI to tell.
+void suiteReaderError(const char* text) { fprintf(stderr, "Position %d: %s\n", suitePosition, text); }
 
 bool isKeyMove(const EpdBestMoves& best, Move m) {
     for (int i = 0; i < best.count; i++)
@@ -45,6 +53,7 @@ int runTestSuite(const char* fileName, double seconds) {
     // as in engine mode; the thinking is not.
     reporter = winboardReporter();
     reporter.thinking = nullptr;
+    reporter.error = suiteReaderError;
     hashSizeEntries = SUITE_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
     // The budget in centiseconds is timeLimit * timeFactor.
@@ -56,7 +65,7 @@ int runTestSuite(const char* fileName, double seconds) {
     Position& p = game->position;
 
     char line[SUITE_LINE_SIZE];
-    int number = 0, found = 0;
+    int number = 0, found = 0, unused = 0;
     while (fgets(line, sizeof line, file)) {
         size_t length = strcspn(line, "\r\n");
         if (line[length] == '\0' && !feof(file)) {
@@ -66,11 +75,16 @@ int runTestSuite(const char* fileName, double seconds) {
         }
         line[length] = '\0';
         if (length == 0) continue;
-        number++;
+        suitePosition = ++number;
         initEvaluation();
         const char* message = loadPosition(*game, line, true);
+        // Only a position with one king a side and a key move can be judged.
+        if (!*message && !playablePosition(p)) message = "Illegal position";
+        if (!*message && epdBestMoves.count == 0) message = "No key move (bm) read";
         if (*message) {
             printf("%3d %s\n", number, message);
+            fflush(stdout);
+            unused++;
             continue;
         }
         const EpdBestMoves best = epdBestMoves;
@@ -88,7 +102,8 @@ int runTestSuite(const char* fileName, double seconds) {
     }
     fclose(file);
     printf("%d of %d found\n", found, number);
+    if (unused > 0) printf("%d of %d not searched\n", unused, number);
     fflush(stdout);
     hashFree();
-    return 0;
+    return unused > 0 ? 1 : 0;
 }

@@ -15,8 +15,8 @@
 #include "egtb/tbcache.h"
 #include "egtb/tbclasses.h"
 #include "egtb/tbindex.h"
-#include "tools/tbcompress.h"
-#include "tools/tbgenerate.h"
+#include "egtb/tbcompress.h"
+#include "egtb/tbgenerate.h"
 
 namespace {
 

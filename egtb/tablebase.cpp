@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "egtb/tbcache.h"
@@ -244,6 +246,10 @@ int tablebaseInit(const char* directories) {
         size_t end = list.find_first_of(",;", start);
         if (end == std::string::npos) end = list.size();
         std::string d = list.substr(start, end - start);
+        // A mistyped folder would otherwise just find no tables.
+        std::error_code error;
+        if (!d.empty() && !std::filesystem::is_directory(d, error))
+            reportMessage("Tablebase folder (%s) not found.\n", d.c_str());
         for (int c = 1; c <= TB_CLASS_COUNT; c++)
             for (int s = 0; s < 2; s++) {
                 if (s == 1 && (tablebaseClasses[c].flags & TB_ONE_TABLE)) continue;

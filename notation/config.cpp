@@ -51,17 +51,21 @@ bool isKey(const char* word, const char* key) {
 // An integer value is the next word when that starts like a number (an
 // optional sign, then a digit); its leading integer counts, kept within
 // +-1e9. Otherwise the word stays for the next key and there is no value.
-bool readNumber(WordReader& r, int& value, bool& tooLong) {
-    if (!readWord(r)) return false;
+bool readNumber(WordReader& r, int& value, ConfigSetting& s) {
+    if (!readWord(r)) {
+        s.valueMissing = true;
+        return false;
+    }
     const char* w = r.word;
     const bool negative = *w == '-';
     if (*w == '-' || *w == '+') ++w;
     if (!isdigit((unsigned char)*w)) {
         r.pending = true;
+        s.valueMissing = true;
         return false;
     }
-    tooLong = r.tooLong;
-    if (tooLong) return false;
+    s.valueTooLong = r.tooLong;
+    if (s.valueTooLong) return false;
     long long v = 0;
     for (; isdigit((unsigned char)*w); ++w)
         if (v < 1000000000) v = v * 10 + (*w - '0');
@@ -81,20 +85,20 @@ ConfigFile readConfigStream(FILE* f) {
         if (isKey(r.word, "ht")) {
             s.key = CONFIG_HT;
             int mb = 0;
-            if (readNumber(r, mb, s.valueTooLong) && mb < 0) s.valueNegative = true;
+            if (readNumber(r, mb, s) && mb < 0) s.valueNegative = true;
             if (mb < 1 || s.valueTooLong) mb = HASH_FALLBACK_MB;
             s.number = mb > CONFIG_HT_MAX_MB ? CONFIG_HT_MAX_MB : mb;
         } else if (isKey(r.word, "resign")) {
             s.key = CONFIG_RESIGN;
             int centipawns = 0;
             // A negative threshold would give up a game that is being won.
-            if (readNumber(r, centipawns, s.valueTooLong) && centipawns < 0) s.valueNegative = true;
+            if (readNumber(r, centipawns, s) && centipawns < 0) s.valueNegative = true;
             if (centipawns <= 0 || s.valueTooLong) centipawns = RESIGN_FALLBACK;
             s.number = centipawns;
         } else if (isKey(r.word, "threads")) {
             s.key = CONFIG_THREADS;
             int threads = 0;
-            if (readNumber(r, threads, s.valueTooLong) && threads < 0) s.valueNegative = true;
+            if (readNumber(r, threads, s) && threads < 0) s.valueNegative = true;
             if (threads < 1 || s.valueTooLong) threads = THREADS_FALLBACK;
             s.number = threads > CONFIG_THREADS_MAX ? CONFIG_THREADS_MAX : threads;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
@@ -102,6 +106,8 @@ ConfigFile readConfigStream(FILE* f) {
             if (readWord(r)) {
                 s.valueTooLong = r.tooLong;
                 if (!r.tooLong) memcpy(s.word, r.word, sizeof s.word);
+            } else {
+                s.valueMissing = true;
             }
         } else if (isKey(r.word, "nointernalbook")) {
             s.key = CONFIG_NOINTERNALBOOK;

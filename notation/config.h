@@ -29,6 +29,9 @@ struct ConfigSetting {
     // ht, resign or threads was below 0; the number falls back as if
     // unreadable.
     bool valueNegative;
+    // The key had no value: the file ended after it, or (for a number) the
+    // next word is no number. The fallback applies.
+    bool valueMissing;
 };
 
 struct ConfigFile {

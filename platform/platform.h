@@ -34,3 +34,6 @@ int stdinReadChar();
 void stdinUnreadChar(int c);
 int stdinReadLine(char* buffer, int size);
 int stdinWaiting();
+// Whether standard input is a terminal, where a person types rather than a
+// GUI.
+bool stdinIsTerminal();

@@ -49,6 +49,8 @@ static int bufferedInput() {
     return (int)(stdin->_IO_read_end - stdin->_IO_read_ptr);
 }
 
+bool stdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 int stdinWaiting() {
     int buffered = bufferedInput();
     if (buffered > 0) return buffered;

@@ -90,6 +90,11 @@ int stdinReadLine(char* buffer, int size) {
     return (int)take;
 }
 
+bool stdinIsTerminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 int stdinWaiting() {
     if (inputKind == INPUT_FED) {
         std::lock_guard<std::mutex> lock(feedMutex);

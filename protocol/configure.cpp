@@ -25,7 +25,36 @@ const char* keyName(ConfigKey key) {
     }
 }
 
+// Says whether the external book file bookFileName is used. A missing file
+// is the normal case and says nothing; so does a folder, which no book
+// lookup opens.
+void reportBookFile() {
+    const char* name = bookFileName.c_str();
+    const FileKind kind = fileKind(bookFileName);
+    char text[CONFIG_WORD_MAX + 64];
+    // Reading a FIFO or a device would block or never end.
+    if (kind == FILE_SPECIAL) {
+        snprintf(text, sizeof text, "External opening book (%s) is no regular file and not used.", name);
+    } else if (kind != FILE_REGULAR) {
+        return;
+    } else if (!openBookFile()) {
+        snprintf(text, sizeof text, "External opening book (%s) is no book and not used.", name);
+    } else if (!windowMode) {
+        printf("External opening book (%s) used.\n", name);
+        return;
+    } else {
+        snprintf(text, sizeof text, "External openings book %s found.", name);
+    }
+    if (!windowMode) printf("%s\n", text);
+    else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
+}
+
+bool isNumberKey(ConfigKey key) { return key == CONFIG_HT || key == CONFIG_RESIGN || key == CONFIG_THREADS; }
+
 void applySetting(const ConfigSetting& s) {
+    if (s.valueMissing)
+        printf("Value of %s in brixa.ini is %s and not used.\n", keyName(s.key),
+               isNumberKey(s.key) ? "missing or no number" : "missing");
     if (s.valueTooLong) printf("Value of %s in brixa.ini is too long and not used.\n", keyName(s.key));
     if (s.valueNegative) printf("Value of %s in brixa.ini is below 0 and not used.\n", keyName(s.key));
     switch (s.key) {
@@ -47,21 +76,7 @@ void applySetting(const ConfigSetting& s) {
         case CONFIG_BOOKFILE:
             if (!s.word[0]) break;
             bookFileName = s.word;
-            // Reading a FIFO or a device would block or never end.
-            if (fileKind(s.word) == FILE_SPECIAL) {
-                char text[CONFIG_WORD_MAX + 64];
-                snprintf(text, sizeof text, "External opening book (%s) is no regular file and not used.", s.word);
-                if (!windowMode) printf("%s\n", text);
-                else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
-            } else if (openBookFile()) {
-                if (!windowMode) {
-                    printf("External opening book (%s) used.\n", s.word);
-                } else if (configurationMessageBox) {
-                    char text[CONFIG_WORD_MAX + 64];
-                    snprintf(text, sizeof text, "External openings book %s found.", s.word);
-                    configurationMessageBox(text, "Openings book");
-                }
-            }
+            reportBookFile();
             break;
         case CONFIG_NOINTERNALBOOK:
             useInternalBook = false;
@@ -84,6 +99,10 @@ void startUpConfiguration() {
         printf("File brixa.ini found.\n");
         for (const ConfigSetting& s : config.settings) applySetting(s);
     }
+    // The default book is used whenever it is there: say so, or why not.
+    bool bookNamed = false;
+    for (const ConfigSetting& s : config.settings) bookNamed |= s.key == CONFIG_BOOKFILE && s.word[0];
+    if (!bookNamed) reportBookFile();
     fflush(stdout);
     hashAllocate();
     printf("We will giveup if %d points behind.\n", resignValue);

@@ -2,6 +2,8 @@
 # Installs the Debian packages Brixa's builds and tests need, when missing.
 #   tools/install-deps.sh            compilers and build tools
 #   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
+#   tools/install-deps.sh --package  what tools/package.sh needs for the
+#                                    Debian package and the Windows zip
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
 #                                    xboard, the engines it plays against,
 #                                    the Gaviota tables the tablebases are
@@ -12,11 +14,12 @@ set -euo pipefail
 packages=(g++ cmake ninja-build)
 case "${1:-}" in
   --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
+  --package) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev groff-base gzip lintian) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot stockfish nodejs
                     qemu-user
-                    gaviotatb libgaviotatb-dev) ;;
+                    gaviotatb libgaviotatb-dev dpkg-dev groff-base gzip lintian unzip) ;;
 esac
 
 # python3-chess reads annotated games back where Debian ships it (not in

@@ -3,6 +3,8 @@
 #   tools/run.sh            the engine on this terminal: type xboard or uci first
 #   tools/run.sh --window   the Windows build's window, under Wine
 #   tools/run.sh --xboard   a game against Brixa in xboard
+# Every face starts in the checkout's folder, where brixa.ini, tb/ and
+# wbbbook.bin are looked for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,7 +33,7 @@ case "$mode" in
     build_linux
     tools/install-deps.sh --all
     # WinBoard protocol is what xboard speaks to its engines by default.
-    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root/build/linux"
+    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root"
     ;;
   *)
     echo "usage: tools/run.sh [--window | --xboard]" >&2

@@ -110,14 +110,16 @@ TEST_F(Tablebases, RegistrationReportsWhatItFound) {
     ScratchDirectory scratch;
     std::filesystem::create_directories("three");
     copyTables("three", threePieceFiles);
-    EXPECT_EQ(init("nothing here", 0), "");
+    EXPECT_EQ(init("nothing here", 0), "Tablebase folder (nothing here) not found.\n");
     EXPECT_EQ(maxTablebasePieces, 0);
     EXPECT_FALSE(tablebasesFound);
 
     std::string out = init("nothing here;three,also nothing", 1);
     int kb = 0;
     char tail[80] = "";
-    ASSERT_EQ(sscanf(out.c_str(), "3 piece endgame tablebases found\n%d KB of RAM used for TB indices and "
+    ASSERT_EQ(sscanf(out.c_str(), "Tablebase folder (nothing here) not found.\n"
+                                  "Tablebase folder (also nothing) not found.\n"
+                                  "3 piece endgame tablebases found\n%d KB of RAM used for TB indices and "
                                   "decompression tables%79[\n]",
                      &kb, tail),
               2)

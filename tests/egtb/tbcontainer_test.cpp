@@ -15,7 +15,7 @@
 #include "support/notation_support.h"
 #include "support/report_support.h"
 #include "support/tablebase_support.h"
-#include "tools/tbcompress.h"
+#include "egtb/tbcompress.h"
 
 namespace {
 

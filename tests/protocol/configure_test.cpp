@@ -121,8 +121,9 @@ TEST_F(StartUp, AMissingBookFileIsSilentButKeepsItsName) {
     EXPECT_EQ(bookFile, nullptr);
 }
 
-// Only a file that holds its entries is announced as the book in use.
-TEST_F(StartUp, AFileThatHoldsNoBookIsSilent) {
+// Only a file that holds its entries is announced as the book in use; any
+// other file is said to be no book.
+TEST_F(StartUp, AFileThatHoldsNoBookIsSaid) {
     const std::pair<const char*, std::string> notBooks[] = {
         {"empty", ""},
         {"count only", std::string("\x01\0\0\0", 4)},
@@ -135,6 +136,7 @@ TEST_F(StartUp, AFileThatHoldsNoBookIsSilent) {
         writeTextFile("brixa.ini", "bookfile mybook.bin");
         EXPECT_EQ(run(),
                   "File brixa.ini found.\n"
+                  "External opening book (mybook.bin) is no book and not used.\n"
                   "Hashtable of 8 MB used\n"
                   "We will giveup if 1000 points behind.\n")
             << book.first;
@@ -166,6 +168,7 @@ TEST_F(StartUp, TablebaseDirectoryIsTakenAndInitialised) {
     writeTextFile("brixa.ini", "egtbdir tables");
     EXPECT_EQ(run(),
               "File brixa.ini found.\n"
+              "Tablebase folder (tables) not found.\n"
               "Hashtable of 8 MB used\n"
               "We will giveup if 1000 points behind.\n");
     EXPECT_EQ(tablebaseDirectory, "tables");

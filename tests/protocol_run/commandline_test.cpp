@@ -56,13 +56,70 @@ TEST(CommandLine, BadArgumentsGetTheUsage) {
                            {"bench", "3", "65"}, {"bench", "3", "2x"}, {"bench", "3", "2", "1"}, {"testsuite", "f.epd"},
                            {"testsuite", "f.epd", "-1"}, {"annotate"}, {"annotate", "g.pgn", "0"},
                            {"annotate", "g.pgn", "x"}, {"annotate", "g.pgn", "1", "2"}, {"annotate", "g.pgn", "-o"},
-                           {"annotate", "g.pgn", "-graph"}}) {
+                           {"annotate", "g.pgn", "-graph"}, {"makebook"}, {"makebook", "-plies", "0", "g.pgn"},
+                           {"makebook", "-x", "g.pgn"}, {"tbgen", "tb"}, {"tbgen", "tb", "kqqkqq"},
+                           {"tbcompress", "in"}, {"tbcheck", "tb"}, {"--help", "x"}, {"--version", "x"},
+                           {"nosuchcommand"}, {"-x"}}) {
         std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
         command.insert(command.end(), arguments.begin(), arguments.end());
         Transcript t = runTranscript(command, "");
         EXPECT_EQ(t.exitCode, 2) << arguments[0];
         EXPECT_EQ(t.output, "");
     }
+}
+
+// Help and version go to standard output with exit code 0; the help names
+// every face and command.
+TEST(CommandLine, HelpAndVersion) {
+    for (const char* word : {"--help", "-h", "help"}) {
+        Transcript t = runTranscript(brixaWith({word}), "");
+        EXPECT_EQ(t.exitCode, 0) << word;
+        for (const char* command : {"xboard", "uci", "bench", "perft", "testsuite", "annotate", "makebook", "tbgen",
+                                    "tbcompress", "tbcheck", "--version"})
+            EXPECT_NE(t.output.find(command), std::string::npos) << word << " " << command;
+    }
+    Transcript version = runTranscript(brixaWith({"--version"}), "");
+    EXPECT_EQ(version.output, "Brixa 4.03a\n");
+    EXPECT_EQ(version.exitCode, 0);
+}
+
+// The book and tablebase tools refuse to report success for nothing: no
+// game, no table.
+TEST(CommandLine, ToolsSayWhenThereIsNothingToWorkOn) {
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/empty.pgn", "");
+    writeFile(directory + "/one.pgn", "[Event \"a\"]\n\n1. e4 e5 *\n");
+    Transcript empty = runTranscript(brixaWith({"makebook", "-o", directory + "/book.bin", directory + "/empty.pgn"}), "");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.output, "");
+    // One game is below the default of two games a move.
+    Transcript rare = runTranscript(brixaWith({"makebook", "-o", directory + "/book.bin", directory + "/one.pgn"}), "");
+    EXPECT_EQ(rare.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(directory + "/book.bin"));
+    Transcript made = runTranscript(
+        brixaWith({"makebook", "-min", "1", "-o", directory + "/book.bin", directory + "/one.pgn"}), "");
+    EXPECT_EQ(made.exitCode, 0);
+    EXPECT_EQ(made.output, "1 games (0 passed over), 2 entries written to " + directory + "/book.bin\n");
+
+    Transcript noTables = runTranscript(brixaWith({"tbcheck", directory, "kqk"}), "");
+    EXPECT_EQ(noTables.exitCode, 1);
+    EXPECT_EQ(noTables.output, "");
+    Transcript generated = runTranscript(brixaWith({"tbgen", directory + "/tb", "kqk"}), "");
+    EXPECT_EQ(generated.exitCode, 0);
+    EXPECT_TRUE(matchesWithTimes(generated.output, "1 classes, 54273 bytes, longest mate <N> plies, <*>\n"))
+        << generated.output;
+    Transcript checked = runTranscript(brixaWith({"tbcheck", directory + "/tb", "kqk"}), "");
+    EXPECT_EQ(checked.exitCode, 0);
+    EXPECT_TRUE(matchesWithTimes(checked.output, "<N> positions checked, 0 wrong\n")) << checked.output;
+    Transcript missingClass = runTranscript(brixaWith({"tbcheck", directory + "/tb", "kqkr"}), "");
+    EXPECT_EQ(missingClass.exitCode, 1);
+    EXPECT_EQ(missingClass.output, "");
+    Transcript compressed =
+        runTranscript(brixaWith({"tbcompress", directory + "/tb/kqk.nbw", directory + "/kqk.nbw.emd"}), "");
+    EXPECT_EQ(compressed.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(directory + "/kqk.nbw.emd"));
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
 }
 
 TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
@@ -113,6 +170,28 @@ TEST(CommandLine, PerftCountsTheLeaves) {
         EXPECT_EQ(t.exitCode, 2) << arguments.back();
         EXPECT_EQ(t.output, "") << arguments.back();
     }
+}
+
+// A position that cannot be judged (no king, no readable key move) is said
+// on its own line and not searched; the others are, and the exit code says
+// that the suite was not searched whole.
+TEST(CommandLine, TestSuiteSaysWhichPositionsItCannotSearch) {
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/suite.epd",
+              "8/8/8/8/8/8/8/4k3 w - - bm Kd2; id \"no white king\";\n"
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id \"no key move\";\n"
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"mate\";\n");
+    Transcript t = runTranscript(brixaWith({"testsuite", directory + "/suite.epd", "0.2"}), "");
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_TRUE(matchesWithTimes(t.output, "Hashtable of 64 MB used\n"
+                                           "  1 Illegal position\n"
+                                           "  2 No key move (bm) read\n"
+                                           "  3 found     Rd8      32766 <*> s\n"
+                                           "1 of 3 found\n"
+                                           "2 of 3 not searched\n"))
+        << t.output;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
 }
 
 // A file without a game gets a message and exit code 2, and nothing on

@@ -145,7 +145,32 @@ const std::vector<ConfigurationCase>& configurationCases() {
         {"BookFileNamingAFolderIsNotUsed", {{"brixa.ini", "bookfile bk"}, {"bk/", ""}},
          "File brixa.ini found.\nHashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
         {"EmptyBookFileIsNotUsed", {{"brixa.ini", "bookfile bk"}, {"bk", ""}},
-         "File brixa.ini found.\nHashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+         "File brixa.ini found.\nExternal opening book (bk) is no book and not used.\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
+        // The default book is used whenever it is there, so it is said too.
+        {"DefaultBookIsAnnounced", {{"wbbbook.bin", oneEntryBook}},
+         "No file brixa.ini found.\nExternal opening book (wbbbook.bin) used.\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
+        {"DefaultBookThatIsNoBookIsSaid", {{"wbbbook.bin", "These are no book entries at all.\n"}},
+         "No file brixa.ini found.\nExternal opening book (wbbbook.bin) is no book and not used.\n"
+         "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"NamedBookReplacesTheDefault", {{"brixa.ini", "bookfile bk"}, {"bk", oneEntryBook}, {"wbbbook.bin", ""}},
+         "File brixa.ini found.\nExternal opening book (bk) used.\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
+        {"MissingTablebaseFolderIsSaid", {{"brixa.ini", "egtbdir nowhere"}},
+         "File brixa.ini found.\nTablebase folder (nowhere) not found.\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
+        {"EachMissingTablebaseFolderIsSaid", {{"brixa.ini", "egtbdir tb;nowhere,elsewhere"}, {"tb/", ""}},
+         "File brixa.ini found.\nTablebase folder (nowhere) not found.\nTablebase folder (elsewhere) not found.\n"
+         "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"TableSizeThatIsNoNumberIsSaid", {{"brixa.ini", "ht abc"}},
+         "File brixa.ini found.\nValue of ht in brixa.ini is missing or no number and not used.\n"
+         "Hashtable of 1 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"KeysWithoutValuesAreSaid", {{"brixa.ini", "resign threads\nbookfile"}},
+         "File brixa.ini found.\nValue of resign in brixa.ini is missing or no number and not used.\n"
+         "Value of threads in brixa.ini is missing or no number and not used.\nSearching with 1 thread.\n"
+         "Value of bookfile in brixa.ini is missing and not used.\n"
+         "Hashtable of 8 MB used\nWe will giveup if 900 points behind.\n"},
         {"BookFileWithAnEntryIsUsed", {{"brixa.ini", "bookfile bk"}, {"bk", oneEntryBook}},
          "File brixa.ini found.\nExternal opening book (bk) used.\nHashtable of 8 MB used\n"
          "We will giveup if 1000 points behind.\n"},

@@ -72,8 +72,9 @@ const std::vector<UciCase>& cases() {
          "info string Hashtable of 16 MB used\n"},
         {"HashBeyondAnyIntegerIsTheMaximum", "setoption name Hash value 99999999999999999999\n",
          "info string Hashtable of 128 MB used\n"},
+        // A folder that is not there is said, in the UCI way.
         {"TablebaseDirectoryIsAnInfoString", "setoption name NalimovPath value nothere\n",
-         "info string EGTB directory: nothere\n"},
+         "info string EGTB directory: nothere\ninfo string Tablebase folder (nothere) not found.\n"},
         {"EnPassantProblemIsAnInfoString", "position fen 4k3/8/8/8/8/8/8/4K3 w - e9 0 1\nisready\n",
          "info string Problem with epTargetSquare in fen string\nreadyok\n"},
         {"IsreadyAnswers", "isready\n", "readyok\n"},

@@ -295,7 +295,10 @@ TEST(WinboardBooks, ExternalBookMoveIsPlayedAndSaid) {
     ASSERT_FALSE(command.empty()) << "BRIXA_CMD names the program under test";
     Transcript t = runTranscript(command, "xboard\nnew\ngo\nquit\n",
                                  {{"noRandomB.txt", ""}, {"wbbbook.bin", oneEntryBook()}});
-    EXPECT_TRUE(matchesWithTimes(t.output, opening +
+    // The start-up says that the book is there.
+    std::string openingWithBook = opening;
+    openingWithBook.insert(openingWithBook.find("Hashtable"), "External opening book (wbbbook.bin) used.\n");
+    EXPECT_TRUE(matchesWithTimes(t.output, openingWithBook +
                                                " 1       0<*> 0 c2c4 \n"
                                                "Movenr: 1 (white)  from external book \n"
                                                "move c2c4 \n" +

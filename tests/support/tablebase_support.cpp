@@ -9,7 +9,7 @@
 #include <string>
 
 #include "egtb/tbclasses.h"
-#include "tools/tbgenerate.h"
+#include "egtb/tbgenerate.h"
 
 namespace {
 

@@ -1,11 +1,5 @@
-// Makes an external opening book ("wbbbook.bin" format) from your games:
-//
-//   makebook [-plies N] [-min M] [-o book.bin] games.pgn lines.txt ...
-//
-// Files ending in ".pgn" are read as PGN games, other files as SAN lines,
-// one line per row. Each position of a game's first N plies (default 20)
-// with the move played in it goes into the book when at least M games
-// (default 2) played that move there.
+#include "app/makebook.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +19,7 @@ bool endsWith(const std::string& s, const char* end) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: makebook [-plies N] [-min M] [-o book.bin] file.pgn|lines.txt ...\n");
+    fprintf(stderr, "Usage: brixa makebook [-plies N] [-min M] [-o book.bin] file.pgn|lines.txt ...\n");
     return 2;
 }
 
@@ -38,7 +32,7 @@ int count(const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int makebookCommand(int argc, const char* const* argv) {
     int plies = DEFAULT_PLIES, minGames = DEFAULT_MIN_GAMES;
     std::string output = "wbbbook.bin";
     std::vector<std::string> inputs;
@@ -68,6 +62,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const std::string& message : messages) fprintf(stderr, "%s: %s\n", input.c_str(), message.c_str());
+    }
+    // An empty book would replace a good one and be refused by Brixa.
+    if (maker.gamesRead == 0) {
+        fprintf(stderr, "makebook: no game read from the input files; no book written\n");
+        return 1;
+    }
+    long kept = 0;
+    for (const auto& pair : maker.games) kept += pair.second >= (uint32_t)minGames;
+    if (kept == 0) {
+        fprintf(stderr, "makebook: no move was played by %d game%s or more; no book written\n", minGames,
+                minGames == 1 ? "" : "s");
+        return 1;
     }
     const long entries = writeBookFile(maker, (uint32_t)minGames, output.c_str());
     if (entries < 0) {

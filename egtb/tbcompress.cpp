@@ -1,4 +1,4 @@
-#include "tools/tbcompress.h"
+#include "egtb/tbcompress.h"
 
 #include <algorithm>
 #include <cstring>

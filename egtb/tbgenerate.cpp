@@ -1,4 +1,4 @@
-#include "tools/tbgenerate.h"
+#include "egtb/tbgenerate.h"
 
 #include <cstdio>
 #include <cstring>
