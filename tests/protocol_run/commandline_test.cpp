@@ -199,7 +199,7 @@ TEST(CommandLine, TestSuiteSaysWhichPositionsItCannotSearch) {
 TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
     std::string directory = makeScratchDirectory();
     const std::pair<const char*, std::string> files[] = {
-        {"empty.pgn", ""}, {"blank.pgn", "\n  \r\n\t\n"}, {"text.pgn", "1. e4 e5 2. Nf3\n"},
+        {"empty.pgn", ""}, {"blank.pgn", "\n  \r\n\t\n"},
         {"binary.pgn", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe", 11)}};
     for (const auto& [name, contents] : files) {
         writeFile(directory + "/" + name, contents);
@@ -207,6 +207,11 @@ TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
         EXPECT_EQ(t.exitCode, 2) << name;
         EXPECT_EQ(t.output, "") << name;
     }
+    // Movetext without tags is a game of its own.
+    writeFile(directory + "/text.pgn", "1. e4 e5 2. Nf3\n");
+    Transcript text = runTranscript(brixaWith({"annotate", directory + "/text.pgn", "0.1"}), "");
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.output, "[Annotator \"Brixa 4.03a\"]\n\n1. e4 {book} 1... e5 {book} 2. Nf3 {book} *\n\n");
     Transcript missing = runTranscript(brixaWith({"annotate", directory + "/none.pgn"}), "");
     EXPECT_EQ(missing.exitCode, 2);
     std::error_code ignored;
