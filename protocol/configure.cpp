@@ -61,6 +61,11 @@ void applySetting(const ConfigSetting& s) {
                     snprintf(text, sizeof text, "External openings book %s found.", s.word);
                     configurationMessageBox(text, "Openings book");
                 }
+            } else if (!bookFileProblem.empty()) {
+                char text[CONFIG_WORD_MAX + 96];
+                snprintf(text, sizeof text, "External opening book (%s) is no book: %s.", s.word, bookFileProblem.c_str());
+                if (!windowMode) printf("%s\n", text);
+                else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
             }
             break;
         case CONFIG_NOINTERNALBOOK:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "book/book.h"
 #include "egtb/tablebase.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -132,6 +133,7 @@ void printStartLines() {
     printf("option name OwnBook type check default true\n");
     printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("option name Threads type spin default 1 min 1 max %d\n", MAX_SEARCH_THREADS);
+    printf("option name BookFile type string default %s\n", bookFileName.c_str());
     printf("uciok\n");
     fflush(stdout);
 }
@@ -158,6 +160,23 @@ int spinValue(const char* value, int min, int max) {
         if (n <= max) n = n * 10 + (*value - '0');
     if (n < min) return min;
     return n > max ? max : (int)n;
+}
+
+// A new external book, Brixa's own or a Polyglot book; the root search asks
+// it afresh. A file that is there but holds no book is said.
+void useBookFile(const char* name) {
+    bookFileName = name;
+    releaseExternalBook();
+    engine.search->bookMisses = 0;
+    const FileKind kind = fileKind(bookFileName);
+    if (kind == FILE_MISSING) return;
+    if (kind == FILE_REGULAR && openBookFile()) {
+        printf("info string External opening book (%s) used.\n", name);
+    } else {
+        const char* why = kind != FILE_REGULAR ? "it is no regular file" : bookFileProblem.c_str();
+        printf("info string External opening book (%s) is no book%s%s.\n", name, *why ? ": " : "", why);
+    }
+    fflush(stdout);
 }
 
 // "setoption name <name> [value <value>]": names in any letter case, names
@@ -199,6 +218,8 @@ void setUciOption(const char* line) {
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "BookFile")) {
+        useBookFile(value);
     } else if (equalsIgnoringCase(name, "OwnBook")) {
         booksInPlay = equalsIgnoringCase(value, "true");
         // The internal book lives in the table: without books it goes.

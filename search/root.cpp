@@ -132,7 +132,7 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
         }
         if (askFile) {
             Move m;
-            if (externalBookLookup(p.hashKey, m) && isRootMove(rootMoves, m)) {
+            if (externalBookRootMove(p, m) && isRootMove(rootMoves, m)) {
                 ctx.externalBookMove = true;
                 return answerFromBook(ctx, m);
             }

@@ -13,7 +13,7 @@ case "${1:-}" in
   --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-                    xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot stockfish nodejs
+                    xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot gnuchess-book stockfish nodejs
                     gaviotatb libgaviotatb-dev) ;;
 esac
 

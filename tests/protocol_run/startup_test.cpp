@@ -32,6 +32,7 @@ const char* const uciStart =
     "option name OwnBook type check default true\n"
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
+    "option name BookFile type string default wbbbook.bin\n"
     "uciok\n";
 const char* const refusal = "This program expects the command xboard, sent by WinBoard.\n";
 

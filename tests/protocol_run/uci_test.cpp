@@ -30,6 +30,7 @@ const std::string startLines =
     "option name OwnBook type check default true\n"
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
+    "option name BookFile type string default wbbbook.bin\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -137,9 +138,10 @@ constexpr int QUIET_MS = 1000;
 // Runs a session as a GUI does: after a "go" that ends by itself the next
 // line waits for the "bestmove" (a line during the search would stop it,
 // "quit" would end the program at once). The output and the exit code.
-Transcript runSession(const std::string& input) {
+Transcript runSession(const std::string& input, const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string directory = makeScratchDirectory();
     writeFile(directory + "/noRandomB.txt", "");
+    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
     Child child = startChild(brixa(), directory);
     // Every "go" gets one "bestmove"; one that ends by itself is waited for.
     auto bestmoves = [&child] {
@@ -585,6 +587,56 @@ TEST_F(UciSession, MovesLegallyAfter1200HalfMoves) {
     EXPECT_NE(tail.find("info string Movenr: 601 (white)\n"), std::string::npos) << tail;
     std::string move = tail.substr(tail.find("bestmove ") + 9, 4);
     EXPECT_NE(std::string(longGameLegalAfter1200).find(" " + move + " "), std::string::npos) << tail;
+}
+
+}  // namespace
+
+namespace {
+
+// A Polyglot book by hand: 16 bytes an entry, highest byte first.
+std::string polyglotEntry(uint64_t key, int from, int to, int weight) {
+    std::string entry;
+    for (int i = 7; i >= 0; i--) entry += (char)(key >> (8 * i));
+    const int move = to | from << 6;
+    entry += (char)(move >> 8);
+    entry += (char)move;
+    entry += (char)(weight >> 8);
+    entry += (char)weight;
+    entry += std::string(4, '\0');
+    return entry;
+}
+
+// The start position's key in the format's own hashing.
+constexpr uint64_t POLYGLOT_START_KEY = 0x463b96181691fc9cULL;
+constexpr int A2 = 8, B2 = 9, G2 = 14, B3 = 17, G3 = 22, A3 = 16;
+
+TEST(UciBooks, PolyglotBookFile) {
+    const std::string book = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9) +
+                             polyglotEntry(POLYGLOT_START_KEY, A2, A3, 0);
+    const std::vector<std::pair<std::string, std::string>> files = {{"pg.bin", book}, {"cut.bin", book.substr(0, 40)},
+                                                                    {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book}};
+    const struct {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        // Without random play the heaviest move.
+        {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5\n",
+         "info string External opening book (pg.bin) used.\n"
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove g2g3\n"},
+        // Out of the book the engine searches.
+        {"setoption name BookFile value pg.bin\nsetoption name OwnBook value false\nposition startpos moves e2e4\ngo depth 2\n",
+         "info string External opening book (pg.bin) used.\n<INFO>info string Movenr: 1 (black)\n<INFO>bestmove <UCIMOVE>\n"},
+        {"setoption name BookFile value cut.bin\n",
+         "info string External opening book (cut.bin) is no book: its size is no multiple of 16.\n"},
+        {"setoption name BookFile value unsorted.bin\n",
+         "info string External opening book (unsorted.bin) is no book: its keys are out of order.\n"},
+        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Transcript t = runSession(std::string("uci\n") + c.input, files);
+        EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
+    }
 }
 
 }  // namespace
