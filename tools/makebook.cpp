@@ -1,7 +1,9 @@
 // Makes an external opening book ("wbbbook.bin" format) from your games:
 //
-//   makebook [-plies N] [-min M] [-o book.bin] games.pgn lines.txt ...
+//   makebook [-plies N] [-min M] [-polyglot] [-o book.bin] games.pgn lines.txt ...
 //
+// With -polyglot the book is written in the Polyglot format, which other
+// programs read too (Brixa reads both).
 // Files ending in ".pgn" are read as PGN games, other files as SAN lines,
 // one line per row. Each position of a game's first N plies (default 20)
 // with the move played in it goes into the book when at least M games
@@ -25,7 +27,7 @@ bool endsWith(const std::string& s, const char* end) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: makebook [-plies N] [-min M] [-o book.bin] file.pgn|lines.txt ...\n");
+    fprintf(stderr, "usage: makebook [-plies N] [-min M] [-polyglot] [-o book.bin] file.pgn|lines.txt ...\n");
     return 2;
 }
 
@@ -42,9 +44,12 @@ int main(int argc, char** argv) {
     int plies = DEFAULT_PLIES, minGames = DEFAULT_MIN_GAMES;
     std::string output = "wbbbook.bin";
     std::vector<std::string> inputs;
+    bool polyglot = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
-        if ((arg == "-plies" || arg == "-min" || arg == "-o") && i + 1 < argc) {
+        if (arg == "-polyglot") {
+            polyglot = true;
+        } else if ((arg == "-plies" || arg == "-min" || arg == "-o") && i + 1 < argc) {
             const char* value = argv[++i];
             int& number = arg == "-plies" ? plies : minGames;
             if (arg == "-o") output = value;
@@ -69,7 +74,8 @@ int main(int argc, char** argv) {
         }
         for (const std::string& message : messages) fprintf(stderr, "%s: %s\n", input.c_str(), message.c_str());
     }
-    const long entries = writeBookFile(maker, (uint32_t)minGames, output.c_str());
+    const long entries = polyglot ? writePolyglotBookFile(maker, (uint32_t)minGames, output.c_str())
+                                  : writeBookFile(maker, (uint32_t)minGames, output.c_str());
     if (entries < 0) {
         fprintf(stderr, "makebook: cannot write %s\n", output.c_str());
         return 1;
