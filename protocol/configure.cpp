@@ -6,6 +6,7 @@
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "notation/config.h"
+#include "protocol/timecontrol.h"
 #include "search/driver.h"
 #include "search/parallel.h"
 #include "search/transposition.h"
@@ -21,6 +22,7 @@ const char* keyName(ConfigKey key) {
         case CONFIG_EGTBDIR: return "egtbdir";
         case CONFIG_BOOKFILE: return "bookfile";
         case CONFIG_THREADS: return "threads";
+        case CONFIG_OVERHEAD: return "overhead";
         default: return "nointernalbook";
     }
 }
@@ -70,6 +72,9 @@ void applySetting(const ConfigSetting& s) {
             break;
         case CONFIG_NOINTERNALBOOK:
             useInternalBook = false;
+            break;
+        case CONFIG_OVERHEAD:
+            moveOverheadMs = clampMoveOverhead(s.number);
             break;
         case CONFIG_THREADS:
             searchThreads = clampThreads(s.number);

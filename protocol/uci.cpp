@@ -134,6 +134,8 @@ void printStartLines() {
     printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("option name Threads type spin default 1 min 1 max %d\n", MAX_SEARCH_THREADS);
     printf("option name BookFile type string default %s\n", bookFileName.c_str());
+    printf("option name Move Overhead type spin default %d min 0 max %d\n", DEFAULT_MOVE_OVERHEAD_MS,
+           MAX_MOVE_OVERHEAD_MS);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -218,6 +220,8 @@ void setUciOption(const char* line) {
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "Move Overhead")) {
+        moveOverheadMs = spinValue(value, 0, MAX_MOVE_OVERHEAD_MS);
     } else if (equalsIgnoringCase(name, "BookFile")) {
         useBookFile(value);
     } else if (equalsIgnoringCase(name, "OwnBook")) {
@@ -336,7 +340,7 @@ void setUciPosition(const char* line) {
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
     const Position& p = engine.game.position;
-    GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor);
+    GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor, moveOverheadMs);
     engine.limits.timeLimit = budget.timeLimit;
     engine.limits.clockCheckInterval = budget.clockCheckInterval;
     engine.limits.maxPlies = budget.maxPlies;

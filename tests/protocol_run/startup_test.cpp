@@ -33,6 +33,7 @@ const char* const uciStart =
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
     "option name BookFile type string default wbbbook.bin\n"
+    "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "uciok\n";
 const char* const refusal = "This program expects the command xboard, sent by WinBoard.\n";
 

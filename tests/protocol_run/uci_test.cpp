@@ -2,6 +2,7 @@
 // and sessions in which lines arrive while the engine searches.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -31,6 +32,7 @@ const std::string startLines =
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
     "option name BookFile type string default wbbbook.bin\n"
+    "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -124,6 +126,8 @@ const std::vector<UciCase>& cases() {
          "<INFO>bestmove <UCIMOVE>\n" + answer("(white)", 1)},
         {"Mate", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1\n",
          "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+        {"MoveOverheadIsTaken", "setoption name Move Overhead value 1500\nsetoption name move overhead value 99999\n"
+         "position startpos moves e2e4\ngo wtime 3000 btime 3000\n", answer("(black)", 1)},
     };
     return all;
 }
@@ -637,6 +641,31 @@ TEST(UciBooks, PolyglotBookFile) {
         Transcript t = runSession(std::string("uci\n") + c.input, files);
         EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
     }
+}
+
+// Every answer reaches the GUI 200 ms late through a wrapper. With a
+// Move Overhead of 500 ms, a move time of one second still sees the move
+// within the second.
+TEST(UciClock, MoveOverheadCoversASlowPipe) {
+    std::vector<std::string> command = {"python3", BRIXA_PROTOCOL_DATA "/delay_pipe.py", "200"};
+    for (const std::string& word : brixa()) command.push_back(word);
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/noRandomB.txt", "");
+    Child child = startChild(command, directory);
+    sendToChild(child, "uci\nsetoption name Move Overhead value 500\nsetoption name OwnBook value false\n"
+                       "isready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", STARTUP_MS)) << child.received;
+    sendToChild(child, middlegame);
+    const auto sent = std::chrono::steady_clock::now();
+    sendToChild(child, "go movetime 1000\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_LT(ms, 1000) << child.received;
+    sendToChild(child, "quit\n");
+    EXPECT_EQ(finishChild(child, ANSWER_MS), 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
 }
 
 }  // namespace
