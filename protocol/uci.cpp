@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
@@ -337,8 +338,42 @@ void setUciPosition(const char* line) {
 // The search limits of a "go" line, read by words wherever they stand: the
 // clock of the side to move, a fixed move time, a depth, a node count, a
 // mate search, "infinite" and "ponder".
+namespace {
+
+// The moves after "searchmoves", up to the next word of the go line that is
+// no move; those that are not legal in the game position are left out.
+void readSearchMoves(const char* line) {
+    Move moves[MAX_SEARCH_MOVES];
+    int count = 0;
+    const char* at = line;
+    while ((at = strstr(at, "searchmoves")) && !((at == line || at[-1] == ' ') && (at[11] == ' ' || at[11] == '\0')))
+        at++;
+    if (at) {
+        auto p = std::make_unique<Position>(engine.game.position);
+        at += strlen("searchmoves");
+        char token[16];
+        for (;;) {
+            while (*at == ' ') at++;
+            const size_t n = strcspn(at, " ");
+            if (n == 0 || n >= sizeof token) break;
+            memcpy(token, at, n);
+            token[n] = '\0';
+            CoordinateMove typed;
+            if (n < 4 || n > 5 || !parseCoordinateMove(token, typed)) break;
+            const Move m = legalMoveFor(*p, token);
+            if (m != 0 && count < MAX_SEARCH_MOVES) moves[count++] = m;
+            at += n;
+        }
+        // None of them legal: the search has every move.
+    }
+    restrictRootMoves(engine, moves, count);
+}
+
+}  // namespace
+
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
+    readSearchMoves(line);
     const Position& p = engine.game.position;
     GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor, moveOverheadMs);
     engine.limits.timeLimit = budget.timeLimit;
@@ -422,6 +457,7 @@ void answerGo(const GoRequest& go) {
     if (!hasLegalMove(engine.game.position)) {
         if (go.infinite || go.ponder) waitForRelease();
         engine.limits.pondering = false;
+        restrictRootMoves(engine, nullptr, 0);
         say("bestmove 0000");
         return;
     }
@@ -448,6 +484,7 @@ void answerGo(const GoRequest& go) {
     fflush(stdout);
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
+    restrictRootMoves(engine, nullptr, 0);
 }
 
 }  // namespace

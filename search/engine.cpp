@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include "engine/makemove.h"
+#include "engine/movegen.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
 #include "search/ordertables.h"
@@ -128,3 +129,18 @@ bool ponder(Engine& e, Move reply) {
 void stop(Engine& e) { e.limits.stop = true; }
 
 void clearTable(Engine&) { hashClear(); }
+
+void restrictRootMoves(Engine& e, const Move* moves, int count) {
+    SearchLimits& limits = e.limits;
+    limits.searchMoveCount = 0;
+    if (count <= 0) return;
+    auto p = std::make_unique<Position>(e.game.position);
+    MoveList legal;
+    generateMoves(*p, legal, false);
+    for (int i = 0; i < legal.count && limits.searchMoveCount < MAX_SEARCH_MOVES; i++) {
+        const Move m = legal.entries[i].move;
+        bool named = false;
+        for (int k = 0; k < count && !named; k++) named = moves[k] == m;
+        if (named) limits.searchMoves[limits.searchMoveCount++] = m;
+    }
+}

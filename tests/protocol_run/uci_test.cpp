@@ -61,6 +61,9 @@ std::string longGame() {
     return "position startpos moves" + moves + "\n";
 }
 
+// Bxh5 wins the queen, Rxa4 the knight.
+const char* const twoCapturesPosition = "setoption name OwnBook value false\nposition fen 6k1/8/8/7q/n7/8/4B3/R3K3 w - - 0 1\n";
+
 const std::vector<UciCase>& cases() {
     static const std::vector<UciCase> all = {
         {"StartLines", "", ""},
@@ -126,6 +129,23 @@ const std::vector<UciCase>& cases() {
          "<INFO>bestmove <UCIMOVE>\n" + answer("(white)", 1)},
         {"Mate", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo mate 1\n",
          "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8\n"},
+        // Bxh5 wins the queen: left out of the moves to search, it is not
+        // played; moves that are not legal are passed over, and with none
+        // legal the whole list is searched. The next "go" has every move.
+        {"SearchmovesRestrictTheRoot", std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4 e1d1\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4\n"},
+        {"SearchmovesPassOverIllegalMoves",
+         std::string(twoCapturesPosition) + "go depth 3 searchmoves e2e5 a1a4 h7h8q wtime 60000\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4\n"},
+        {"SearchmovesWithNoneLegalSearchAll", std::string(twoCapturesPosition) + "go depth 3 searchmoves e2e5 b1b2\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5\n"},
+        {"SearchmovesLastOneGo",
+         std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4\ngo depth 3\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4\n"
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5\n"},
+        // The internal book answers only with one of the moves.
+        {"SearchmovesRestrictTheBook", "position startpos\ngo depth 2 searchmoves h2h3\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove h2h3\n"},
         {"MoveOverheadIsTaken", "setoption name Move Overhead value 1500\nsetoption name move overhead value 99999\n"
          "position startpos moves e2e4\ngo wtime 3000 btime 3000\n", answer("(black)", 1)},
     };
@@ -627,6 +647,9 @@ TEST(UciBooks, PolyglotBookFile) {
         {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5\n",
          "info string External opening book (pg.bin) used.\n"
          "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove g2g3\n"},
+        {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5 searchmoves b2b3 a2a3\n",
+         "info string External opening book (pg.bin) used.\n"
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove b2b3\n"},
         // Out of the book the engine searches.
         {"setoption name BookFile value pg.bin\nsetoption name OwnBook value false\nposition startpos moves e2e4\ngo depth 2\n",
          "info string External opening book (pg.bin) used.\n<INFO>info string Movenr: 1 (black)\n<INFO>bestmove <UCIMOVE>\n"},

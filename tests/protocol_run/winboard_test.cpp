@@ -241,6 +241,24 @@ const std::vector<WinboardCase>& cases() {
          "telluser 20 moves, t = <T>\nError (no move to take back): undo\n"},
         // A new game ends an analysis: "go" then plays.
         {"NewLeavesAnalysis", "new\nanalyze\nnew\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        // The king in the corner has a1a2, a1b1 and a1b2. Excluded moves are
+        // not played; a move that is not legal changes nothing.
+        {"ExcludedMovesAreNotPlayed",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude a1a2\nexclude h1h2\nexclude a1b1\nexclude zz\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b2 \n"},
+        {"IncludeAfterExcludeAll",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude all\ninclude a1a2\ninclude a1b1\nexclude a1a2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b1 \n"},
+        {"IncludeAllLiftsTheExclusions",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude a1a2\nexclude a1b1\nexclude a1b2\ninclude all\n"
+         "exclude a1b2\nexclude a1a2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b1 \n"},
+        // The exclusions belong to their position: after a move and back
+        // they are gone (a1b2 would be played with the moves excluded).
+        {"ExclusionsEndWithThePosition",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nforce\nexclude a1b2\nexclude a1b1\na1a2\nundo\n"
+         "exclude all\ninclude a1b2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b2 \n"},
     };
     return table;
 }
