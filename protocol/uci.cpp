@@ -135,6 +135,7 @@ void printStartLines() {
     printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("option name Threads type spin default 1 min 1 max %d\n", MAX_SEARCH_THREADS);
     printf("option name BookFile type string default %s\n", bookFileName.c_str());
+    printf("option name Clear Hash type button\n");
     printf("option name Move Overhead type spin default %d min 0 max %d\n", DEFAULT_MOVE_OVERHEAD_MS,
            MAX_MOVE_OVERHEAD_MS);
     printf("uciok\n");
@@ -221,6 +222,10 @@ void setUciOption(const char* line) {
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "Clear Hash")) {
+        // The internal book lives in the table: it goes back in.
+        clearSearchMemory(engine);
+        if (booksInPlay) loadInternalBook();
     } else if (equalsIgnoringCase(name, "Move Overhead")) {
         moveOverheadMs = spinValue(value, 0, MAX_MOVE_OVERHEAD_MS);
     } else if (equalsIgnoringCase(name, "BookFile")) {

@@ -144,6 +144,21 @@ void restrictToIncludedMoves() {
     restrictRootMoves(engine, allowed, count);
 }
 
+// "memory N": the hash table gets N MB, within the limits of "ht".
+constexpr long MEMORY_MAX_MB = 65535;
+bool memoryCommand(const char* line) {
+    if (!startsWord(line, "memory")) return false;
+    char* end = nullptr;
+    const long mb = strtol(line + strlen("memory"), &end, 10);
+    if (end == line + strlen("memory") || mb < 1) return true;
+    hashFree();
+    hashSizeEntries = (uint32_t)(mb > MEMORY_MAX_MB ? MEMORY_MAX_MB : mb) * HASH_ENTRIES_PER_MB;
+    hashAllocate();
+    // The internal book lived in the table that went.
+    loadInternalBook();
+    return true;
+}
+
 }  // namespace
 
 // The board set-up clears the move list, the result flags and the search's
@@ -441,7 +456,7 @@ const char* readWinboardCommand() {
             postThinking = true;
             continue;
         }
-        if (coresCommand(line)) continue;
+        if (coresCommand(line) || memoryCommand(line)) continue;
         if (exclusionCommand(line)) {
             // An analysis starts again with the moves it may look at.
             if (analyzeMode) return line;

@@ -130,6 +130,13 @@ void stop(Engine& e) { e.limits.stop = true; }
 
 void clearTable(Engine&) { hashClear(); }
 
+void clearSearchMemory(Engine& e) {
+    hashClear();
+    clearOrderingTables(*e.search);
+    clearTeamOrdering(e.team);
+    e.search->bookMisses = 0;
+}
+
 void restrictRootMoves(Engine& e, const Move* moves, int count) {
     SearchLimits& limits = e.limits;
     limits.searchMoveCount = 0;

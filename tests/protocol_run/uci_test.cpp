@@ -32,6 +32,7 @@ const std::string startLines =
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
     "option name BookFile type string default wbbbook.bin\n"
+    "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "uciok\n";
 
@@ -148,6 +149,7 @@ const std::vector<UciCase>& cases() {
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove h2h3\n"},
         {"MoveOverheadIsTaken", "setoption name Move Overhead value 1500\nsetoption name move overhead value 99999\n"
          "position startpos moves e2e4\ngo wtime 3000 btime 3000\n", answer("(black)", 1)},
+        {"ClearHashIsAButton", "setoption name Clear Hash\nposition startpos\ngo depth 2\n", answer("(white)", 1)},
     };
     return all;
 }
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
 
 TEST(UciStart, UciInsideTheWinboardLoop) {
     Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
-    EXPECT_NE(t.output.find("feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
         << t.output;
     EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
 }
@@ -664,6 +666,29 @@ TEST(UciBooks, PolyglotBookFile) {
         Transcript t = runSession(std::string("uci\n") + c.input, files);
         EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
     }
+}
+
+// The nodes of the last info line before the last "bestmove".
+long long lastNodes(const std::string& output) {
+    size_t best = output.rfind("bestmove");
+    size_t info = output.rfind("info depth", best);
+    size_t nodes = output.find(" nodes ", info);
+    return nodes == std::string::npos ? -1 : atoll(output.c_str() + nodes + 7);
+}
+
+// After "Clear Hash" a fixed-depth search counts the nodes a freshly started
+// engine counts; without it the table and the move ordering of the searches
+// before change the count.
+TEST(UciClearHash, SearchAfterItIsAFreshOne) {
+    const std::string setup = "setoption name OwnBook value false\n";
+    const std::string search = std::string(middlegame) + "go depth 6\n";
+    const std::string before = "position startpos moves d2d4 d7d5\ngo depth 6\n" + search;
+    Transcript fresh = runSession("uci\n" + setup + search);
+    Transcript cleared = runSession("uci\n" + setup + before + "setoption name Clear Hash\n" + search);
+    Transcript kept = runSession("uci\n" + setup + before + search);
+    ASSERT_GT(lastNodes(fresh.output), 0) << fresh.output;
+    EXPECT_EQ(lastNodes(cleared.output), lastNodes(fresh.output)) << cleared.output;
+    EXPECT_NE(lastNodes(kept.output), lastNodes(fresh.output)) << kept.output;
 }
 
 // Every answer reaches the GUI 200 ms late through a wrapper. With a

@@ -22,7 +22,7 @@ const std::string opening =
     "No file brixa.ini found.\n"
     "Hashtable of 8 MB used\n"
     "We will giveup if 1000 points behind.\n"
-    "feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
+    "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
 const std::string goodbye = "Execution of Brixa terminates.\n";
 
 const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
@@ -241,6 +241,8 @@ const std::vector<WinboardCase>& cases() {
          "telluser 20 moves, t = <T>\nError (no move to take back): undo\n"},
         // A new game ends an analysis: "go" then plays.
         {"NewLeavesAnalysis", "new\nanalyze\nnew\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        // "memory" sets the table as "ht" does; no number changes nothing.
+        {"MemorySetsTheTable", "memory 32\nmemory\nmemory x\nmemory 0\nmemory -4\n", "Hashtable of 32 MB used\n"},
         // The king in the corner has a1a2, a1b1 and a1b2. Excluded moves are
         // not played; a move that is not legal changes nothing.
         {"ExcludedMovesAreNotPlayed",
