@@ -54,7 +54,7 @@ constexpr int MAX_POLYGLOT_CANDIDATES = 256;
 // bytes beyond its count. An empty or cut file is no book; so is a
 // directory, which some systems open. A Polyglot book read for the
 // judgement is kept in polyglot when that is given.
-static BookJudgement judgeBookFile(FILE* f, uint64_t size, std::vector<PolyglotEntry>* polyglot) {
+BookJudgement judgeBookFile(FILE* f, uint64_t size, std::vector<PolyglotEntry>* polyglot) {
     unsigned char count[BOOK_COUNT_BYTES];
     uint64_t entries = 0;
     if (fread(count, 1, sizeof count, f) == sizeof count) entries = littleEndian(count, BOOK_COUNT_BYTES);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,13 +232,10 @@ TEST_F(PolyglotBook, HostileFiles) {
 // A file far larger than any book is refused by its size, before a byte is
 // read or any memory taken.
 TEST_F(PolyglotBook, HugeFileIsRefusedUnread) {
-    FILE* f = fopen("book.bin", "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fseek(f, (long)(POLYGLOT_MAX_BYTES / 2), SEEK_SET), 0);
-    ASSERT_EQ(fseek(f, (long)(POLYGLOT_MAX_BYTES / 2), SEEK_CUR), 0);
-    const std::string tail = polyglotBytes({{~0ULL, 1, 1}});
-    fwrite(tail.data(), 1, tail.size(), f);
-    fclose(f);
+    writeBytes("book.bin", "");
+    std::error_code error;
+    std::filesystem::resize_file("book.bin", POLYGLOT_MAX_BYTES + POLYGLOT_ENTRY_BYTES, error);
+    ASSERT_FALSE(error) << error.message();
     EXPECT_FALSE(openBookFile());
     EXPECT_EQ(bookFileProblem, "it is too large to read");
     Move m = 0;
