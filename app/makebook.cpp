@@ -19,7 +19,7 @@ bool endsWith(const std::string& s, const char* end) {
 }
 
 int usage() {
-    fprintf(stderr, "Usage: brixa makebook [-plies N] [-min M] [-o book.bin] file.pgn|lines.txt ...\n");
+    fprintf(stderr, "Usage: brixa makebook [-plies N] [-min M] [-polyglot] [-o book.bin] file.pgn|lines.txt ...\n");
     return 2;
 }
 
@@ -36,9 +36,12 @@ int makebookCommand(int argc, const char* const* argv) {
     int plies = DEFAULT_PLIES, minGames = DEFAULT_MIN_GAMES;
     std::string output = "wbbbook.bin";
     std::vector<std::string> inputs;
+    bool polyglot = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
-        if ((arg == "-plies" || arg == "-min" || arg == "-o") && i + 1 < argc) {
+        if (arg == "-polyglot") {
+            polyglot = true;
+        } else if ((arg == "-plies" || arg == "-min" || arg == "-o") && i + 1 < argc) {
             const char* value = argv[++i];
             int& number = arg == "-plies" ? plies : minGames;
             if (arg == "-o") output = value;
@@ -75,7 +78,8 @@ int makebookCommand(int argc, const char* const* argv) {
                 minGames == 1 ? "" : "s");
         return 1;
     }
-    const long entries = writeBookFile(maker, (uint32_t)minGames, output.c_str());
+    const long entries = polyglot ? writePolyglotBookFile(maker, (uint32_t)minGames, output.c_str())
+                                  : writeBookFile(maker, (uint32_t)minGames, output.c_str());
     if (entries < 0) {
         fprintf(stderr, "makebook: cannot write %s\n", output.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -8,25 +9,79 @@
 #include <system_error>
 
 #include "book/internalbookdata.h"
+#include "book/polyglot.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/move.h"
+#include "engine/mode.h"
 #include "engine/movegen.h"
 
 std::string bookFileName = "wbbbook.bin";
 bool useInternalBook = true;
 FILE* bookFile = nullptr;
 
-// A book file holds its entry count and then that many keys and moves. A
-// directory (which some systems open), an empty or a cut file is no book.
-static bool holdsABook(FILE* f) {
-    unsigned char count[4];
-    if (fread(count, 1, sizeof count, f) != sizeof count) return false;
-    const uint64_t entries = count[0] | count[1] << 8 | count[2] << 16 | (uint64_t)count[3] << 24;
-    if (entries == 0 || fseek(f, 0, SEEK_END) != 0) return false;
-    const long size = ftell(f);
-    return size >= 0 && (uint64_t)size >= sizeof count + entries * BOOK_ENTRY_BYTES;
+namespace {
+
+constexpr int BOOK_COUNT_BYTES = 4;
+constexpr int BOOK_KEY_BYTES = 8;
+constexpr int BOOK_MOVE_BYTES = 4;
+
+uint64_t littleEndian(const unsigned char* bytes, int size) {
+    uint64_t value = 0;
+    for (int i = size - 1; i >= 0; i--) value = value << 8 | bytes[i];
+    return value;
 }
+
+uint64_t fileSize(const std::string& name) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(name, error);
+    return error ? 0 : (uint64_t)size;
+}
+
+enum BookFormat { NO_BOOK, OWN_BOOK, POLYGLOT_BOOK_FILE };
+struct BookJudgement {
+    BookFormat format;
+    const char* problem;  // why a file is no book, when it is worth saying
+};
+
+// The most entries one position's moves are chosen from.
+constexpr int MAX_POLYGLOT_CANDIDATES = 256;
+
+// Which of the two formats the open file f of that size holds, judged by
+// its bytes: Brixa's own (a count and then that many keys and moves) when
+// the file is exactly that long, else a Polyglot book when it has the
+// shape of one and its keys are in order, else Brixa's own format with
+// bytes beyond its count. An empty or cut file is no book; so is a
+// directory, which some systems open. A Polyglot book read for the
+// judgement is kept in polyglot when that is given.
+BookJudgement judgeBookFile(FILE* f, uint64_t size, std::vector<PolyglotEntry>* polyglot) {
+    unsigned char count[BOOK_COUNT_BYTES];
+    uint64_t entries = 0;
+    if (fread(count, 1, sizeof count, f) == sizeof count) entries = littleEndian(count, BOOK_COUNT_BYTES);
+    const uint64_t ownSize = sizeof count + entries * BOOK_ENTRY_BYTES;
+    if (entries > 0 && size == ownSize) return {OWN_BOOK, nullptr};
+    const bool ownFits = entries > 0 && size >= ownSize;
+    if (polyglotShape(size)) {
+        std::vector<PolyglotEntry> scratch;
+        std::vector<PolyglotEntry>& read = polyglot ? *polyglot : scratch;
+        rewind(f);
+        const PolyglotCheck check = readPolyglotBook(f, size, read);
+        if (check == POLYGLOT_BOOK) return {POLYGLOT_BOOK_FILE, nullptr};
+        if (ownFits) return {OWN_BOOK, nullptr};
+        if (check == POLYGLOT_UNSORTED) return {NO_BOOK, "its keys are out of order"};
+        if (check == POLYGLOT_TOO_LARGE) return {NO_BOOK, "it is too large to read"};
+        return {NO_BOOK, nullptr};
+    }
+    if (ownFits) return {OWN_BOOK, nullptr};
+    // A count beyond the whole file is no count: the file was meant as a
+    // Polyglot book and lost or gained bytes.
+    if (size >= POLYGLOT_ENTRY_BYTES && entries > size) return {NO_BOOK, "its size is no multiple of 16"};
+    return {NO_BOOK, nullptr};
+}
+
+}  // namespace
+
+std::string bookFileProblem;
 
 // The name of the last file the lookup found to be no book, so that it is
 // not read again at every lookup.
@@ -43,10 +98,13 @@ FileKind fileKind(const std::string& name) {
 bool openBookFile() {
     closeBookFile();
     refusedBookName.clear();
+    bookFileProblem.clear();
     if (fileKind(bookFileName) != FILE_REGULAR) return false;
     bookFile = fopen(bookFileName.c_str(), "rb");
     if (!bookFile) return false;
-    if (!holdsABook(bookFile)) {
+    const BookJudgement judged = judgeBookFile(bookFile, fileSize(bookFileName), nullptr);
+    if (judged.format == NO_BOOK) {
+        if (judged.problem) bookFileProblem = judged.problem;
         closeBookFile();
         return false;
     }
@@ -132,9 +190,6 @@ void playInternalBook(BookMoveEntry enter) {
 
 namespace {
 
-constexpr int BOOK_COUNT_BYTES = 4;
-constexpr int BOOK_KEY_BYTES = 8;
-constexpr int BOOK_MOVE_BYTES = 4;
 // Entries read per step. The tables grow only as the file delivers entries
 // (doubling, up to the count), so a count that the file cannot back costs
 // at most about twice the memory the file itself would fill.
@@ -143,12 +198,8 @@ constexpr uint32_t BOOK_READ_CHUNK = 4096;
 uint64_t* bookKeys = nullptr;
 Move* bookMoves = nullptr;
 uint32_t bookEntries = 0;
-
-uint64_t littleEndian(const unsigned char* bytes, int size) {
-    uint64_t value = 0;
-    for (int i = size - 1; i >= 0; i--) value = value << 8 | bytes[i];
-    return value;
-}
+// A Polyglot book in memory; empty while the book is Brixa's own or none.
+std::vector<PolyglotEntry> polyglotEntries;
 
 // Reads count values of size bytes into a table that grows as the values
 // arrive. nullptr when the file ends early or memory runs out.
@@ -191,6 +242,13 @@ void loadExternalBook() {
     }
     FILE* f = fopen(bookFileName.c_str(), "rb");
     if (!f) return;
+    const BookJudgement judged = judgeBookFile(f, fileSize(bookFileName), &polyglotEntries);
+    if (judged.format != OWN_BOOK) {
+        fclose(f);
+        if (judged.format == NO_BOOK) refusedBookName = bookFileName;
+        return;
+    }
+    rewind(f);
     unsigned char header[BOOK_COUNT_BYTES];
     if (fread(header, 1, sizeof header, f) == sizeof header) {
         const uint32_t count = (uint32_t)littleEndian(header, BOOK_COUNT_BYTES);
@@ -212,7 +270,7 @@ void loadExternalBook() {
 }  // namespace
 
 bool externalBookLookup(uint64_t key, Move& move) {
-    if (!bookKeys) loadExternalBook();
+    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
     if (!bookKeys || !bookMoves) return false;
     // The lowest index whose key is not below the given one.
     uint32_t low = 0, high = bookEntries;
@@ -229,7 +287,86 @@ bool externalBookLookup(uint64_t key, Move& move) {
     return true;
 }
 
-bool externalBookRootMove(Position& p, Move& move) {
+namespace {
+
+// A number from 0 to below n from rand(), which may give as few as 15 bits.
+uint64_t randomBelow(uint64_t n) {
+    const uint64_t wide = (uint64_t)rand() * ((uint64_t)RAND_MAX + 1) + (uint64_t)rand();
+    return wide % n;
+}
+
+bool listedIn(const MoveList* moves, Move m) {
+    if (!moves) return true;
+    for (int i = 0; i < moves->count; i++)
+        if (moves->entries[i].move == m) return true;
+    return false;
+}
+
+// The Polyglot book's move for p: among its moves for p (those of among,
+// when given) one drawn by weight, or the heaviest (the first of equals)
+// without random play.
+bool polyglotRootMove(Position& p, Move& move, const MoveList* among) {
+    BookChoice choices[MAX_POLYGLOT_CANDIDATES];
+    int count = polyglotBookMoves(p, choices, MAX_POLYGLOT_CANDIDATES);
+    int kept = 0;
+    for (int i = 0; i < count; i++)
+        if (listedIn(among, choices[i].move)) choices[kept++] = choices[i];
+    count = kept;
+    if (count == 0) return false;
+    uint64_t total = 0;
+    for (int i = 0; i < count; i++) total += choices[i].weight;
+    int chosen = 0;
+    if (randomMode) {
+        uint64_t r = randomBelow(total);
+        while (r >= choices[chosen].weight) r -= choices[chosen++].weight;
+    } else {
+        for (int i = 1; i < count; i++)
+            if (choices[i].weight > choices[chosen].weight) chosen = i;
+    }
+    move = choices[chosen].move;
+    return true;
+}
+
+// Brixa's own book's move for the key among the given moves: one chosen
+// with rand() from the key's entries that are among them.
+bool ownBookMoveAmong(uint64_t key, const MoveList& among, Move& move) {
+    if (!bookKeys || !bookMoves) return false;
+    const uint64_t* first = bookKeys;
+    const uint64_t* last = bookKeys + bookEntries;
+    const uint64_t* at = std::lower_bound(first, last, key);
+    Move listed[MAX_POLYGLOT_CANDIDATES];
+    int count = 0;
+    for (; at < last && *at == key && count < MAX_POLYGLOT_CANDIDATES; at++) {
+        const Move m = bookMoves[at - first];
+        if (listedIn(&among, m)) listed[count++] = m;
+    }
+    if (count == 0) return false;
+    move = listed[count > 1 ? rand() % count : 0];
+    return true;
+}
+
+}  // namespace
+
+int polyglotBookMoves(Position& p, BookChoice* choices, int room) {
+    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
+    const uint64_t key = polyglotKey(p);
+    const PolyglotEntry* first = polyglotEntries.data();
+    const PolyglotEntry* last = first + polyglotEntries.size();
+    const PolyglotEntry* at =
+        std::lower_bound(first, last, key, [](const PolyglotEntry& e, uint64_t k) { return e.key < k; });
+    int count = 0;
+    for (; at < last && at->key == key && count < room; at++) {
+        if (at->weight == 0) continue;
+        const Move m = polyglotMoveWord(p, at->move);
+        if (m != 0) choices[count++] = {m, at->weight};
+    }
+    return count;
+}
+
+bool externalBookRootMove(Position& p, Move& move, const MoveList* among) {
+    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
+    if (!polyglotEntries.empty()) return polyglotRootMove(p, move, among);
+    if (among) return ownBookMoveAmong(p.hashKey, *among, move);
     Move found;
     if (!externalBookLookup(p.hashKey, found)) return false;
     MoveList moves;
@@ -247,6 +384,10 @@ void releaseExternalBook() {
     bookKeys = nullptr;
     bookMoves = nullptr;
     bookEntries = 0;
+    polyglotEntries.clear();
+    polyglotEntries.shrink_to_fit();
 }
 
-uint32_t externalBookSize() { return bookEntries; }
+uint32_t externalBookSize() { return polyglotEntries.empty() ? bookEntries : (uint32_t)polyglotEntries.size(); }
+
+bool externalBookIsPolyglot() { return !polyglotEntries.empty(); }

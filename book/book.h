@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/move.h"
 #include "engine/position.h"
 
 // Name of the external book file; the configuration file may replace it.
@@ -34,9 +35,13 @@ enum FileKind { FILE_MISSING, FILE_REGULAR, FILE_FOLDER, FILE_SPECIAL };
 FileKind fileKind(const std::string& name);
 
 // Closes any open book file and opens bookFileName for binary reading; false
-// (and no file open) unless it is a regular file that holds at least one
-// entry in full. Lets the lookup try the name again after a refusal.
+// (and no file open) unless it is a regular file that holds a book: Brixa's
+// own format with at least one entry in full, or a Polyglot book (told
+// apart by their bytes). Lets the lookup try the name again after a refusal.
 bool openBookFile();
+// Why the last openBookFile refused a file that looked like a Polyglot book
+// ("its keys are out of order", ...); empty when there is nothing to say.
+extern std::string bookFileProblem;
 void closeBookFile();
 
 // Seeds rand(), which shuffles the internal book and chooses among the
@@ -53,7 +58,7 @@ using BookMoveEntry = void (*)(const Position& p, Move move);
 // move with the position before it to enter. Leaves the game as it was.
 void playInternalBook(BookMoveEntry enter);
 
-// The external book's move for a position key. The first call after a
+// Brixa's own book's move for a position key. The first call after a
 // release reads the whole file bookFileName into memory. A missing file
 // leaves no book and the next call looks again; a file that is no book (no
 // regular file, too short for its count) is remembered as such and not
@@ -63,8 +68,23 @@ bool externalBookLookup(uint64_t key, Move& move);
 // The external book's move for p when it is, as a whole word, one of p's
 // legal moves: a word that differs in any bit (a missing captured piece, a
 // lost en-passant flag) is no move of this position. False otherwise, so
-// that the caller counts a miss.
-bool externalBookRootMove(Position& p, Move& move);
+// that the caller counts a miss. A Polyglot book is asked with its own key
+// of p; its legal moves of weight above 0 are drawn by weight in random
+// mode, else the heaviest is played. With among given, the book answers
+// only with one of those moves (a restricted root), chosen among its moves
+// that are.
+bool externalBookRootMove(Position& p, Move& move, const MoveList* among = nullptr);
+// A book move and its weight.
+struct BookChoice {
+    Move move;
+    uint32_t weight;
+};
+// The Polyglot book's moves for p that are legal there and weigh more than
+// 0, in the order of the file, at most room of them; 0 when the book is no
+// Polyglot book.
+int polyglotBookMoves(Position& p, BookChoice* choices, int room);
+// The book in memory is a Polyglot book.
+bool externalBookIsPolyglot();
 // Frees the external book's tables and forgets a refusal; the next lookup
 // reads the file again.
 void releaseExternalBook();

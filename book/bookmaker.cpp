@@ -9,6 +9,7 @@
 #include <set>
 
 #include "book/booklines.h"
+#include "book/polyglot.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "notation/pgn.h"
@@ -20,16 +21,52 @@ void startBookMaker(BookMaker& maker, int maxPlies) {
     maker.gamesSkipped = 0;
 }
 
-void addBookGame(BookMaker& maker, const std::vector<Move>& moves) {
+namespace {
+
+// Points of a result for the side that moved: a win 2, a draw (or a
+// result nobody knows) 1, a loss 0.
+constexpr uint32_t WIN_POINTS = 2;
+constexpr uint32_t DRAW_POINTS = 1;
+
+uint32_t moverPoints(BookGameResult result, int mover) {
+    if (result == WHITE_WON) return mover == WHITE ? WIN_POINTS : 0;
+    if (result == BLACK_WON) return mover == BLACK ? WIN_POINTS : 0;
+    return DRAW_POINTS;
+}
+
+}  // namespace
+
+void addBookGame(BookMaker& maker, const std::vector<Move>& moves, BookGameResult result) {
     Position p{};
     setUpPosition(p, true);
     std::set<std::pair<uint64_t, Move>> seen;
     for (size_t i = 0; i < moves.size() && (int)i < maker.maxPlies; i++) {
         const std::pair<uint64_t, Move> pair(p.hashKey, moves[i]);
-        if (seen.insert(pair).second) maker.games[pair]++;
+        if (seen.insert(pair).second) {
+            maker.games[pair]++;
+            PolyglotTally& tally = maker.polyglot[{polyglotKey(p), polyglotMoveCode(p, moves[i])}];
+            tally.games++;
+            tally.points += moverPoints(result, p.sideToMove == BLACK ? BLACK : WHITE);
+        }
         makeMove(p, moves[i]);
     }
     maker.gamesRead++;
+}
+
+BookGameResult pgnGameResult(const std::string& text) {
+    auto resultOf = [](const std::string& word) {
+        if (word.compare(0, 3, "1-0") == 0) return WHITE_WON;
+        if (word.compare(0, 3, "0-1") == 0) return BLACK_WON;
+        if (word.compare(0, 7, "1/2-1/2") == 0) return GAME_DRAWN;
+        return RESULT_UNKNOWN;
+    };
+    const size_t tag = text.find("[Result \"");
+    if (tag != std::string::npos) return resultOf(text.substr(tag + 9, 7));
+    // The last word of the moves.
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return RESULT_UNKNOWN;
+    const size_t start = text.find_last_of(" \t\r\n", end);
+    return resultOf(text.substr(start == std::string::npos ? 0 : start + 1, end + 1));
 }
 
 namespace {
@@ -72,7 +109,7 @@ void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vect
     if (*message)
         messages.push_back("game " + std::to_string(number) + ": " + message + " (counted up to ply " +
                            std::to_string(p.plyCount) + ")");
-    addBookGame(maker, std::vector<Move>(p.moveHistory, p.moveHistory + p.plyCount));
+    addBookGame(maker, std::vector<Move>(p.moveHistory, p.moveHistory + p.plyCount), pgnGameResult(text));
 }
 
 }  // namespace
@@ -130,4 +167,32 @@ long writeBookFile(const BookMaker& maker, uint32_t minGames, const char* fileNa
     for (const auto& entry : entries) put(entry.second, 4);
     written = fclose(f) == 0 && written;
     return written ? (long)entries.size() : -1;
+}
+
+namespace {
+
+constexpr uint64_t LARGEST_WEIGHT = 65535;
+
+}  // namespace
+
+long writePolyglotBookFile(const BookMaker& maker, uint32_t minGames, const char* fileName) {
+    uint64_t heaviest = 0;
+    for (const auto& [pair, tally] : maker.polyglot)
+        if (tally.games >= minGames && tally.points > heaviest) heaviest = tally.points;
+    FILE* f = fopen(fileName, "wb");
+    if (!f) return -1;
+    bool written = true;
+    long entries = 0;
+    // The map keeps the keys ascending, as the format wants them.
+    for (const auto& [pair, tally] : maker.polyglot) {
+        if (tally.games < minGames) continue;
+        const uint64_t weight = heaviest > LARGEST_WEIGHT ? tally.points * LARGEST_WEIGHT / heaviest : tally.points;
+        if (weight == 0) continue;
+        unsigned char bytes[POLYGLOT_ENTRY_BYTES];
+        writePolyglotEntry(bytes, PolyglotEntry{pair.first, pair.second, (uint16_t)weight});
+        written = written && fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+        entries++;
+    }
+    written = fclose(f) == 0 && written;
+    return written ? entries : -1;
 }

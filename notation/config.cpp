@@ -101,6 +101,15 @@ ConfigFile readConfigStream(FILE* f) {
             if (readNumber(r, threads, s) && threads < 0) s.valueNegative = true;
             if (threads < 1 || s.valueTooLong) threads = THREADS_FALLBACK;
             s.number = threads > CONFIG_THREADS_MAX ? CONFIG_THREADS_MAX : threads;
+        } else if (isKey(r.word, "overhead")) {
+            s.key = CONFIG_OVERHEAD;
+            int ms = CONFIG_OVERHEAD_FALLBACK_MS;
+            if (!readNumber(r, ms, s) || s.valueTooLong) ms = CONFIG_OVERHEAD_FALLBACK_MS;
+            if (ms < 0) {
+                s.valueNegative = true;
+                ms = CONFIG_OVERHEAD_FALLBACK_MS;
+            }
+            s.number = ms > CONFIG_OVERHEAD_MAX_MS ? CONFIG_OVERHEAD_MAX_MS : ms;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
             s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
             if (readWord(r)) {

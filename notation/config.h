@@ -13,20 +13,28 @@ constexpr int CONFIG_HT_MAX_MB = 65535;
 // The most searching threads the file may ask for.
 constexpr int CONFIG_THREADS_MAX = 64;
 
-enum ConfigKey : int { CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS };
+// The largest move overhead, in milliseconds, and the one without a value.
+constexpr int CONFIG_OVERHEAD_MAX_MS = 5000;
+constexpr int CONFIG_OVERHEAD_FALLBACK_MS = 50;
+
+enum ConfigKey : int {
+    CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS, CONFIG_OVERHEAD
+};
 
 struct ConfigSetting {
     ConfigKey key;
     // ht: megabytes, 1 ... 65535 (missing, unreadable or below 1 gives 1).
     // resign: centipawns, 1 ... (missing, unreadable, 0 or below gives 900).
     // threads: 1 ... 64 (missing, unreadable or below 1 gives 1).
+    // overhead: milliseconds, 0 ... 5000 (missing, unreadable or below 0
+    // gives 50).
     int number;
     // egtbdir, bookfile: the value word; empty when there is none.
     char word[CONFIG_WORD_MAX + 1];
     // The value word was longer than CONFIG_WORD_MAX characters: a word
     // value is then not used, a number falls back as if unreadable.
     bool valueTooLong;
-    // ht, resign or threads was below 0; the number falls back as if
+    // ht, resign, threads or overhead was below 0; the number falls back as if
     // unreadable.
     bool valueNegative;
     // The key had no value: the file ended after it, or (for a number) the

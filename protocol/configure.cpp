@@ -6,6 +6,7 @@
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "notation/config.h"
+#include "protocol/timecontrol.h"
 #include "search/driver.h"
 #include "search/parallel.h"
 #include "search/transposition.h"
@@ -21,6 +22,7 @@ const char* keyName(ConfigKey key) {
         case CONFIG_EGTBDIR: return "egtbdir";
         case CONFIG_BOOKFILE: return "bookfile";
         case CONFIG_THREADS: return "threads";
+        case CONFIG_OVERHEAD: return "overhead";
         default: return "nointernalbook";
     }
 }
@@ -38,7 +40,10 @@ void reportBookFile() {
     } else if (kind != FILE_REGULAR) {
         return;
     } else if (!openBookFile()) {
-        snprintf(text, sizeof text, "External opening book (%s) is no book and not used.", name);
+        if (bookFileProblem.empty())
+            snprintf(text, sizeof text, "External opening book (%s) is no book and not used.", name);
+        else
+            snprintf(text, sizeof text, "External opening book (%s) is no book: %s.", name, bookFileProblem.c_str());
     } else if (!windowMode) {
         printf("External opening book (%s) used.\n", name);
         return;
@@ -49,7 +54,7 @@ void reportBookFile() {
     else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
 }
 
-bool isNumberKey(ConfigKey key) { return key == CONFIG_HT || key == CONFIG_RESIGN || key == CONFIG_THREADS; }
+bool isNumberKey(ConfigKey key) { return key == CONFIG_HT || key == CONFIG_RESIGN || key == CONFIG_THREADS || key == CONFIG_OVERHEAD; }
 
 void applySetting(const ConfigSetting& s) {
     if (s.valueMissing)
@@ -80,6 +85,9 @@ void applySetting(const ConfigSetting& s) {
             break;
         case CONFIG_NOINTERNALBOOK:
             useInternalBook = false;
+            break;
+        case CONFIG_OVERHEAD:
+            moveOverheadMs = clampMoveOverhead(s.number);
             break;
         case CONFIG_THREADS:
             searchThreads = clampThreads(s.number);

@@ -232,7 +232,9 @@ bool takesTheTurnAway(const char* line) {
 // matches them: answers the GUI waits for after the move ("ping"), the
 // clock for the next move, and the commands the main loop itself takes.
 bool actedOnAfterTheMove(const char* line) {
-    static const char* const prefixes[] = {"ping", "draw", "time", "level", "sd", "perft", "score", "eval"};
+    static const char* const prefixes[] = {"ping",  "draw",    "time",    "level",  "sd",
+                                           "perft", "score",   "eval",    "memory", "exclude",
+                                           "include"};
     static const char* const words[] = {"go", "analyze", "exit", ".", "uci"};
     for (const char* prefix : prefixes)
         if (startsWith(line, prefix)) return true;

@@ -61,6 +61,7 @@ void runEngineMode() {
     newGame();
     // The GUI sends "cores N" in reply.
     printf("feature smp=1\n");
+    printf("feature myname=\"%s\" variants=\"normal\" memory=1 exclude=1\n", productName);
     printf("feature ping=1 setboard=1 analyze=1 done=1\n");
     fflush(stdout);
     runWinboardLoop();

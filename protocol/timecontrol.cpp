@@ -52,10 +52,9 @@ constexpr int MEDIUM_CLOCK_INTERVAL = 500;
 constexpr int LONG_CLOCK_INTERVAL = 1000;
 
 // No search spends more than half of the clock it has, after keeping back
-// the GUI's own overhead (a quarter of a clock shorter than that). The
+// the move overhead (a quarter of a clock shorter than four overheads). The
 // increment arrives only after the move.
 constexpr double CLOCK_CAP_SHARE = 0.5;
-constexpr double OVERHEAD_RESERVE_CS = 5.0;
 constexpr double OVERHEAD_RESERVE_PARTS = 4.0;
 
 // Bounds for numbers a GUI may send, far beyond any real game.
@@ -76,18 +75,21 @@ constexpr int ASSUMED_GAME_MOVES = 50;
 constexpr int MIN_MOVES_TO_GO = 15;
 // No clock at all: infinite analysis, a depth or node search.
 constexpr float UNLIMITED = 1e25f;
-// A fixed move time keeps this much back for the answer to reach the GUI.
+// A fixed move time keeps this much back for the answer to reach the GUI
+// (a tenth of a shorter time), and a move overhead above the default on
+// top, but never more than three quarters of the time.
 constexpr long long MOVETIME_RESERVE_MS = 30;
 constexpr long long MOVETIME_RESERVE_PARTS = 10;
+constexpr long long MOVETIME_MAX_RESERVE_QUARTERS = 3;
 constexpr double MS_PER_CENTISECOND = 10.0;
 // A node limit is looked at about this many times during the search.
 constexpr long long NODE_LIMIT_LOOKS = 100;
 
 // The most a search may spend, in centiseconds of real time, with t
 // centiseconds on the clock.
-double clockCap(double t) {
+double clockCap(double t, int overheadMs) {
     if (t <= 0) return 0;
-    return (t - std::min(OVERHEAD_RESERVE_CS, t / OVERHEAD_RESERVE_PARTS)) * CLOCK_CAP_SHARE;
+    return (t - std::min(overheadMs / MS_PER_CENTISECOND, t / OVERHEAD_RESERVE_PARTS)) * CLOCK_CAP_SHARE;
 }
 
 // timeLimit lowered so that timeLimit x share stays within the cap.
@@ -126,6 +128,9 @@ bool isWord(const char* line, const char* word) {
 }  // namespace
 
 TimeControl timeControl = {};
+int moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
+
+int clampMoveOverhead(long long ms) { return (int)std::clamp<long long>(ms, 0, MAX_MOVE_OVERHEAD_MS); }
 float timeLimitSum = 0.0f;
 int timeLimitCount = 0;
 
@@ -172,7 +177,8 @@ int readClock(const char* line) {
     return (int)value;
 }
 
-Budget winboardBudget(const TimeControl& tc, int t, int plyCount, float limitSum, int limitCount, float share) {
+Budget winboardBudget(const TimeControl& tc, int t, int plyCount, float limitSum, int limitCount, float share,
+                      int overheadMs) {
     if (t < 0) t = 0;
     int movesPlayed = (plyCount + 1) / 2;
     // Only sudden death and increment count the moves left, from their 60
@@ -212,15 +218,15 @@ Budget winboardBudget(const TimeControl& tc, int t, int plyCount, float limitSum
     int interval = intervalFor(planned);
     if (planned < SHORT_CLOCK) limit *= SHORT_CLOCK_SHARE;
     else if (planned < MEDIUM_CLOCK) limit *= MEDIUM_CLOCK_SHARE;
-    return {capped(limit, clockCap(t), share), interval};
+    return {capped(limit, clockCap(t, overheadMs), share), interval};
 }
 
-Budget fixedMoveBudget(long long moveCentiseconds, long long t, float share) {
+Budget fixedMoveBudget(long long moveCentiseconds, long long t, float share, int overheadMs) {
     double move = (double)moveCentiseconds;
-    double budget = move - std::min(OVERHEAD_RESERVE_CS, move / OVERHEAD_RESERVE_PARTS);
+    double budget = move - std::min(overheadMs / MS_PER_CENTISECOND, move / OVERHEAD_RESERVE_PARTS);
     // The clock of a fixed time per move is this move's own: all of it,
     // less the overhead, may be spent.
-    if (t >= 0) budget = std::min(budget, clockCap((double)t) / CLOCK_CAP_SHARE);
+    if (t >= 0) budget = std::min(budget, clockCap((double)t, overheadMs) / CLOCK_CAP_SHARE);
     float limit = share > 0 ? (float)(budget / share) : (float)budget;
     return {limit, intervalFor((long long)budget)};
 }
@@ -236,10 +242,10 @@ static void applyBudget(const Budget& b) {
 void timeCommand(const char* line, int plyCount) {
     int t = readClock(line);
     if (timeControl.moveTimeCentiseconds > 0) {
-        applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, t, timeFactor));
+        applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, t, timeFactor, moveOverheadMs));
         return;
     }
-    Budget b = winboardBudget(timeControl, t, plyCount, timeLimitSum, timeLimitCount, timeFactor);
+    Budget b = winboardBudget(timeControl, t, plyCount, timeLimitSum, timeLimitCount, timeFactor, moveOverheadMs);
     applyBudget(b);
     timeLimitSum += b.timeLimit;
     timeLimitCount++;
@@ -251,7 +257,7 @@ static void moveTimeCommand(const char* line) {
     if (sscanf(line + 2, "%lf", &seconds) != 1) return;
     timeControl.moveTimeCentiseconds = toCentiseconds(seconds);
     if (timeControl.moveTimeCentiseconds == 0) return;
-    applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, -1, timeFactor));
+    applyBudget(fixedMoveBudget(timeControl.moveTimeCentiseconds, -1, timeFactor, moveOverheadMs));
 }
 
 // "sd N": iterations of at most N plies until "new"; below 1 there is no
@@ -332,7 +338,7 @@ GoLine parseGoLine(const char* line) {
     return go;
 }
 
-GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share) {
+GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share, int overheadMs) {
     GoBudget b{0.0f, UCI_NORMAL_INTERVAL, MAX_ITERATION_PLIES, 0};
     const GoValue& clock = sideToMove == WHITE ? go.wtime : go.btime;
     const GoValue& increment = sideToMove == WHITE ? go.winc : go.binc;
@@ -349,14 +355,17 @@ GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share) {
         }
         if (go.moveTime.given) {
             long long mt = go.moveTime.value;
-            long long budget = mt - std::min(mt / MOVETIME_RESERVE_PARTS, MOVETIME_RESERVE_MS);
+            long long reserve = std::min(mt / MOVETIME_RESERVE_PARTS, MOVETIME_RESERVE_MS) +
+                                std::max(0, overheadMs - DEFAULT_MOVE_OVERHEAD_MS);
+            long long budget = mt - std::min(reserve, mt * MOVETIME_MAX_RESERVE_QUARTERS / 4);
             b.timeLimit = (float)((double)budget / MS_PER_CENTISECOND / (share > 0 ? share : 1.0));
             b.clockCheckInterval = mt < UCI_LOW_CLOCK_MS ? UCI_LOW_CLOCK_INTERVAL : UCI_NORMAL_INTERVAL;
         } else if (!clock.given && (go.depth.given || go.nodes.given || go.mate.given)) {
             b.timeLimit = UNLIMITED;
             b.clockCheckInterval = UCI_NORMAL_INTERVAL;
         }
-        if (clock.given) b.timeLimit = capped(b.timeLimit, clockCap((double)t / MS_PER_CENTISECOND), share);
+        if (clock.given)
+            b.timeLimit = capped(b.timeLimit, clockCap((double)t / MS_PER_CENTISECOND, overheadMs), share);
     }
     long long depth = go.depth.value;
     bool hasDepth = go.depth.given;

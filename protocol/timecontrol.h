@@ -19,6 +19,14 @@ struct TimeControl {
 };
 
 extern TimeControl timeControl;
+
+// What the GUI's side of the pipe costs a move, in milliseconds: every clock
+// keeps this much back (UCI "Move Overhead", "overhead" in brixa.ini).
+constexpr int DEFAULT_MOVE_OVERHEAD_MS = 50;
+constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
+extern int moveOverheadMs;
+// The value within 0 ... MAX_MOVE_OVERHEAD_MS.
+int clampMoveOverhead(long long ms);
 // The budgets computed so far in this game; newGame clears them.
 extern float timeLimitSum;
 extern int timeLimitCount;
@@ -38,10 +46,12 @@ void readLevel(const char* line, TimeControl& tc);
 int readClock(const char* line);
 // Pure: the budget of a "time" line with t centiseconds on the engine's
 // clock, given the budgets of this game so far.
-Budget winboardBudget(const TimeControl& tc, int t, int plyCount, float limitSum, int limitCount, float share);
+Budget winboardBudget(const TimeControl& tc, int t, int plyCount, float limitSum, int limitCount, float share,
+                      int overheadMs = DEFAULT_MOVE_OVERHEAD_MS);
 // Pure: the budget of "st", capped by the clock when a "time" line gave one
 // (t < 0 for none).
-Budget fixedMoveBudget(long long moveCentiseconds, long long t, float share);
+Budget fixedMoveBudget(long long moveCentiseconds, long long t, float share,
+                       int overheadMs = DEFAULT_MOVE_OVERHEAD_MS);
 
 // The WinBoard handlers: they set timeLimit and clockCheckInterval.
 void levelCommand(const char* line);
@@ -69,4 +79,5 @@ struct GoBudget {
 };
 GoLine parseGoLine(const char* line);
 // Pure: the limits of a go line for the side to move at the given ply.
-GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share);
+GoBudget goBudget(const GoLine& go, int sideToMove, int plyCount, float share,
+                  int overheadMs = DEFAULT_MOVE_OVERHEAD_MS);

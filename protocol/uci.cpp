@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "book/book.h"
 #include "egtb/tablebase.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -134,6 +136,10 @@ void printStartLines() {
     printf("option name OwnBook type check default true\n");
     printf("option name MultiPV type spin default 1 min %d max %d\n", MIN_MULTI_PV, MAX_MULTI_PV);
     printf("option name Threads type spin default 1 min 1 max %d\n", MAX_SEARCH_THREADS);
+    printf("option name BookFile type string default %s\n", bookFileName.c_str());
+    printf("option name Clear Hash type button\n");
+    printf("option name Move Overhead type spin default %d min 0 max %d\n", DEFAULT_MOVE_OVERHEAD_MS,
+           MAX_MOVE_OVERHEAD_MS);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -160,6 +166,23 @@ int spinValue(const char* value, int min, int max) {
         if (n <= max) n = n * 10 + (*value - '0');
     if (n < min) return min;
     return n > max ? max : (int)n;
+}
+
+// A new external book, Brixa's own or a Polyglot book; the root search asks
+// it afresh. A file that is there but holds no book is said.
+void useBookFile(const char* name) {
+    bookFileName = name;
+    releaseExternalBook();
+    engine.search->bookMisses = 0;
+    const FileKind kind = fileKind(bookFileName);
+    if (kind == FILE_MISSING) return;
+    if (kind == FILE_REGULAR && openBookFile()) {
+        printf("info string External opening book (%s) used.\n", name);
+    } else {
+        const char* why = kind != FILE_REGULAR ? "it is no regular file" : bookFileProblem.c_str();
+        printf("info string External opening book (%s) is no book%s%s.\n", name, *why ? ": " : "", why);
+    }
+    fflush(stdout);
 }
 
 // "setoption name <name> [value <value>]": names in any letter case, names
@@ -201,6 +224,14 @@ void setUciOption(const char* line) {
         tablebaseInit(value);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "Clear Hash")) {
+        // The internal book lives in the table: it goes back in.
+        clearSearchMemory(engine);
+        if (booksInPlay) loadInternalBook();
+    } else if (equalsIgnoringCase(name, "Move Overhead")) {
+        moveOverheadMs = spinValue(value, 0, MAX_MOVE_OVERHEAD_MS);
+    } else if (equalsIgnoringCase(name, "BookFile")) {
+        useBookFile(value);
     } else if (equalsIgnoringCase(name, "OwnBook")) {
         booksInPlay = equalsIgnoringCase(value, "true");
         // The internal book lives in the table: without books it goes.
@@ -314,10 +345,44 @@ void setUciPosition(const char* line) {
 // The search limits of a "go" line, read by words wherever they stand: the
 // clock of the side to move, a fixed move time, a depth, a node count, a
 // mate search, "infinite" and "ponder".
+namespace {
+
+// The moves after "searchmoves", up to the next word of the go line that is
+// no move; those that are not legal in the game position are left out.
+void readSearchMoves(const char* line) {
+    Move moves[MAX_SEARCH_MOVES];
+    int count = 0;
+    const char* at = line;
+    while ((at = strstr(at, "searchmoves")) && !((at == line || at[-1] == ' ') && (at[11] == ' ' || at[11] == '\0')))
+        at++;
+    if (at) {
+        auto p = std::make_unique<Position>(engine.game.position);
+        at += strlen("searchmoves");
+        char token[16];
+        for (;;) {
+            while (*at == ' ') at++;
+            const size_t n = strcspn(at, " ");
+            if (n == 0 || n >= sizeof token) break;
+            memcpy(token, at, n);
+            token[n] = '\0';
+            CoordinateMove typed;
+            if (n < 4 || n > 5 || !parseCoordinateMove(token, typed)) break;
+            const Move m = legalMoveFor(*p, token);
+            if (m != 0 && count < MAX_SEARCH_MOVES) moves[count++] = m;
+            at += n;
+        }
+        // None of them legal: the search has every move.
+    }
+    restrictRootMoves(engine, moves, count);
+}
+
+}  // namespace
+
 GoRequest readGoLine(const char* line) {
     GoLine go = parseGoLine(line);
+    readSearchMoves(line);
     const Position& p = engine.game.position;
-    GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor);
+    GoBudget budget = goBudget(go, p.sideToMove, gamePlies(p), timeFactor, moveOverheadMs);
     engine.limits.timeLimit = budget.timeLimit;
     engine.limits.clockCheckInterval = budget.clockCheckInterval;
     engine.limits.maxPlies = budget.maxPlies;
@@ -404,6 +469,7 @@ void answerGo(const GoRequest& go) {
     if (!hasLegalMove(engine.game.position)) {
         if (go.infinite || go.ponder) waitForRelease();
         engine.limits.pondering = false;
+        restrictRootMoves(engine, nullptr, 0);
         say("bestmove 0000");
         return;
     }
@@ -431,6 +497,7 @@ void answerGo(const GoRequest& go) {
     fflush(stdout);
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
+    restrictRootMoves(engine, nullptr, 0);
 }
 
 }  // namespace

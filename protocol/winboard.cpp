@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "book/book.h"
 #include "engine/game.h"
@@ -48,11 +49,124 @@ static const char* nextLine() {
     return command;
 }
 
+namespace {
+
+// The line begins with the word, alone or followed by a blank.
+bool startsWord(const char* line, const char* word) {
+    const size_t n = strlen(word);
+    return strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ');
+}
+
+// "exclude" and "include": the moves of the game position that the engine
+// may not play, or after "exclude all" the only ones it may. They belong to
+// one position: a move, a take-back or a new position forgets them.
+struct Exclusions {
+    uint64_t key = 0;
+    bool all = false;       // "exclude all": the moves listed are included
+    int count = 0;
+    Move moves[MAX_SEARCH_MOVES];
+};
+Exclusions exclusions;
+
+bool listed(const Exclusions& x, Move m) {
+    for (int i = 0; i < x.count; i++)
+        if (x.moves[i] == m) return true;
+    return false;
+}
+
+void unlist(Exclusions& x, Move m) {
+    for (int i = 0; i < x.count; i++)
+        if (x.moves[i] == m) {
+            x.moves[i] = x.moves[--x.count];
+            return;
+        }
+}
+
+// The legal move of the game position that coordinate text names, or 0.
+Move gameMoveFor(const char* text) {
+    CoordinateMove typed;
+    if (!parseCoordinateMove(text, typed)) return 0;
+    auto p = std::make_unique<Position>(engine.game.position);
+    MoveList moves;
+    generateMoves(*p, moves, false);
+    for (int i = 0; i < moves.count; i++) {
+        const Move m = moves.entries[i].move;
+        if (moveFrom(m) == typed.from && moveTo(m) == typed.to &&
+            (movePromotion(m) & 63) == (typed.promotion & 63))
+            return m;
+    }
+    return 0;
+}
+
+// "exclude MOVE", "include MOVE", "exclude all", "include all"; false for
+// other lines. A move that is not legal changes nothing.
+bool exclusionCommand(const char* line) {
+    const bool exclude = startsWord(line, "exclude");
+    if (!exclude && !startsWord(line, "include")) return false;
+    const uint64_t key = engine.game.position.hashKey;
+    if (exclusions.key != key) {
+        exclusions = Exclusions{};
+        exclusions.key = key;
+    }
+    const char* what = line + strlen("exclude");
+    while (*what == ' ') what++;
+    if (strcmp(what, "all") == 0) {
+        exclusions.all = exclude;
+        exclusions.count = 0;
+        return true;
+    }
+    const Move m = gameMoveFor(what);
+    if (m == 0) return true;
+    // Listed are the exceptions to the rule "all" sets.
+    const bool list = exclude != exclusions.all;
+    if (!list) unlist(exclusions, m);
+    else if (!listed(exclusions, m) && exclusions.count < MAX_SEARCH_MOVES) exclusions.moves[exclusions.count++] = m;
+    return true;
+}
+
+// A move, a take-back or a new position: the exclusions go.
+void forgetExclusions() { exclusions = Exclusions{}; }
+
+// The moves the engine may choose from in the game position, for the next
+// search; every move when nothing is excluded there (or everything is).
+void restrictToIncludedMoves() {
+    if (exclusions.key != engine.game.position.hashKey || (!exclusions.all && exclusions.count == 0)) {
+        restrictRootMoves(engine, nullptr, 0);
+        return;
+    }
+    auto p = std::make_unique<Position>(engine.game.position);
+    MoveList moves;
+    generateMoves(*p, moves, false);
+    Move allowed[MAX_SEARCH_MOVES];
+    int count = 0;
+    for (int i = 0; i < moves.count && count < MAX_SEARCH_MOVES; i++)
+        if (listed(exclusions, moves.entries[i].move) == exclusions.all) allowed[count++] = moves.entries[i].move;
+    restrictRootMoves(engine, allowed, count);
+}
+
+// "memory N": the hash table gets N MB, within the limits of "ht".
+constexpr long MEMORY_MAX_MB = 65535;
+bool memoryCommand(const char* line) {
+    if (!startsWord(line, "memory")) return false;
+    char* end = nullptr;
+    const long mb = strtol(line + strlen("memory"), &end, 10);
+    if (end == line + strlen("memory") || mb < 1) return true;
+    hashFree();
+    hashSizeEntries = (uint32_t)(mb > MEMORY_MAX_MB ? MEMORY_MAX_MB : mb) * HASH_ENTRIES_PER_MB;
+    hashAllocate();
+    // The internal book lived in the table that went.
+    loadInternalBook();
+    return true;
+}
+
+}  // namespace
+
 // The board set-up clears the move list, the result flags and the search's
 // per-game state and gives White the move with the engine on Black. The
 // internal book goes into the emptied table every time, whatever the
 // configuration says: that switch is the window's.
 void newGame() {
+    forgetExclusions();
     clearTimeStatistics();
     clearTable(engine);
     loadInternalBook();
@@ -98,6 +212,7 @@ static void refusePosition() { say("tellusererror %s\n", "Illegal position"); }
 
 // Makes a position built aside the game's new start.
 static void takeSetUpPosition(const Position& p) {
+    forgetExclusions();
     setPosition(engine, p);
     engineColour = BLACK;
 }
@@ -149,6 +264,7 @@ static void editMode() {
             }
             // A take-back replays the game from here, not from the moves
             // played before the edit.
+            forgetExclusions();
             if (cleared) takeSetUpPosition(edited);
             else continueFrom(engine, edited);
             clearTable(engine);
@@ -231,6 +347,7 @@ static void giveTheMoveTo(int side) {
     if (engine.game.position.sideToMove == side) return;
     Position p = engine.game.position;
     setSideToMove(p, side);
+    forgetExclusions();
     continueFrom(engine, p);
 }
 
@@ -238,6 +355,7 @@ static void giveTheMoveTo(int side) {
 // engine's reply). A game that had ended goes on from the position taken
 // back to; a take-back the record cannot make is refused and changes nothing.
 static void takeBack(const char* line, int plies) {
+    forgetExclusions();
     if (!takeBack(engine, plies)) {
         say("Error (no move to take back): %s\n", line);
         return;
@@ -350,7 +468,12 @@ const char* readWinboardCommand() {
             postThinking = true;
             continue;
         }
-        if (coresCommand(line)) continue;
+        if (coresCommand(line) || memoryCommand(line)) continue;
+        if (exclusionCommand(line)) {
+            // An analysis starts again with the moves it may look at.
+            if (analyzeMode) return line;
+            continue;
+        }
         if (strcmp(line, "nopost") == 0) {
             postThinking = false;
             continue;
@@ -424,6 +547,7 @@ static void userMove(const char* line) {
         }
         m |= (Move)(promotion | colour) << 20;
     }
+    forgetExclusions();
     playMove(engine, m, promoting ? CALLER_WINBOARD_PROMOTION : CALLER_CONSOLE);
     if (gameOver(engine.game)) {
         endGame();
@@ -451,7 +575,9 @@ static void engineMoves() {
         return;
     }
     engine.limits.stop = false;
+    restrictToIncludedMoves();
     go(engine);
+    restrictRootMoves(engine, nullptr, 0);
     if (analyzeMode) {
         waitForAnalysisInput();
         return;
@@ -463,6 +589,7 @@ static void engineMoves() {
         char text[MOVE_TEXT_SIZE];
         moveToText(text, played);
         say("move %s\n", text);
+        forgetExclusions();
         // A mate ends the game before the fifty-move rule is asked.
         if (checkmateTest(engine.game)) {
             endGame();
@@ -494,7 +621,8 @@ void runWinboardLoop() {
         }
         const char* line = readWinboardCommand();
         if (strcmp(line, "go") == 0 || strcmp(line, "analyze") == 0 || strcmp(line, ".") == 0 ||
-            strncmp(line, "undo", 4) == 0 || strcmp(line, "remove") == 0)
+            strncmp(line, "undo", 4) == 0 || strcmp(line, "remove") == 0 || startsWord(line, "exclude") ||
+            startsWord(line, "include"))
             continue;
         if (strcmp(line, "exit") == 0) {
             leaveAnalysis();

@@ -146,3 +146,25 @@ Move expectedReply(const Engine& e, Move best) {
 void stop(Engine& e) { e.limits.stop = true; }
 
 void clearTable(Engine&) { hashClear(); }
+
+void clearSearchMemory(Engine& e) {
+    hashClear();
+    clearOrderingTables(*e.search);
+    clearTeamOrdering(e.team);
+    e.search->bookMisses = 0;
+}
+
+void restrictRootMoves(Engine& e, const Move* moves, int count) {
+    SearchLimits& limits = e.limits;
+    limits.searchMoveCount = 0;
+    if (count <= 0) return;
+    auto p = std::make_unique<Position>(e.game.position);
+    MoveList legal;
+    generateMoves(*p, legal, false);
+    for (int i = 0; i < legal.count && limits.searchMoveCount < MAX_SEARCH_MOVES; i++) {
+        const Move m = legal.entries[i].move;
+        bool named = false;
+        for (int k = 0; k < count && !named; k++) named = moves[k] == m;
+        if (named) limits.searchMoves[limits.searchMoveCount++] = m;
+    }
+}

@@ -74,3 +74,10 @@ Move expectedReply(const Engine& e, Move best);
 void stop(Engine& e);
 // Empties the transposition table.
 void clearTable(Engine& e);
+// Empties the table and the move-ordering memory of every searching
+// thread: the next search runs as in a program just started.
+void clearSearchMemory(Engine& e);
+// The next searches choose only among these moves of the game position:
+// moves that are not legal there are dropped, and when none is left the
+// search has every legal move again. A count of 0 lifts the restriction.
+void restrictRootMoves(Engine& e, const Move* moves, int count);

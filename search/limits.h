@@ -14,6 +14,9 @@ constexpr int MAX_ITERATION_DEPTH = 280;
 constexpr int MAX_ITERATION_PLIES = MAX_ITERATION_DEPTH / 8;
 // Most root lines one search reports.
 constexpr int MAX_MULTI_PV = 32;
+// Room for the root moves a search may be restricted to: more than any
+// position has.
+constexpr int MAX_SEARCH_MOVES = 256;
 
 struct SearchLimits {
     // Budget for the move in centiseconds: the search stops when the time
@@ -32,6 +35,11 @@ struct SearchLimits {
     // Root lines searched and reported per iteration, best first (1 to
     // MAX_MULTI_PV); with 1 the root searches its one best line.
     int multiPv = 1;
+    // The root moves the search chooses from (UCI "go searchmoves", the
+    // moves WinBoard's "exclude" leaves); none: every legal move. The books
+    // answer only with one of them.
+    int searchMoveCount = 0;
+    uint32_t searchMoves[MAX_SEARCH_MOVES];
     // Pondering: the search runs on the expected reply while the opponent
     // thinks; ponderHit turns it into a timed search.
     bool pondering = false;
@@ -53,3 +61,5 @@ struct SearchLimits {
 
 // The budget (timeLimit * timeFactor + extraTime) is spent.
 bool budgetUsedUp(const SearchLimits& limits);
+// The move is one the root may play: any move without a restriction.
+bool rootMoveAllowed(const SearchLimits& limits, uint32_t move);

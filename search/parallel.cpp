@@ -35,6 +35,8 @@ void prepareHelpers(SearchContext& main, SearchTeam& team, int count, int maxDep
     limits.clockCheckInterval = main.limits.clockCheckInterval;
     limits.gameDecided = main.limits.gameDecided;
     limits.multiPv = 1;
+    limits.searchMoveCount = main.limits.searchMoveCount;
+    memcpy(limits.searchMoves, main.limits.searchMoves, sizeof(limits.searchMoves[0]) * limits.searchMoveCount);
     limits.pondering = false;
     limits.ponderHit = false;
     limits.nodeLimit = 0;

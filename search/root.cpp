@@ -29,6 +29,14 @@ bool isRootMove(const MoveList& moves, Move m) {
     return false;
 }
 
+// A root restricted to some moves has only those.
+void keepAllowedRootMoves(const SearchLimits& limits, MoveList& moves) {
+    int kept = 0;
+    for (int i = 0; i < moves.count; i++)
+        if (rootMoveAllowed(limits, moves.entries[i].move)) moves.entries[kept++] = moves.entries[i];
+    moves.count = kept;
+}
+
 // A book answers the root: the move is the whole variation.
 int answerFromBook(SearchContext& ctx, Move m) {
     ctx.pvLength[0] = 1;
@@ -47,9 +55,10 @@ bool isEpdBestMove(Move m) {
 
 // The move to play when no iteration completed a root move: the table's
 // move for the root when it is legal, else the first legal move.
-Move fallbackMove(Position& p) {
+Move fallbackMove(Position& p, const SearchLimits& limits) {
     MoveList moves;
     generateMoves(p, moves, false);
+    keepAllowedRootMoves(limits, moves);
     const HashEntry e = hashProbe(p);
     if (hashEntryHolds(e, p.hashKey) && isRootMove(moves, hashEntryMove(e))) return hashEntryMove(e);
     return moves.count > 0 ? moves.entries[0].move : 0;
@@ -122,6 +131,7 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     ctx.externalBookMove = false;
     MoveList rootMoves;
     generateMoves(p, rootMoves, false);
+    keepAllowedRootMoves(ctx.limits, rootMoves);
     ctx.rootMoveCount = rootMoves.count;
     ctx.sideSearchDepth = 0;
     if (books && !ctx.outOfOpening) {
@@ -132,7 +142,8 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
         }
         if (askFile) {
             Move m;
-            if (externalBookLookup(p.hashKey, m) && isRootMove(rootMoves, m)) {
+            const MoveList* among = ctx.limits.searchMoveCount > 0 ? &rootMoves : nullptr;
+            if (externalBookRootMove(p, m, among) && isRootMove(rootMoves, m)) {
                 ctx.externalBookMove = true;
                 return answerFromBook(ctx, m);
             }
@@ -195,7 +206,7 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books,
         ctx.iterationScore = ctx.previousIterationScore;
     }
     if (ctx.pvLength[0] == 0 && !ctx.noMoveAtRoot) {
-        Move m = fallbackMove(p);
+        Move m = fallbackMove(p, limits);
         if (m != 0) {
             ctx.pv[0][0] = m;
             ctx.pvLength[0] = 1;

@@ -171,7 +171,8 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
     constexpr bool root = Kind == ROOT_NODE;
     // A later pass of several root lines: the table's entry for the root
     // belongs to the best line, so the pass neither reads nor writes it.
-    const bool linePass = root && ctx.excludedRootCount > 0;
+    // Nor does a root restricted to some of its moves.
+    const bool linePass = root && (ctx.excludedRootCount > 0 || ctx.limits.searchMoveCount > 0);
     const int d0 = depth;
     const int ply = ctx.ply;
     const std::atomic<bool>& stop = ctx.limits.stop;
@@ -313,7 +314,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
             nodeResult = 0;
             return true;
         }
-        if (linePass && excludedAtRoot(ctx, m)) return false;
+        if (linePass && (excludedAtRoot(ctx, m) || !rootMoveAllowed(ctx.limits, m))) return false;
         int score = 0;
         if (backAndForth(p, m)) {
             // The move brings back the board of four plies ago, where the

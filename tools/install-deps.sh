@@ -17,7 +17,7 @@ case "${1:-}" in
   --package) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev groff-base gzip lintian) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-                    xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot stockfish nodejs
+                    xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot gnuchess-book stockfish nodejs
                     qemu-user
                     gaviotatb libgaviotatb-dev dpkg-dev groff-base gzip lintian unzip) ;;
 esac

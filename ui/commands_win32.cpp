@@ -508,10 +508,18 @@ static void bookFileCommand(HWND window) {
         return;
     }
     bookFileName = name;
-    openBookFile();
-    char text[FILE_NAME_SIZE + 64];
-    snprintf(text, sizeof text, "External openings book %s found.", name);
-    message(window, text, "Openings book");
+    // The book read before goes: the next lookup reads the new file.
+    releaseExternalBook();
+    engine.search->bookMisses = 0;
+    char text[FILE_NAME_SIZE + 96];
+    if (openBookFile()) {
+        snprintf(text, sizeof text, "External openings book %s found.", name);
+        message(window, text, "Openings book");
+    } else {
+        snprintf(text, sizeof text, "%s is no opening book%s%s.", name, bookFileProblem.empty() ? "" : ": ",
+                 bookFileProblem.c_str());
+        message(window, text, "Error");
+    }
     redraw(window);
 }
 

@@ -1,8 +1,8 @@
 // Fuzz target for the book readers. An input whose first byte is even is an
-// external book file: every key it holds must be found, with a move of the
-// file when the keys ascend, and no lookup may read outside the tables. An odd first byte makes
-// the rest a row of the internal book's source, whose moves must all be
-// legal when it reads.
+// external book file, Brixa's own or a Polyglot book: every key it holds
+// must be found, with a move of the file when the keys ascend, and no lookup
+// may read outside the tables. An odd first byte makes the rest a row of the
+// internal book's source, whose moves must all be legal when it reads.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +36,12 @@ uint64_t littleEndian(const uint8_t* bytes, int size) {
     return value;
 }
 
+uint64_t bigEndian(const uint8_t* bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < 8; i++) value = value << 8 | bytes[i];
+    return value;
+}
+
 void externalFile(const uint8_t* data, size_t size) {
     FILE* f = fopen(bookFileName.c_str(), "wb");
     if (!f) return;
@@ -47,6 +53,18 @@ void externalFile(const uint8_t* data, size_t size) {
     // The tables are in memory now (or there is no book to read).
     std::remove(bookFileName.c_str());
     uint32_t entries = externalBookSize();
+    if (externalBookIsPolyglot()) {
+        // Read as a Polyglot book: whole 16-byte entries (one stray byte
+        // allowed), every one of them, keys ascending highest byte first.
+        if (size % 16 > 1 || entries != size / 16) __builtin_trap();
+        for (uint32_t i = 1; i < entries; i++)
+            if (bigEndian(data + 16 * (size_t)i) < bigEndian(data + 16 * (size_t)(i - 1))) __builtin_trap();
+        static Position start;
+        setUpPosition(start, true);
+        externalBookRootMove(start, move);
+        releaseExternalBook();
+        return;
+    }
     const uint64_t count = size >= 4 ? littleEndian(data, 4) : 0;
     // Exactly the files that hold their count's entries give a book.
     if ((entries != 0) != (count != 0 && size >= 4 + 12 * count)) __builtin_trap();

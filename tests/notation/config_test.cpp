@@ -15,12 +15,13 @@ ConfigFile parse(const std::string& text) {
 
 // The settings as "key=value" words, for comparing a whole file at once.
 std::string summary(const ConfigFile& config) {
-    static const char* const names[] = {"ht", "resign", "egtbdir", "bookfile", "nointernalbook", "threads"};
+    static const char* const names[] = {"ht", "resign", "egtbdir", "bookfile", "nointernalbook", "threads", "overhead"};
     std::string text;
     for (const ConfigSetting& s : config.settings) {
         text += text.empty() ? "" : " ";
         text += names[s.key];
-        if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN || s.key == CONFIG_THREADS) text.append("=").append(std::to_string(s.number));
+        if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN || s.key == CONFIG_THREADS || s.key == CONFIG_OVERHEAD)
+            text.append("=").append(std::to_string(s.number));
         if (s.key == CONFIG_EGTBDIR || s.key == CONFIG_BOOKFILE) text.append("=").append(s.word);
         if (s.valueTooLong) text += "(too long)";
         if (s.valueNegative) text += "(below 0)";
@@ -65,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"egtbdir", "egtbdir="},
         ConfigCase{"nointernalbook nointernalbooks", "nointernalbook"},
         ConfigCase{"Threads 2 ht 16", "threads=2 ht=16"},
+        // The move overhead in milliseconds, 0 to 5000; 50 without a value.
+        ConfigCase{"overhead 300 Overhead 0 overhead -5 overhead 99999 overhead x overhead",
+                   "overhead=300 overhead=0 overhead=50(below 0) overhead=5000 overhead=50 overhead=50"},
         ConfigCase{"threads 0 threads -3 threads x threads", "threads=1 threads=1(below 0) threads=1 threads=1"},
         ConfigCase{"threads 65 threads 99999999999999999999", "threads=64 threads=64"},
         ConfigCase{"", ""}));

@@ -115,6 +115,48 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"MostNegativePeriod", "level -2147483648 5 0\ntime 30000", 3, 0, INT_MIN, 90000.0f / 38, 1000}),
     [](const testing::TestParamInfo<TimeCase>& info) { return info.param.name; });
 
+// The move overhead is what every clock keeps back before its share, in
+// place of the 50 ms it keeps by default (a quarter of a clock shorter than
+// four overheads).
+TEST(TimeBudget, MoveOverheadIsKeptBack) {
+    TimeControl conventional{};
+    readLevel("level 40 5 0", conventional);
+    GoLine moveTime = parseGoLine("go movetime 1000");
+    GoLine lastMove = parseGoLine("go wtime 10000 btime 10000 movestogo 1");
+    const struct {
+        const char* what;
+        int overheadMs;
+        float limit;
+    } cases[] = {
+        // The last move before the control: half the clock less the overhead.
+        {"conventional", 50, (30000 - 5) * 0.5f / ENGINE_SHARE},
+        {"conventional", 300, (30000 - 30) * 0.5f / ENGINE_SHARE},
+        {"st 1", 50, 95 / ENGINE_SHARE},
+        {"st 1", 300, 75 / ENGINE_SHARE},  // a quarter of the second
+        {"st 1", 0, 100 / ENGINE_SHARE},
+        // movetime keeps its 30 ms and what the overhead has above 50 ms.
+        {"movetime", 50, 97 / ENGINE_SHARE},
+        {"movetime", 0, 97 / ENGINE_SHARE},
+        {"movetime", 500, 52 / ENGINE_SHARE},
+        {"movetime", 5000, 25 / ENGINE_SHARE},  // never more than three quarters
+        {"go clock", 50, (1000 - 5) * 0.5f / ENGINE_SHARE},
+        {"go clock", 3000, (1000 - 250) * 0.5f / ENGINE_SHARE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.overheadMs));
+        float limit = 0;
+        if (strcmp(c.what, "conventional") == 0)
+            limit = winboardBudget(conventional, 30000, 78, 0, 0, ENGINE_SHARE, c.overheadMs).timeLimit;
+        else if (strcmp(c.what, "st 1") == 0)
+            limit = fixedMoveBudget(100, -1, ENGINE_SHARE, c.overheadMs).timeLimit;
+        else if (strcmp(c.what, "movetime") == 0)
+            limit = goBudget(moveTime, WHITE, 0, ENGINE_SHARE, c.overheadMs).timeLimit;
+        else
+            limit = goBudget(lastMove, WHITE, 0, ENGINE_SHARE, c.overheadMs).timeLimit;
+        EXPECT_NEAR(limit, c.limit, 0.01);
+    }
+}
+
 TEST(TimeBudget, ColonFormReadsSecondsAndIncrement) {
     timeControl = TimeControl{};
     levelCommand("level 40 0:30 0");

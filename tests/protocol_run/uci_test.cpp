@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -31,6 +32,9 @@ const std::string startLines =
     "option name OwnBook type check default true\n"
     "option name MultiPV type spin default 1 min 1 max 32\n"
     "option name Threads type spin default 1 min 1 max 64\n"
+    "option name BookFile type string default wbbbook.bin\n"
+    "option name Clear Hash type button\n"
+    "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -62,6 +66,9 @@ std::string longGame() {
     for (int i = 0; i < 100; i++) moves += " g1f3 g8f6 f3g1 f6g8";
     return "position startpos moves" + moves + "\n";
 }
+
+// Bxh5 wins the queen, Rxa4 the knight.
+const char* const twoCapturesPosition = "setoption name OwnBook value false\nposition fen 6k1/8/8/7q/n7/8/4B3/R3K3 w - - 0 1\n";
 
 const std::vector<UciCase>& cases() {
     static const std::vector<UciCase> all = {
@@ -147,6 +154,26 @@ const std::vector<UciCase>& cases() {
         {"MateZero", std::string(middlegameLine) + "go mate 0\n", answer("(white)", 1)},
         {"MateWithoutNumber", std::string(middlegameLine) + "go mate\n", answer("(white)", 1)},
         {"MateNegative", std::string(middlegameLine) + "go mate -3\n", answer("(white)", 1)},
+        // Bxh5 wins the queen: left out of the moves to search, it is not
+        // played; moves that are not legal are passed over, and with none
+        // legal the whole list is searched. The next "go" has every move.
+        {"SearchmovesRestrictTheRoot", std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4 e1d1\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4<PONDER>\n"},
+        {"SearchmovesPassOverIllegalMoves",
+         std::string(twoCapturesPosition) + "go depth 3 searchmoves e2e5 a1a4 h7h8q wtime 60000\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4<PONDER>\n"},
+        {"SearchmovesWithNoneLegalSearchAll", std::string(twoCapturesPosition) + "go depth 3 searchmoves e2e5 b1b2\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5<PONDER>\n"},
+        {"SearchmovesLastOneGo",
+         std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4\ngo depth 3\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4<PONDER>\n"
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5<PONDER>\n"},
+        // The internal book answers only with one of the moves.
+        {"SearchmovesRestrictTheBook", "position startpos\ngo depth 2 searchmoves h2h3\n",
+         "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove h2h3<PONDER>\n"},
+        {"MoveOverheadIsTaken", "setoption name Move Overhead value 1500\nsetoption name move overhead value 99999\n"
+         "position startpos moves e2e4\ngo wtime 3000 btime 3000\n", answer("(black)", 1)},
+        {"ClearHashIsAButton", "setoption name Clear Hash\nposition startpos\ngo depth 2\n", answer("(white)", 1)},
     };
     return all;
 }
@@ -161,9 +188,10 @@ constexpr int QUIET_MS = 1000;
 // Runs a session as a GUI does: after a "go" that ends by itself the next
 // line waits for the "bestmove" (a line during the search would stop it,
 // "quit" would end the program at once). The output and the exit code.
-Transcript runSession(const std::string& input) {
+Transcript runSession(const std::string& input, const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string directory = makeScratchDirectory();
     writeFile(directory + "/noRandomB.txt", "");
+    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
     Child child = startChild(brixa(), directory);
     // Every "go" gets one "bestmove"; one that ends by itself is waited for.
     auto bestmoves = [&child] {
@@ -208,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
 
 TEST(UciStart, UciInsideTheWinboardLoop) {
     Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
-    EXPECT_NE(t.output.find("feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
         << t.output;
     EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
 }
@@ -707,6 +735,107 @@ TEST_F(UciSession, MovesLegallyAfter1200HalfMoves) {
     EXPECT_NE(tail.find("info string Movenr: 601 (white)\n"), std::string::npos) << tail;
     std::string move = tail.substr(tail.find("bestmove ") + 9, 4);
     EXPECT_NE(std::string(longGameLegalAfter1200).find(" " + move + " "), std::string::npos) << tail;
+}
+
+}  // namespace
+
+namespace {
+
+// A Polyglot book by hand: 16 bytes an entry, highest byte first.
+std::string polyglotEntry(uint64_t key, int from, int to, int weight) {
+    std::string entry;
+    for (int i = 7; i >= 0; i--) entry += (char)(key >> (8 * i));
+    const int move = to | from << 6;
+    entry += (char)(move >> 8);
+    entry += (char)move;
+    entry += (char)(weight >> 8);
+    entry += (char)weight;
+    entry += std::string(4, '\0');
+    return entry;
+}
+
+// The start position's key in the format's own hashing.
+constexpr uint64_t POLYGLOT_START_KEY = 0x463b96181691fc9cULL;
+constexpr int A2 = 8, B2 = 9, G2 = 14, B3 = 17, G3 = 22, A3 = 16;
+
+TEST(UciBooks, PolyglotBookFile) {
+    const std::string book = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9) +
+                             polyglotEntry(POLYGLOT_START_KEY, A2, A3, 0);
+    const std::vector<std::pair<std::string, std::string>> files = {{"pg.bin", book}, {"cut.bin", book.substr(0, 40)},
+                                                                    {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book}};
+    const struct {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        // Without random play the heaviest move.
+        {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5\n",
+         "info string External opening book (pg.bin) used.\n"
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove g2g3\n"},
+        {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5 searchmoves b2b3 a2a3\n",
+         "info string External opening book (pg.bin) used.\n"
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove b2b3\n"},
+        // Out of the book the engine searches.
+        {"setoption name BookFile value pg.bin\nsetoption name OwnBook value false\nposition startpos moves e2e4\ngo depth 2\n",
+         "info string External opening book (pg.bin) used.\n<INFO>info string Movenr: 1 (black)\n<INFO>bestmove <UCIMOVE>\n"},
+        {"setoption name BookFile value cut.bin\n",
+         "info string External opening book (cut.bin) is no book: its size is no multiple of 16.\n"},
+        {"setoption name BookFile value unsorted.bin\n",
+         "info string External opening book (unsorted.bin) is no book: its keys are out of order.\n"},
+        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Transcript t = runSession(std::string("uci\n") + c.input, files);
+        EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
+    }
+}
+
+// The nodes of the last info line before the last "bestmove".
+long long lastNodes(const std::string& output) {
+    size_t best = output.rfind("bestmove");
+    size_t info = output.rfind("info depth", best);
+    size_t nodes = output.find(" nodes ", info);
+    return nodes == std::string::npos ? -1 : atoll(output.c_str() + nodes + 7);
+}
+
+// After "Clear Hash" a fixed-depth search counts the nodes a freshly started
+// engine counts; without it the table and the move ordering of the searches
+// before change the count.
+TEST(UciClearHash, SearchAfterItIsAFreshOne) {
+    const std::string setup = "setoption name OwnBook value false\n";
+    const std::string search = std::string(middlegame) + "go depth 6\n";
+    const std::string before = "position startpos moves d2d4 d7d5\ngo depth 6\n" + search;
+    Transcript fresh = runSession("uci\n" + setup + search);
+    Transcript cleared = runSession("uci\n" + setup + before + "setoption name Clear Hash\n" + search);
+    Transcript kept = runSession("uci\n" + setup + before + search);
+    ASSERT_GT(lastNodes(fresh.output), 0) << fresh.output;
+    EXPECT_EQ(lastNodes(cleared.output), lastNodes(fresh.output)) << cleared.output;
+    EXPECT_NE(lastNodes(kept.output), lastNodes(fresh.output)) << kept.output;
+}
+
+// Every answer reaches the GUI 200 ms late through a wrapper. With a
+// Move Overhead of 500 ms, a move time of one second still sees the move
+// within the second.
+TEST(UciClock, MoveOverheadCoversASlowPipe) {
+    std::vector<std::string> command = {"python3", BRIXA_PROTOCOL_DATA "/delay_pipe.py", "200"};
+    for (const std::string& word : brixa()) command.push_back(word);
+    std::string directory = makeScratchDirectory();
+    writeFile(directory + "/noRandomB.txt", "");
+    Child child = startChild(command, directory);
+    sendToChild(child, "uci\nsetoption name Move Overhead value 500\nsetoption name OwnBook value false\n"
+                       "isready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", STARTUP_MS)) << child.received;
+    sendToChild(child, middlegame);
+    const auto sent = std::chrono::steady_clock::now();
+    sendToChild(child, "go movetime 1000\n");
+    ASSERT_TRUE(readChildUntil(child, "bestmove", ANSWER_MS)) << child.received;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_LT(ms, 1000) << child.received;
+    sendToChild(child, "quit\n");
+    EXPECT_EQ(finishChild(child, ANSWER_MS), 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const std::string opening =
     "No file brixa.ini found.\n"
     "Hashtable of 8 MB used\n"
     "We will giveup if 1000 points behind.\n"
-    "feature smp=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
+    "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
 const std::string goodbye = "Execution of Brixa terminates.\n";
 
 const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
@@ -246,6 +246,26 @@ const std::vector<WinboardCase>& cases() {
                   " 1       0<*> 0 <MOVE>\nMovenr: 1 (black)  \nmove <MOVE>\n", 5)},
         // A new game ends an analysis: "go" then plays.
         {"NewLeavesAnalysis", "new\nanalyze\nnew\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        // "memory" sets the table as "ht" does; no number changes nothing.
+        {"MemorySetsTheTable", "memory 32\nmemory\nmemory x\nmemory 0\nmemory -4\n", "Hashtable of 32 MB used\n"},
+        // The king in the corner has a1a2, a1b1 and a1b2. Excluded moves are
+        // not played; a move that is not legal changes nothing.
+        {"ExcludedMovesAreNotPlayed",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude a1a2\nexclude h1h2\nexclude a1b1\nexclude zz\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b2 \n"},
+        {"IncludeAfterExcludeAll",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude all\ninclude a1a2\ninclude a1b1\nexclude a1a2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b1 \n"},
+        {"IncludeAllLiftsTheExclusions",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nexclude a1a2\nexclude a1b1\nexclude a1b2\ninclude all\n"
+         "exclude a1b2\nexclude a1a2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b1 \n"},
+        // The exclusions belong to their position: after a move and back
+        // they are gone (a1b2 would be played with the moves excluded).
+        {"ExclusionsEndWithThePosition",
+         "setboard 7k/8/8/8/8/8/7p/K7 w - - 0 1\nforce\nexclude a1b2\nexclude a1b1\na1a2\nundo\n"
+         "exclude all\ninclude a1b2\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove a1b2 \n"},
     };
     return table;
 }
