@@ -155,7 +155,7 @@ const std::vector<ConfigurationCase>& configurationCases() {
          "No file brixa.ini found.\nExternal opening book (wbbbook.bin) used.\nHashtable of 8 MB used\n"
          "We will giveup if 1000 points behind.\n"},
         {"DefaultBookThatIsNoBookIsSaid", {{"wbbbook.bin", "These are no book entries at all.\n"}},
-         "No file brixa.ini found.\nExternal opening book (wbbbook.bin) is no book and not used.\n"
+         "No file brixa.ini found.\nExternal opening book (wbbbook.bin) is no book: its size is no multiple of 16.\n"
          "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
         {"NamedBookReplacesTheDefault", {{"brixa.ini", "bookfile bk"}, {"bk", oneEntryBook}, {"wbbbook.bin", ""}},
          "File brixa.ini found.\nExternal opening book (bk) used.\nHashtable of 8 MB used\n"

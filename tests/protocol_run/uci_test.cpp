@@ -770,13 +770,13 @@ TEST(UciBooks, PolyglotBookFile) {
         // Without random play the heaviest move.
         {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5\n",
          "info string External opening book (pg.bin) used.\n"
-         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove g2g3\n"},
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove g2g3<PONDER>\n"},
         {"setoption name BookFile value pg.bin\nposition startpos\ngo depth 5 searchmoves b2b3 a2a3\n",
          "info string External opening book (pg.bin) used.\n"
-         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove b2b3\n"},
+         "<INFO>info string Movenr: 1 (white) from external book\n<INFO>bestmove b2b3<PONDER>\n"},
         // Out of the book the engine searches.
         {"setoption name BookFile value pg.bin\nsetoption name OwnBook value false\nposition startpos moves e2e4\ngo depth 2\n",
-         "info string External opening book (pg.bin) used.\n<INFO>info string Movenr: 1 (black)\n<INFO>bestmove <UCIMOVE>\n"},
+         "info string External opening book (pg.bin) used.\n<INFO>info string Movenr: 1 (black)\n<INFO>bestmove <UCIMOVE><PONDER>\n"},
         {"setoption name BookFile value cut.bin\n",
          "info string External opening book (cut.bin) is no book: its size is no multiple of 16.\n"},
         {"setoption name BookFile value unsorted.bin\n",
