@@ -69,7 +69,9 @@ bool isPlainMove(Move m) { return m != NULL_MOVE && (m & ~PLAIN_MOVE_BITS) == 0;
 // Looks at the clock every clockCheckInterval + 1 nodes (every node while
 // pondering) and at the input in engine mode; may set the stop signal. A
 // helper (never pondering) hands its node count on and, since a node limit
-// counts the nodes of all threads, stops every thread once they reach it.
+// counts the nodes of all threads, stops every thread once the helpers'
+// nodes reach it; a stopped main thread stops the helpers at their next
+// poll, before its loop ends.
 void poll(SearchContext& ctx, bool root) {
     SearchLimits& limits = ctx.limits;
     if (!limits.pondering) {
@@ -78,8 +80,11 @@ void poll(SearchContext& ctx, bool root) {
         // A helper leaves the clock and the input to the main thread.
         if (ctx.mainContext) {
             handOnHelperNodes(ctx);
+            // The helpers' nodes alone: the main thread's own count is its
+            // own to read, and its poll adds it.
             SearchContext& main = *ctx.mainContext;
-            if (main.limits.nodeLimit > 0 && searchNodes(main) >= main.limits.nodeLimit) {
+            const long long helpersNodes = main.helperNodes.load(std::memory_order_relaxed);
+            if (main.limits.stop || (main.limits.nodeLimit > 0 && helpersNodes >= main.limits.nodeLimit)) {
                 main.limits.stop = true;
                 limits.stop = true;
             }

@@ -356,6 +356,7 @@ TEST_F(InputTest, AnalysisKeepsItsBudgetAndRestartsForNewThreads) {
     EXPECT_EQ(pendingLine, "cores 3");
     EXPECT_EQ(searchThreads, 1) << "the loop sets the count when it takes the line";
     linePending = false;
+    analyzeMode = false;
 }
 
 TEST_F(InputTest, StatusLineInAnalysis) {

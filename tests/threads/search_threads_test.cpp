@@ -18,6 +18,7 @@
 #include "search/driver.h"
 #include "search/engine.h"
 #include "search/parallel.h"
+#include "search/transposition.h"
 #include "support/search_support.h"
 #include "support/test_position.h"
 
@@ -140,6 +141,43 @@ TEST_F(SearchThreadsTest, TheThreadCountChangesBetweenSearches) {
             EXPECT_EQ(searchNodes(*engine.search), engine.search->nodeCount);
         }
     }
+}
+
+// The book answers the start position with any number of threads, no node
+// searched by any thread; depth and node limits hold for every thread.
+TEST_F(SearchThreadsTest, BookAndLimitsHoldForEveryThread) {
+    searchThreads = 4;
+    booksInPlay = true;
+    loadInternalBook();
+    engine.limits.stop = false;
+    engine.limits.timeLimit = UNLIMITED_BUDGET;
+    think(engine);
+    EXPECT_TRUE(engine.search->bookMoveAtRoot);
+    EXPECT_EQ(engine.search->helperNodes.load(), 0);
+    EXPECT_EQ(engine.search->pvLength[0], 1);
+    MoveList legal;
+    generateMoves(engine.game.position, legal, false);
+    EXPECT_LT(findMove(legal, 0, engine.search->rootBestMove), legal.count);
+    booksInPlay = false;
+
+    auto p = std::make_unique<Position>();
+    setUpTestPosition(*p, testPositionTexts[1]);
+    continueFrom(engine, *p);
+    for (int plies : {1, 2, 3}) {
+        SCOPED_TRACE(plies);
+        engine.limits.stop = false;
+        engine.limits.maxPlies = plies;
+        think(engine);
+        EXPECT_EQ(engine.search->iterationDepth, plies * 8);
+        EXPECT_TRUE(legalLine(*p, engine.search->pv[0], engine.search->pvLength[0]));
+    }
+    engine.limits.maxPlies = MAX_ITERATION_PLIES;
+    // A node limit ends the search of all threads by itself.
+    engine.limits.nodeLimit = 20000;
+    engine.limits.stop = false;
+    think(engine);
+    EXPECT_TRUE(legalLine(*p, engine.search->pv[0], engine.search->pvLength[0]));
+    engine.limits.nodeLimit = 0;
 }
 
 // One thread is the search without helpers, node for node; a fixed-depth
