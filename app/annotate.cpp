@@ -18,11 +18,13 @@
 #include "engine/report.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
+#include "notation/config.h"
 #include "notation/movetext.h"
 #include "notation/pgn.h"
 #include "notation/pgnreader.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "platform/platform.h"
 #include "search/ordertables.h"
 #include "search/search.h"
 #include "search/transposition.h"
@@ -48,6 +50,16 @@ constexpr double DEFAULT_SECONDS = 1.0;
 // The longest budget per position: a day.
 constexpr double MAX_SECONDS = 86400.0;
 constexpr int ANNOTATE_HASH_MB = 64;
+constexpr long long MAX_NODES = 1000000000000LL;
+constexpr long long MAX_GAME_NUMBER = 1000000000000LL;
+// A search with a depth or a node count and no seconds has no clock.
+constexpr float NO_TIME_LIMIT = 1e25f;
+// A node limit is looked at this many times over its count, and at least
+// every INITIAL_CLOCK_CHECK_INTERVAL nodes.
+constexpr long long NODE_LIMIT_LOOKS = 100;
+constexpr double MS_PER_SECOND = 1000.0;
+constexpr long long SECONDS_PER_MINUTE = 60;
+constexpr long long SECONDS_PER_HOUR = 3600;
 // The budget is timeLimit * timeFactor centiseconds: the factor is 1 here.
 constexpr float ANNOTATE_TIME_FACTOR = 1.0f;
 constexpr double CENTISECONDS_PER_SECOND = 100.0;
@@ -144,8 +156,8 @@ std::string scoreComment(const Judgement& j, int sideToMove) {
 
 int whiteScore(const Judgement& j, int sideToMove) { return sideToMove == WHITE ? j.score : -j.score; }
 
-// Searches p for the set time with the engine door.
-Judgement searchPosition(const Position& p, double seconds) {
+// Searches p within the options' limits with the engine door.
+Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
     Judgement j;
     auto probe = std::make_unique<Position>(p);
     MoveList legal;
@@ -160,8 +172,18 @@ Judgement searchPosition(const Position& p, double seconds) {
     if (insufficientMaterial(*probe)) return j;
     replacePosition(engine, p);
     engine.game.result = GAME_ON;
-    engine.limits.stop = false;
-    engine.limits.timeLimit = (float)(seconds * CENTISECONDS_PER_SECOND / ANNOTATE_TIME_FACTOR);
+    SearchLimits& limits = engine.limits;
+    limits.stop = false;
+    const bool clocked = options.secondsGiven || (options.depth == 0 && options.nodes == 0);
+    limits.timeLimit = clocked ? (float)(options.seconds * CENTISECONDS_PER_SECOND / ANNOTATE_TIME_FACTOR) : NO_TIME_LIMIT;
+    limits.maxPlies = options.depth > 0 ? options.depth : MAX_ITERATION_PLIES;
+    limits.nodeLimit = options.nodes;
+    limits.clockCheckInterval =
+        (int)std::clamp<long long>(options.nodes / NODE_LIMIT_LOOKS, 1, INITIAL_CLOCK_CHECK_INTERVAL);
+    if (options.nodes == 0) limits.clockCheckInterval = INITIAL_CLOCK_CHECK_INTERVAL;
+    // The polls fall on the same nodes in every run, wherever the game
+    // stands in the file: a node limit stops the same search the same way.
+    engine.search->pollCounter = 0;
     think(engine);
     const SearchContext& ctx = *engine.search;
     j.score = ctx.lastScore;
@@ -320,7 +342,9 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
 }
 
 int usage() {
-    fprintf(stderr, "Usage: brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
+    fprintf(stderr,
+            "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]\n"
+            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n");
     return 2;
 }
 
@@ -329,19 +353,62 @@ std::string systemMessage(int error) { return error ? std::string(": ") + strerr
 // Where the annotated games go: standard output, the named file itself
 // (a device or a pipe), or a partial file beside it that replaces it when
 // the run is done, so that neither an interrupted run nor a failed write
-// leaves a broken file under the output's name.
+// leaves a broken file under the output's name. An interrupted run's
+// partial file is where -resume goes on.
 struct Output {
     std::string name;     // as the user named it, "" for standard output
     std::string partial;  // the file written, "" when writing to name itself
     FILE* file = nullptr;
     bool failed = false;
     int error = 0;
+    // Complete games found in the output that a resumed run goes on from.
+    long long resumedGames = 0;
 };
+
+// The complete games at the start of a file Brixa wrote, and the offset
+// just after the result of the last of them.
+long long completeGames(const std::string& name, long long& end) {
+    end = 0;
+    FILE* f = fopen(name.c_str(), "rb");
+    if (!f) return 0;
+    PgnInput in;
+    in.file = f;
+    long long games = 0;
+    auto game = std::make_unique<PgnGame>();
+    while (readPgnGame(in, *game, false) && !game->termination.empty()) {
+        games++;
+        end = in.offset;
+    }
+    fclose(f);
+    return games;
+}
+
+// Opens the partial file for -resume: the complete games stay, a game cut
+// short is dropped. "" or the message.
+std::string openResumed(Output& out) {
+    std::error_code error;
+    if (!fs::exists(out.partial, error) && fs::exists(out.name, error)) {
+        fs::rename(out.name, out.partial, error);
+        if (error) return "Cannot rename " + out.name + " to " + out.partial + ": " + error.message();
+    }
+    long long end = 0;
+    out.resumedGames = completeGames(out.partial, end);
+    if (fs::exists(out.partial, error)) {
+        fs::resize_file(out.partial, (uintmax_t)end, error);
+        if (error) return "Cannot cut " + out.partial + " after its last complete game: " + error.message();
+    }
+    out.file = fopen(out.partial.c_str(), out.resumedGames > 0 ? "ab" : "wb");
+    if (!out.file) return "Cannot open output file " + out.partial + systemMessage(errno);
+    // The blank line that ends every game.
+    if (out.resumedGames > 0 && fputs("\n\n", out.file) < 0) return "Cannot write " + out.partial + systemMessage(errno);
+    return "";
+}
 
 // "" or the message that keeps the run from starting.
 std::string openOutput(const AnnotateOptions& options, Output& out) {
     out.name = options.output;
     if (out.name.empty()) {
+        if (options.resume) return "-resume goes on in a file: name it with -o OUT.pgn";
         out.file = stdout;
         return "";
     }
@@ -352,9 +419,11 @@ std::string openOutput(const AnnotateOptions& options, Output& out) {
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) return "The output " + out.name + " is a folder";
     if (fs::exists(status) && !fs::is_regular_file(status)) {
+        if (options.resume) return "-resume goes on in a regular file, and " + out.name + " is none";
         out.file = fopen(out.name.c_str(), "wb");
     } else {
         out.partial = out.name + PARTIAL_SUFFIX;
+        if (options.resume) return openResumed(out);
         out.file = fopen(out.partial.c_str(), "wb");
     }
     if (!out.file) return "Cannot open output file " + out.name + systemMessage(errno);
@@ -423,11 +492,72 @@ std::string writeGraph(const std::string& folder, int number, const PgnGame& g,
     return written ? "" : "Cannot write the graph " + file + systemMessage(error ? error : errno);
 }
 
-void printProgress(int game, long long games, const Position& p, double secondsLeft) {
-    fprintf(stderr, "game %d of %lld, move %d%s, about %.0f s left\n", game, games, p.fullmoveNumber,
-            p.sideToMove == WHITE ? "" : "...", secondsLeft);
-    fflush(stderr);
+// "about 3 min left"
+std::string timeText(double seconds) {
+    char text[48];
+    const long long s = (long long)(seconds + 0.5);
+    if (s < SECONDS_PER_MINUTE) snprintf(text, sizeof text, "%lld s", s);
+    else if (s < SECONDS_PER_HOUR) snprintf(text, sizeof text, "%lld min", (s + SECONDS_PER_MINUTE / 2) / SECONDS_PER_MINUTE);
+    else snprintf(text, sizeof text, "%lld h %lld min", s / SECONDS_PER_HOUR, s % SECONDS_PER_HOUR / SECONDS_PER_MINUTE);
+    return text;
 }
+
+// The run's progress on standard error: on a terminal one status line
+// rewritten in place after every position, elsewhere one line per game.
+struct Progress {
+    bool quiet = false;
+    bool terminal = false;
+    long long total = 0;  // games to annotate in this run
+    long long done = 0;
+    long long positions = 0;
+    uint32_t start = 0;
+    size_t shown = 0;  // length of the status line on the terminal
+
+    double elapsed() const { return (double)(uint32_t)(tickCount() - start) / MS_PER_SECOND; }
+    std::string rates() const {
+        const double seconds = elapsed();
+        char text[96];
+        snprintf(text, sizeof text, "%.0f positions/s", seconds > 0 ? positions / seconds : 0.0);
+        std::string line = text;
+        if (done > 0) line += ", about " + timeText(seconds / (double)done * (double)(total - done)) + " left";
+        return line;
+    }
+    void show(const std::string& line) {
+        std::string padded = line;
+        if (padded.size() < shown) padded.append(shown - padded.size(), ' ');
+        fprintf(stderr, "\r%s", padded.c_str());
+        fflush(stderr);
+        shown = line.size();
+    }
+    // Before the search of a position.
+    void position(long long number, const Position& p) {
+        if (quiet || !terminal) return;
+        char text[96];
+        snprintf(text, sizeof text, "game %lld (%lld of %lld), move %d%s, ", number, done + 1, total, p.fullmoveNumber,
+                 p.sideToMove == WHITE ? "" : "...");
+        show(text + rates());
+    }
+    void game(long long number, long long gamePositions) {
+        done++;
+        if (quiet) return;
+        char text[96];
+        snprintf(text, sizeof text, "game %lld, %lld of %lld done, %lld positions, ", number, done, total, gamePositions);
+        if (terminal) show(text + rates());
+        else fprintf(stderr, "%s%s\n", text, rates().c_str());
+        fflush(stderr);
+    }
+    // A message of its own line, below the status line.
+    void say(const std::string& message) {
+        if (terminal && shown > 0) fputc('\n', stderr);
+        shown = 0;
+        fprintf(stderr, "%s\n", message.c_str());
+        fflush(stderr);
+    }
+    void end() {
+        if (terminal && shown > 0) fputc('\n', stderr);
+        shown = 0;
+    }
+};
 
 // Counts the games of the input ahead of the run, from its own stream.
 long long countGames(const std::string& input) {
@@ -442,9 +572,18 @@ long long countGames(const std::string& input) {
     return games;
 }
 
-void setUpEngine() {
+// The threads of brixa.ini, 1 without the file or the word.
+int configuredThreads() {
+    const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
+    int threads = 1;
+    for (const ConfigSetting& s : config.settings)
+        if (s.key == CONFIG_THREADS) threads = clampThreads(s.number);
+    return threads;
+}
+
+void setUpEngine(bool quiet) {
     reporter = Reporter{};
-    reporter.message = remarkToStandardError;
+    reporter.message = quiet ? nullptr : remarkToStandardError;
     reporter.error = remarkToStandardError;
     randomMode = false;
     windowMode = false;
@@ -458,27 +597,102 @@ void setUpEngine() {
 
 }  // namespace
 
+namespace {
+
+// A whole number in [low, high] from the text; false when it is none.
+bool readCount(const char* text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long n = strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || n < low || n > high) return false;
+    value = n;
+    return true;
+}
+
+// "A-B", "A-" (to the end) or "A".
+bool readGameRange(const std::string& text, AnnotateOptions& options) {
+    const size_t dash = text.find('-');
+    long long first = 0, last = 0;
+    if (!readCount(text.substr(0, dash).c_str(), 1, MAX_GAME_NUMBER, first)) return false;
+    if (dash == std::string::npos) last = first;
+    else if (dash + 1 < text.size() && !readCount(text.substr(dash + 1).c_str(), first, MAX_GAME_NUMBER, last))
+        return false;
+    options.firstGame = first;
+    options.lastGame = last;
+    return true;
+}
+
+}  // namespace
+
 bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& options) {
     if (argc < 3) return false;
+    options = AnnotateOptions{};
     options.input = argv[2];
     options.seconds = DEFAULT_SECONDS;
-    options.output.clear();
-    options.graphFolder.clear();
-    bool secondsGiven = false;
     for (int i = 3; i < argc; i++) {
-        std::string a = argv[i];
-        if ((a == "-o" || a == "-graph") && i + 1 < argc && argv[i + 1][0] != '\0') {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        long long n = 0;
+        if (a == "-quiet") {
+            options.quiet = true;
+        } else if (a == "-resume") {
+            options.resume = true;
+        } else if ((a == "-o" || a == "-graph") && hasValue) {
             (a == "-o" ? options.output : options.graphFolder) = argv[++i];
-            continue;
+        } else if (a == "-depth" && hasValue && readCount(argv[i + 1], 1, MAX_ITERATION_PLIES, n)) {
+            options.depth = (int)n;
+            i++;
+        } else if (a == "-nodes" && hasValue && readCount(argv[i + 1], 1, MAX_NODES, n)) {
+            options.nodes = n;
+            i++;
+        } else if (a == "-threads" && hasValue && readCount(argv[i + 1], 1, MAX_SEARCH_THREADS, n)) {
+            options.threads = (int)n;
+            i++;
+        } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
+            i++;
+        } else {
+            char* end = nullptr;
+            const double seconds = strtod(argv[i], &end);
+            if (options.secondsGiven || end == argv[i] || *end != '\0' || !(seconds > 0.0) || seconds > MAX_SECONDS)
+                return false;
+            options.seconds = seconds;
+            options.secondsGiven = true;
         }
-        char* end = nullptr;
-        double s = strtod(argv[i], &end);
-        if (secondsGiven || end == argv[i] || *end != '\0' || !(s > 0.0) || s > MAX_SECONDS) return false;
-        options.seconds = s;
-        secondsGiven = true;
     }
     return !options.input.empty();
 }
+
+namespace {
+
+// Searches every position of a readable game and gives its annotated text
+// and its graph's points; positions counts the searches.
+std::string annotateGame(const PgnGame& g, long long number, const BookKeys& book, const AnnotateOptions& options,
+                         Progress& progress, std::vector<GraphPoint>& points) {
+    // Every game starts from an empty table and fresh history, so that its
+    // judgement depends on nothing but the game.
+    newGame(engine, true);
+    hashClear();
+    std::vector<Judgement> judged(g.plies.size() + 1);
+    auto p = std::make_unique<Position>(*g.start);
+    for (size_t k = 0; k < judged.size(); k++) {
+        MoveList legal;
+        generateMoves(*p, legal, false);
+        const bool bookPosition = legal.count > 0 && inBook(book, *p);
+        if (!bookPosition) {
+            progress.position(number, *p);
+            judged[k] = searchPosition(*p, options);
+            progress.positions++;
+        }
+        judged[k].book = bookPosition;
+        if (k < g.plies.size()) {
+            keepRecentRecord(*p);
+            playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
+        }
+    }
+    return annotatedGame(g, judged, points);
+}
+
+}  // namespace
 
 int runAnnotate(const AnnotateOptions& options) {
     const char* input = options.input.c_str();
@@ -492,9 +706,16 @@ int runAnnotate(const AnnotateOptions& options) {
         fprintf(stderr, "Cannot open %s%s\n", input, systemMessage(errno).c_str());
         return 2;
     }
-    const long long total = countGames(options.input);
-    if (total == 0) {
+    const long long inputGames = countGames(options.input);
+    if (inputGames == 0) {
         fprintf(stderr, "%s is empty: no game to annotate\n", input);
+        fclose(in);
+        return 2;
+    }
+    const long long lastGame =
+        options.lastGame == 0 || options.lastGame > inputGames ? inputGames : options.lastGame;
+    if (options.firstGame > lastGame) {
+        fprintf(stderr, "%s holds %lld games: no game from %lld on\n", input, inputGames, options.firstGame);
         fclose(in);
         return 2;
     }
@@ -508,72 +729,68 @@ int runAnnotate(const AnnotateOptions& options) {
     }
     if (!message.empty()) {
         fprintf(stderr, "%s\n", message.c_str());
-        if (out.file && out.file != stdout) {
-            fclose(out.file);
-            if (!out.partial.empty()) fs::remove(out.partial, error);
-        }
+        if (out.file && out.file != stdout) fclose(out.file);
+        if (out.file && !out.partial.empty() && !options.resume) fs::remove(out.partial, error);
         fclose(in);
         return 2;
     }
 
-    setUpEngine();
+    setUpEngine(options.quiet);
+    searchThreads = options.threads > 0 ? options.threads : configuredThreads();
     BookKeys book;
     collectInternalBook(book);
 
+    Progress progress;
+    progress.quiet = options.quiet;
+    progress.terminal = standardErrorIsTerminal();
+    progress.total = lastGame - options.firstGame + 1 - out.resumedGames;
+    progress.start = tickCount();
     PgnInput pgn;
     pgn.file = in;
     auto game = std::make_unique<PgnGame>();
-    int number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
+    long long number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
+    long long alreadyDone = out.resumedGames;
     bool anyTags = false;
-    long long positionsDone = 0;
-    while (!out.failed) {
+    while (!out.failed && number < lastGame) {
+        // Games before the range are only split off, not replayed.
+        const bool wanted = number + 1 >= options.firstGame;
         reporter.error = ignoreError;
-        const bool more = readPgnGame(pgn, *game, true);
+        const bool more = readPgnGame(pgn, *game, wanted);
         reporter.error = remarkToStandardError;
         if (!more) break;
         number++;
+        if (!wanted) continue;
         const PgnGame& g = *game;
         anyTags = anyTags || !g.tags.empty();
         if (!g.problem.empty()) {
-            fprintf(stderr, "%s: game %d: %s (after %d half-moves): not annotated\n", input, number,
-                    g.problem.c_str(), (int)g.plies.size());
+            char text[64];
+            snprintf(text, sizeof text, ": game %lld: ", number);
+            progress.say(input + std::string(text) + g.problem + " (after " + std::to_string(g.plies.size()) +
+                         " half-moves): not annotated");
             unreadable++;
             continue;
         }
-        newGame(engine, true);
-        hashClear();
-        std::vector<Judgement> judged(g.plies.size() + 1);
-        auto p = std::make_unique<Position>(*g.start);
-        for (size_t k = 0; k < judged.size(); k++) {
-            MoveList legal;
-            generateMoves(*p, legal, false);
-            const bool bookPosition = legal.count > 0 && inBook(book, *p);
-            if (!bookPosition) {
-                // The time left: this game's positions and, for the games
-                // after it, as many as the games so far had on average.
-                const double perGame = (double)(positionsDone + (long long)judged.size()) / number;
-                const double positionsLeft = (double)(judged.size() - k) + perGame * (double)(total - number);
-                printProgress(number, total, *p, positionsLeft * options.seconds);
-                judged[k] = searchPosition(*p, options.seconds);
-            }
-            judged[k].book = bookPosition;
-            if (k < g.plies.size()) {
-                keepRecentRecord(*p);
-                playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
-            }
+        // A resumed run passes over the games its output holds.
+        if (alreadyDone > 0) {
+            alreadyDone--;
+            annotated++;
+            continue;
         }
-        positionsDone += (long long)judged.size();
         std::vector<GraphPoint> points;
-        writeOutput(out, annotatedGame(g, judged, points));
-        if (!out.failed) annotated++;
+        const long long before = progress.positions;
+        writeOutput(out, annotateGame(g, number, book, options, progress, points));
+        if (out.failed) break;
+        annotated++;
+        progress.game(number, progress.positions - before);
         if (!options.graphFolder.empty()) {
-            const std::string graphMessage = writeGraph(options.graphFolder, number, g, points);
+            const std::string graphMessage = writeGraph(options.graphFolder, (int)number, g, points);
             if (!graphMessage.empty()) {
-                fprintf(stderr, "%s\n", graphMessage.c_str());
+                progress.say(graphMessage);
                 graphFailures++;
             }
         }
     }
+    progress.end();
     fclose(in);
     hashFree();
     message = closeOutput(out, annotated > 0);
@@ -586,7 +803,7 @@ int runAnnotate(const AnnotateOptions& options) {
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }
-    fprintf(stderr, "%d of %d games annotated\n", annotated, number);
+    fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
     if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }

@@ -10,6 +10,10 @@ uint32_t tickCount();
 uint64_t physicalMemoryBytes();
 void sleepMilliseconds(int ms);
 
+// Whether standard error goes to a terminal (a console on Windows), where
+// a status line may be rewritten in place.
+bool standardErrorIsTerminal();
+
 // One worker thread at a time (the window's search). startWorker returns
 // false when a worker is still running or the thread cannot be created.
 bool startWorker(void (*work)(void*), void* argument);

@@ -25,6 +25,8 @@ uint64_t physicalMemoryBytes() {
     return (uint64_t)pages * (uint64_t)pageSize;
 }
 
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 void sleepMilliseconds(int ms) {
     if (ms <= 0) return;
     timespec ts{ms / 1000, (long)(ms % 1000) * 1000000L};

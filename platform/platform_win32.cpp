@@ -15,6 +15,11 @@
 
 uint32_t tickCount() { return GetTickCount(); }
 
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 uint64_t physicalMemoryBytes() {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
