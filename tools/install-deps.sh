@@ -5,7 +5,8 @@
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
 #                                    xboard, the engines it plays against and
 #                                    the Gaviota tables the tablebases are
-#                                    checked with)
+#                                    checked with, GNU parallel for the
+#                                    annotate recipe)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build)
@@ -14,7 +15,7 @@ case "${1:-}" in
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot stockfish nodejs
-                    gaviotatb libgaviotatb-dev) ;;
+                    gaviotatb libgaviotatb-dev parallel) ;;
 esac
 
 # python3-chess reads annotated games back where Debian ships it (not in
