@@ -75,6 +75,8 @@ constexpr int NAG_BLUNDER = 4;
 constexpr int VARIATION_PLIES = 8;
 // Movetext lines stay within this many characters.
 constexpr size_t PGN_LINE_WIDTH = 79;
+// The movetext goes to the output in pieces of about this size.
+constexpr size_t OUTPUT_CHUNK_BYTES = 1 << 16;
 // Added to the output's name for the file written until the run is done.
 const char* const PARTIAL_SUFFIX = ".part";
 
@@ -120,6 +122,8 @@ bool isLegal(Position& p, Move m) {
         if (legal.entries[i].move == m) return true;
     return false;
 }
+
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string trimmed(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -195,69 +199,139 @@ Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
     return j;
 }
 
-// Appends the words of the movetext, wrapping the lines. A word that
-// begins with "%" or "[" never starts a line: there it would read as an
-// escape or a tag.
+// Where the annotated games go: standard output, the named file itself
+// (a device or a pipe), or a partial file beside it that replaces it when
+// the run is done, so that neither an interrupted run nor a failed write
+// leaves a broken file under the output's name. An interrupted run's
+// partial file is where -resume goes on.
+struct Output {
+    std::string name;     // as the user named it, "" for standard output
+    std::string partial;  // the file written, "" when writing to name itself
+    FILE* file = nullptr;
+    bool failed = false;
+    int error = 0;
+    // Complete games found in the output that a resumed run goes on from.
+    long long resumedGames = 0;
+};
+
+void writeOutput(Output& out, const std::string& text) {
+    if (out.failed) return;
+    errno = 0;
+    if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
+        out.failed = true;
+        out.error = errno;
+    }
+}
+
+// Calls f(word, length) for each blank-separated word of s[from, to).
+template <typename F>
+void forEachWord(const std::string& s, size_t from, size_t to, F f) {
+    size_t at = from;
+    for (;;) {
+        while (at < to && isBlankChar(s[at])) at++;
+        if (at >= to) return;
+        size_t end = at;
+        while (end < to && !isBlankChar(s[end])) end++;
+        f(s.data() + at, end - at);
+        at = end;
+    }
+}
+
+// Appends the words of the movetext, wrapping the lines, and hands the
+// text to the output as it grows: a game's text is never held whole. A
+// word that begins with "%" or "[" never starts a line: there it would
+// read as an escape or a tag.
 struct MoveText {
+    explicit MoveText(Output& output) : out(output) {}
+    Output& out;
     std::string text;
     size_t lineLength = 0;
-    void add(const std::string& word) {
+    void add(const char* word, size_t length) {
+        if (length == 0) return;
         const bool mayBreak = word[0] != '%' && word[0] != '[';
-        if (lineLength > 0 && lineLength + 1 + word.size() > PGN_LINE_WIDTH && mayBreak) {
-            text += "\n";
+        if (lineLength > 0 && lineLength + 1 + length > PGN_LINE_WIDTH && mayBreak) {
+            text += '\n';
             lineLength = 0;
         }
         if (lineLength > 0) {
-            text += " ";
+            text += ' ';
             lineLength++;
         }
-        text += word;
-        lineLength += word.size();
+        text.append(word, length);
+        lineLength += length;
+        if (text.size() >= OUTPUT_CHUNK_BYTES) flush();
     }
-    // A note of the input (a comment, a variation) word by word.
+    void add(const std::string& word) { add(word.data(), word.size()); }
+    void flush() {
+        writeOutput(out, text);
+        text.clear();
+    }
+    // A variation word by word.
     void addWords(const std::string& note) {
-        size_t at = 0;
-        for (;;) {
-            at = note.find_first_not_of(" \t\r\n\f\v", at);
-            if (at == std::string::npos) return;
-            size_t end = note.find_first_of(" \t\r\n\f\v", at);
-            if (end == std::string::npos) end = note.size();
-            add(note.substr(at, end - at));
-            at = end;
-        }
+        forEachWord(note, 0, note.size(), [&](const char* word, size_t length) { add(word, length); });
+    }
+};
+
+// The words of the comments after one move, written as one comment: the
+// first word gets the "{", the last the "}". One word is held back to
+// learn which is the last.
+struct CommentWords {
+    explicit CommentWords(MoveText& text) : words(text) {}
+    MoveText& words;
+    std::string held;
+    bool any = false;
+    void push(const char* word, size_t length) {
+        if (any) words.add(held);
+        held.clear();
+        if (!any) held += '{';
+        held.append(word, length);
+        any = true;
+    }
+    void separate() {
+        if (any) held += ';';
+    }
+    void finish() {
+        if (!any) return;
+        held += '}';
+        words.add(held);
     }
 };
 
 // What follows a move, in the order that strict readers take: its glyphs,
 // one comment and its variations; the player's own first, the engine's
 // after them. The player's comments are joined with blanks, the engine's
-// after a "; ".
+// after a "; ". The player's notes are the game's own, not copies.
 struct PlyNotes {
     std::vector<std::string> glyphs;
-    std::string comment;
+    std::vector<const std::string*> comments;
     std::string engineComment;
-    std::vector<std::string> variations;
+    std::vector<const std::string*> variations;
+    std::string engineVariation;
+    void addGlyph(const std::string& glyph) {
+        // The engine's verdict where the player gave the same one is said
+        // once.
+        if (std::find(glyphs.begin(), glyphs.end(), glyph) == glyphs.end()) glyphs.push_back(glyph);
+    }
     void add(const std::string& note) {
-        if (note[0] == '$') {
-            // The engine's verdict where the player gave the same one is
-            // said once.
-            if (std::find(glyphs.begin(), glyphs.end(), note) == glyphs.end()) glyphs.push_back(note);
-        } else if (note[0] == '{') {
-            const std::string text = trimmed(note.substr(1, note.size() - 2));
-            if (!text.empty()) comment += (comment.empty() ? "" : " ") + text;
-        } else {
-            variations.push_back(note);
-        }
+        if (note[0] == '$') addGlyph(note);
+        else if (note[0] == '{') comments.push_back(&note);
+        else variations.push_back(&note);
     }
     // True when anything was written: a Black move after it needs its
     // number again.
     bool write(MoveText& words) const {
         for (const std::string& glyph : glyphs) words.add(glyph);
-        std::string text = comment;
-        if (!engineComment.empty()) text += (text.empty() ? "" : "; ") + engineComment;
-        if (!text.empty()) words.addWords(std::string(1, '{') += text + "}");
-        for (const std::string& variation : variations) words.addWords(variation);
-        return !glyphs.empty() || !text.empty() || !variations.empty();
+        CommentWords comment(words);
+        auto push = [&](const char* word, size_t length) { comment.push(word, length); };
+        for (const std::string* c : comments) forEachWord(*c, 1, c->size() - 1, push);
+        if (!engineComment.empty()) {
+            comment.separate();
+            forEachWord(engineComment, 0, engineComment.size(), push);
+        }
+        comment.finish();
+        for (const std::string* v : variations) words.addWords(*v);
+        if (!engineVariation.empty()) words.addWords(engineVariation);
+        return !glyphs.empty() || comment.any || !variations.empty() || !engineVariation.empty();
     }
 };
 
@@ -284,9 +358,10 @@ std::string variationText(const Position& p, const Judgement& j) {
     return text + " {" + scoreComment(j, p.sideToMove) + "})";
 }
 
-// The game's text with the engine's judgements after the player's own
-// notes; the graph's points.
-std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points) {
+// Writes the game's text with the engine's judgements after the player's
+// own notes; gives the graph's points.
+void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points,
+                        Output& output) {
     std::string out;
     bool annotator = false;
     for (const PgnTag& tag : g.tags) {
@@ -295,7 +370,8 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
     }
     if (!annotator) out += std::string("[Annotator \"") + productName + "\"]\n";
     out += "\n";
-    MoveText words;
+    writeOutput(output, out);
+    MoveText words(output);
     PlyNotes lead;
     for (const std::string& note : g.lead) lead.add(note);
     lead.write(words);
@@ -323,7 +399,7 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
         keepRecentRecord(*next);
         playGameMove(*next, m, CALLER_CONSOLE);
         if (nag) {
-            notes.add(std::string(1, '$') += std::to_string(nag));
+            notes.addGlyph(std::string(1, '$') += std::to_string(nag));
             point.blunder = true;
         }
         if (before.book) {
@@ -332,13 +408,14 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
             notes.engineComment = scoreComment(after, next->sideToMove);
             point.score = whiteScore(after, next->sideToMove);
         }
-        if (nag) notes.add(variationText(*p, before));
+        if (nag) notes.engineVariation = variationText(*p, before);
         interrupted = notes.write(words);
         points.push_back(point);
         p = std::move(next);
     }
     words.add(pgnResult(g));
-    return out + words.text + "\n\n";
+    words.text += "\n\n";
+    words.flush();
 }
 
 int usage() {
@@ -349,21 +426,6 @@ int usage() {
 }
 
 std::string systemMessage(int error) { return error ? std::string(": ") + strerror(error) : ""; }
-
-// Where the annotated games go: standard output, the named file itself
-// (a device or a pipe), or a partial file beside it that replaces it when
-// the run is done, so that neither an interrupted run nor a failed write
-// leaves a broken file under the output's name. An interrupted run's
-// partial file is where -resume goes on.
-struct Output {
-    std::string name;     // as the user named it, "" for standard output
-    std::string partial;  // the file written, "" when writing to name itself
-    FILE* file = nullptr;
-    bool failed = false;
-    int error = 0;
-    // Complete games found in the output that a resumed run goes on from.
-    long long resumedGames = 0;
-};
 
 // The complete games at the start of a file Brixa wrote, and the offset
 // just after the result of the last of them.
@@ -428,15 +490,6 @@ std::string openOutput(const AnnotateOptions& options, Output& out) {
     }
     if (!out.file) return "Cannot open output file " + out.name + systemMessage(errno);
     return "";
-}
-
-void writeOutput(Output& out, const std::string& text) {
-    if (out.failed) return;
-    errno = 0;
-    if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
-        out.failed = true;
-        out.error = errno;
-    }
 }
 
 // Closes the output and puts it in place (a partial file only when it
@@ -664,10 +717,10 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
 
 namespace {
 
-// Searches every position of a readable game and gives its annotated text
-// and its graph's points; positions counts the searches.
-std::string annotateGame(const PgnGame& g, long long number, const BookKeys& book, const AnnotateOptions& options,
-                         Progress& progress, std::vector<GraphPoint>& points) {
+// Searches every position of a readable game and writes its annotated
+// text; gives its graph's points.
+void annotateGame(const PgnGame& g, long long number, const BookKeys& book, const AnnotateOptions& options,
+                  Progress& progress, std::vector<GraphPoint>& points, Output& out) {
     // Every game starts from an empty table and fresh history, so that its
     // judgement depends on nothing but the game.
     newGame(engine, true);
@@ -689,7 +742,7 @@ std::string annotateGame(const PgnGame& g, long long number, const BookKeys& boo
             playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
         }
     }
-    return annotatedGame(g, judged, points);
+    writeAnnotatedGame(g, judged, points, out);
 }
 
 }  // namespace
@@ -778,7 +831,7 @@ int runAnnotate(const AnnotateOptions& options) {
         }
         std::vector<GraphPoint> points;
         const long long before = progress.positions;
-        writeOutput(out, annotateGame(g, number, book, options, progress, points));
+        annotateGame(g, number, book, options, progress, points, out);
         if (out.failed) break;
         annotated++;
         progress.game(number, progress.positions - before);
