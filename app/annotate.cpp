@@ -52,6 +52,14 @@ constexpr double MAX_SECONDS = 86400.0;
 constexpr int ANNOTATE_HASH_MB = 64;
 constexpr long long MAX_NODES = 1000000000000LL;
 constexpr long long MAX_GAME_NUMBER = 1000000000000LL;
+constexpr int MAX_JOBS = 64;
+// A worker's frames: "T game bytes" and the text, "E game positions" at
+// the end of an annotated game, "U game bytes" and the message of a game
+// that could not be read.
+constexpr char FRAME_TEXT = 'T';
+constexpr char FRAME_END = 'E';
+constexpr char FRAME_UNREADABLE = 'U';
+constexpr int FRAME_HEADER_SIZE = 64;
 // A search with a depth or a node count and no seconds has no clock.
 constexpr float NO_TIME_LIMIT = 1e25f;
 // A node limit is looked at this many times over its count, and at least
@@ -212,10 +220,28 @@ struct Output {
     int error = 0;
     // Complete games found in the output that a resumed run goes on from.
     long long resumedGames = 0;
+    // A worker frames the text of this game; 0 for plain text.
+    long long framedGame = 0;
 };
+
+// A worker's frame header and its bytes.
+void writeFrame(Output& out, char kind, long long game, long long count, const std::string& text) {
+    if (out.failed) return;
+    char header[FRAME_HEADER_SIZE];
+    const int n = snprintf(header, sizeof header, "%c %lld %lld\n", kind, game, count);
+    if (fwrite(header, 1, (size_t)n, out.file) != (size_t)n ||
+        fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
+        out.failed = true;
+        out.error = errno;
+    }
+}
 
 void writeOutput(Output& out, const std::string& text) {
     if (out.failed) return;
+    if (out.framedGame > 0) {
+        writeFrame(out, FRAME_TEXT, out.framedGame, (long long)text.size(), text);
+        return;
+    }
     errno = 0;
     if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
         out.failed = true;
@@ -420,7 +446,7 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
 
 int usage() {
     fprintf(stderr,
-            "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]\n"
+            "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
             "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n");
     return 2;
 }
@@ -662,6 +688,18 @@ bool readCount(const char* text, long long low, long long high, long long& value
     return true;
 }
 
+// "K/N": the worker's place among N.
+bool readWorker(const std::string& text, AnnotateOptions& options) {
+    const size_t slash = text.find('/');
+    long long index = 0, count = 0;
+    if (slash == std::string::npos || !readCount(text.substr(slash + 1).c_str(), 1, MAX_JOBS, count) ||
+        !readCount(text.substr(0, slash).c_str(), 0, count - 1, index))
+        return false;
+    options.workerIndex = (int)index;
+    options.workerCount = (int)count;
+    return true;
+}
+
 // "A-B", "A-" (to the end) or "A".
 bool readGameRange(const std::string& text, AnnotateOptions& options) {
     const size_t dash = text.find('-');
@@ -700,6 +738,11 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
             i++;
         } else if (a == "-threads" && hasValue && readCount(argv[i + 1], 1, MAX_SEARCH_THREADS, n)) {
             options.threads = (int)n;
+            i++;
+        } else if (a == "-jobs" && hasValue && readCount(argv[i + 1], 1, MAX_JOBS, n)) {
+            options.jobs = (int)n;
+            i++;
+        } else if (a == "-worker" && hasValue && readWorker(argv[i + 1], options)) {
             i++;
         } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
             i++;
@@ -747,6 +790,154 @@ void annotateGame(const PgnGame& g, long long number, const BookKeys& book, cons
 
 }  // namespace
 
+namespace {
+
+std::string gameMessage(const char* input, long long number, const std::string& text) {
+    return std::string(input) + ": game " + std::to_string(number) + ": " + text;
+}
+
+// The first game a resumed run annotates: the one after the readable games
+// of the range that its output holds. Games that cannot be read are said
+// again on the way.
+long long firstGameToAnnotate(const AnnotateOptions& options, long long resumed, long long lastGame,
+                              Progress& progress, long long& unreadable) {
+    long long number = options.firstGame - 1;
+    if (resumed == 0) return number + 1;
+    FILE* f = fopen(options.input.c_str(), "rb");
+    if (!f) return number + 1;
+    PgnInput in;
+    in.file = f;
+    auto game = std::make_unique<PgnGame>();
+    for (long long n = 1; n <= lastGame && resumed > 0; n++) {
+        const bool wanted = n >= options.firstGame;
+        reporter.error = ignoreError;
+        const bool more = readPgnGame(in, *game, wanted);
+        reporter.error = remarkToStandardError;
+        if (!more) break;
+        number = n;
+        if (!wanted) continue;
+        if (!game->problem.empty()) {
+            progress.say(gameMessage(options.input.c_str(), n,
+                                     game->problem + " (after " + std::to_string(game->plies.size()) +
+                                         " half-moves): not annotated"));
+            unreadable++;
+        } else {
+            resumed--;
+        }
+    }
+    fclose(f);
+    return number + 1;
+}
+
+// One worker's next frame: its kind, game and count; false when the
+// worker has ended or says something else.
+bool readFrame(FILE* worker, char& kind, long long& game, long long& count) {
+    char header[FRAME_HEADER_SIZE];
+    if (!fgets(header, sizeof header, worker)) return false;
+    return sscanf(header, "%c %lld %lld", &kind, &game, &count) == 3 && count >= 0;
+}
+
+// -jobs: the games of the range go round the workers, each a brixa of its
+// own with its own table, and their texts are written in the input's
+// order as they come. Each game starts from a cleared table in every
+// worker, so the output is the same as one process's.
+int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Progress& progress) {
+    const char* input = options.input.c_str();
+    long long unreadable = 0, annotated = out.resumedGames;
+    const long long first = firstGameToAnnotate(options, out.resumedGames, lastGame, progress, unreadable);
+    bool failed = false;
+    std::vector<FILE*> workers;
+    const long long games = lastGame - first + 1;
+    const int count = (int)std::min<long long>(options.jobs, games > 0 ? games : 1);
+    std::string self = programPath();
+    if (self.empty()) self = "brixa";
+    // Workers would inherit an open output, and Windows renames no file
+    // that another process holds: it is closed while they start.
+    const std::string written = out.partial.empty() ? out.name : out.partial;
+    if (out.file != stdout && fclose(out.file) != 0) out.failed = true;
+    for (int k = 0; k < count && games > 0; k++) {
+        std::vector<std::string> arguments = {self, "annotate", options.input};
+        if (options.secondsGiven) {
+            char seconds[48];
+            snprintf(seconds, sizeof seconds, "%.17g", options.seconds);
+            arguments.push_back(seconds);
+        }
+        if (options.depth > 0) arguments.insert(arguments.end(), {"-depth", std::to_string(options.depth)});
+        if (options.nodes > 0) arguments.insert(arguments.end(), {"-nodes", std::to_string(options.nodes)});
+        arguments.insert(arguments.end(), {"-threads", std::to_string(searchThreads)});
+        if (!options.graphFolder.empty()) arguments.insert(arguments.end(), {"-graph", options.graphFolder});
+        arguments.insert(arguments.end(), {"-games", std::to_string(first) + "-" + std::to_string(lastGame),
+                                           "-worker", std::to_string(k) + "/" + std::to_string(count), "-quiet"});
+        FILE* worker = startChild(arguments);
+        if (!worker) {
+            progress.say("Cannot start a worker (" + self + ")");
+            failed = true;
+            break;
+        }
+        workers.push_back(worker);
+    }
+    if (out.file != stdout) {
+        out.file = fopen(written.c_str(), "ab");
+        if (!out.file) {
+            progress.say("Cannot open output file " + written + systemMessage(errno));
+            failed = true;
+        }
+    }
+    std::string text;
+    for (long long number = first; number <= lastGame && !failed && !out.failed; number++) {
+        FILE* worker = workers[(size_t)((number - first) % count)];
+        for (;;) {
+            char kind = 0;
+            long long game = 0, size = 0;
+            if (!readFrame(worker, kind, game, size) || game != number ||
+                (kind != FRAME_TEXT && kind != FRAME_END && kind != FRAME_UNREADABLE)) {
+                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
+                failed = true;
+                break;
+            }
+            if (kind == FRAME_END) {
+                annotated++;
+                progress.positions += size;
+                progress.game(number, size);
+                break;
+            }
+            text.resize((size_t)size);
+            if (size > 0 && fread(&text[0], 1, (size_t)size, worker) != (size_t)size) {
+                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
+                failed = true;
+                break;
+            }
+            if (kind == FRAME_UNREADABLE) {
+                progress.say(gameMessage(input, number, text));
+                unreadable++;
+                break;
+            }
+            writeOutput(out, text);
+        }
+    }
+    progress.end();
+    for (FILE* worker : workers) finishChild(worker);
+    hashFree();
+    if (failed) {
+        // What was written stays where -resume goes on from.
+        if (out.file && out.file != stdout) fclose(out.file);
+        return 2;
+    }
+    std::string message = closeOutput(out, annotated > 0);
+    if (!message.empty()) {
+        fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    if (annotated == 0) {
+        fprintf(stderr, "%s: no game could be read\n", input);
+        return 2;
+    }
+    fprintf(stderr, "%lld of %lld games annotated\n", annotated, lastGame - options.firstGame + 1);
+    return unreadable > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int runAnnotate(const AnnotateOptions& options) {
     const char* input = options.input.c_str();
     std::error_code error;
@@ -774,6 +965,7 @@ int runAnnotate(const AnnotateOptions& options) {
     }
 
     Output out;
+    if (options.workerCount > 0) setStandardOutputBinary();
     std::string message = openOutput(options, out);
     if (message.empty() && !options.graphFolder.empty()) {
         fs::create_directories(options.graphFolder, error);
@@ -794,10 +986,14 @@ int runAnnotate(const AnnotateOptions& options) {
     collectInternalBook(book);
 
     Progress progress;
-    progress.quiet = options.quiet;
+    progress.quiet = options.quiet || options.workerCount > 0;
     progress.terminal = standardErrorIsTerminal();
     progress.total = lastGame - options.firstGame + 1 - out.resumedGames;
     progress.start = tickCount();
+    if (options.jobs > 1 && options.workerCount == 0) {
+        fclose(in);
+        return runJobs(options, lastGame, out, progress);
+    }
     PgnInput pgn;
     pgn.file = in;
     auto game = std::make_unique<PgnGame>();
@@ -805,8 +1001,11 @@ int runAnnotate(const AnnotateOptions& options) {
     long long alreadyDone = out.resumedGames;
     bool anyTags = false;
     while (!out.failed && number < lastGame) {
-        // Games before the range are only split off, not replayed.
-        const bool wanted = number + 1 >= options.firstGame;
+        // Games before the range, and a worker's games of other workers,
+        // are only split off, not replayed.
+        const bool mine = options.workerCount == 0 ||
+                          (number + 1 - options.firstGame) % options.workerCount == options.workerIndex;
+        const bool wanted = number + 1 >= options.firstGame && mine;
         reporter.error = ignoreError;
         const bool more = readPgnGame(pgn, *game, wanted);
         reporter.error = remarkToStandardError;
@@ -816,10 +1015,10 @@ int runAnnotate(const AnnotateOptions& options) {
         const PgnGame& g = *game;
         anyTags = anyTags || !g.tags.empty();
         if (!g.problem.empty()) {
-            char text[64];
-            snprintf(text, sizeof text, ": game %lld: ", number);
-            progress.say(input + std::string(text) + g.problem + " (after " + std::to_string(g.plies.size()) +
-                         " half-moves): not annotated");
+            const std::string problem = g.problem + " (after " + std::to_string(g.plies.size()) +
+                                        " half-moves): not annotated";
+            if (options.workerCount > 0) writeFrame(out, FRAME_UNREADABLE, number, (long long)problem.size(), problem);
+            else progress.say(gameMessage(input, number, problem));
             unreadable++;
             continue;
         }
@@ -831,7 +1030,10 @@ int runAnnotate(const AnnotateOptions& options) {
         }
         std::vector<GraphPoint> points;
         const long long before = progress.positions;
+        if (options.workerCount > 0) out.framedGame = number;
         annotateGame(g, number, book, options, progress, points, out);
+        out.framedGame = 0;
+        if (options.workerCount > 0) writeFrame(out, FRAME_END, number, progress.positions - before, "");
         if (out.failed) break;
         annotated++;
         progress.game(number, progress.positions - before);
@@ -856,7 +1058,8 @@ int runAnnotate(const AnnotateOptions& options) {
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }
-    fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
+    if (options.workerCount == 0)
+        fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
     if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }

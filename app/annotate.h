@@ -1,5 +1,5 @@
 // "brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]
-// [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]":
+// [-jobs N] [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]":
 // every game of a PGN file searched move by move and written back as PGN
 // with the engine's judgement, and an evaluation graph per game.
 #pragma once
@@ -16,6 +16,12 @@ struct AnnotateOptions {
     long long nodes = 0;
     // Searching threads per position; 0 takes brixa.ini's threads, else 1.
     int threads = 0;
+    // Games annotated at once, each job a worker process of its own.
+    int jobs = 1;
+    // A worker (-worker K/N) annotates the games K, K + N, ... of the range
+    // and writes them framed for the process that started it.
+    int workerIndex = 0;
+    int workerCount = 0;
     // The games annotated, numbered as in the input; lastGame 0 for all
     // to the end.
     long long firstGame = 1;

@@ -427,11 +427,33 @@ class Scale(unittest.TestCase):
             self.assertEqual(f.read(), self.text)
         self.assertFalse(os.path.exists(out + ".part"))
 
+    def test_jobs_write_the_games_in_the_inputs_order(self):
+        jobs, run = self.output_of("-depth", "5", "-jobs", "3")
+        self.assertEqual(jobs, self.text)
+        done = re.findall(r"(?m)^game ([0-9]+), ([0-9]+) of 8 done", run.stderr)
+        self.assertEqual(done, [(str(n), str(n)) for n in range(1, 9)])
+        # A game that cannot be read, said once, and a resumed run.
+        broken = os.path.join(self.folder, "broken.pgn")
+        with open(self.games, "rb") as f, open(broken, "wb") as out:
+            out.write(b'[Event "Broken"]\n\n1. e4 e5 2. e6 *\n\n' + f.read())
+        run = annotate(broken, "-depth", "5", "-jobs", "2", "-o", os.path.join(self.folder, "broken-out.pgn"))
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stderr.count("game 1: \"2. e6\" is no legal move"), 1, run.stderr)
+        with open(os.path.join(self.folder, "broken-out.pgn"), "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        out = os.path.join(self.folder, "jobs-resumed.pgn")
+        with open(out, "wb") as f:
+            f.write(self.text[:self.text.index(b"3... g6")])
+        run = annotate(self.games, "-depth", "5", "-jobs", "2", "-o", out, "-resume")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+
     def test_quiet_and_wrong_options(self):
         run = annotate(self.games, "-depth", "1", "-quiet", "-o", os.path.join(self.folder, "quiet.pgn"))
         self.assertEqual(run.stderr, "8 of 8 games annotated\n")
         for wrong in (["-depth", "0"], ["-depth", "x"], ["-nodes", "-5"], ["-games", "3-2"], ["-games", "0-4"],
-                      ["-threads", "65"], ["-resume"]):
+                      ["-threads", "65"], ["-jobs", "0"], ["-resume"]):
             run = annotate(self.games, *wrong)
             self.assertEqual(run.returncode, 2, wrong)
             self.assertEqual(run.stdout, "", wrong)
