@@ -16,7 +16,7 @@ constexpr double MAX_SUITE_SECONDS = 86400.0;
 int usage() {
     fprintf(stderr,
             "Usage: brixa bench [depth from 1 to 35] [threads from 1 to 64]\n       brixa testsuite FILE SECONDS\n"
-            "       brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]\n"
+            "       brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
             "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n");
     return 2;
 }
