@@ -86,11 +86,12 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
 }
 
 // A file without a game gets a message and exit code 2, and nothing on
-// standard output, where the annotated games would go.
+// standard output, where the annotated games would go. (Moves without tags
+// are a game; prose is none.)
 TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
     std::string directory = makeScratchDirectory();
     const std::pair<const char*, std::string> files[] = {
-        {"empty.pgn", ""}, {"blank.pgn", "\n  \r\n\t\n"}, {"text.pgn", "1. e4 e5 2. Nf3\n"},
+        {"empty.pgn", ""}, {"blank.pgn", "\n  \r\n\t\n"}, {"text.pgn", "Games of the club evening\n"},
         {"binary.pgn", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe", 11)}};
     for (const auto& [name, contents] : files) {
         writeFile(directory + "/" + name, contents);
