@@ -18,11 +18,13 @@
 #include "engine/report.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
+#include "notation/config.h"
 #include "notation/movetext.h"
 #include "notation/pgn.h"
 #include "notation/pgnreader.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "platform/platform.h"
 #include "search/ordertables.h"
 #include "search/search.h"
 #include "search/transposition.h"
@@ -48,6 +50,24 @@ constexpr double DEFAULT_SECONDS = 1.0;
 // The longest budget per position: a day.
 constexpr double MAX_SECONDS = 86400.0;
 constexpr int ANNOTATE_HASH_MB = 64;
+constexpr long long MAX_NODES = 1000000000000LL;
+constexpr long long MAX_GAME_NUMBER = 1000000000000LL;
+constexpr int MAX_JOBS = 64;
+// A worker's frames: "T game bytes" and the text, "E game positions" at
+// the end of an annotated game, "U game bytes" and the message of a game
+// that could not be read.
+constexpr char FRAME_TEXT = 'T';
+constexpr char FRAME_END = 'E';
+constexpr char FRAME_UNREADABLE = 'U';
+constexpr int FRAME_HEADER_SIZE = 64;
+// A search with a depth or a node count and no seconds has no clock.
+constexpr float NO_TIME_LIMIT = 1e25f;
+// A node limit is looked at this many times over its count, and at least
+// every INITIAL_CLOCK_CHECK_INTERVAL nodes.
+constexpr long long NODE_LIMIT_LOOKS = 100;
+constexpr double MS_PER_SECOND = 1000.0;
+constexpr long long SECONDS_PER_MINUTE = 60;
+constexpr long long SECONDS_PER_HOUR = 3600;
 // The budget is timeLimit * timeFactor centiseconds: the factor is 1 here.
 constexpr float ANNOTATE_TIME_FACTOR = 1.0f;
 constexpr double CENTISECONDS_PER_SECOND = 100.0;
@@ -63,6 +83,8 @@ constexpr int NAG_BLUNDER = 4;
 constexpr int VARIATION_PLIES = 8;
 // Movetext lines stay within this many characters.
 constexpr size_t PGN_LINE_WIDTH = 79;
+// The movetext goes to the output in pieces of about this size.
+constexpr size_t OUTPUT_CHUNK_BYTES = 1 << 16;
 // Added to the output's name for the file written until the run is done.
 const char* const PARTIAL_SUFFIX = ".part";
 
@@ -109,6 +131,8 @@ bool isLegal(Position& p, Move m) {
     return false;
 }
 
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
 std::string trimmed(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return "";
@@ -144,8 +168,8 @@ std::string scoreComment(const Judgement& j, int sideToMove) {
 
 int whiteScore(const Judgement& j, int sideToMove) { return sideToMove == WHITE ? j.score : -j.score; }
 
-// Searches p for the set time with the engine door.
-Judgement searchPosition(const Position& p, double seconds) {
+// Searches p within the options' limits with the engine door.
+Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
     Judgement j;
     auto probe = std::make_unique<Position>(p);
     MoveList legal;
@@ -160,8 +184,18 @@ Judgement searchPosition(const Position& p, double seconds) {
     if (insufficientMaterial(*probe)) return j;
     replacePosition(engine, p);
     engine.game.result = GAME_ON;
-    engine.limits.stop = false;
-    engine.limits.timeLimit = (float)(seconds * CENTISECONDS_PER_SECOND / ANNOTATE_TIME_FACTOR);
+    SearchLimits& limits = engine.limits;
+    limits.stop = false;
+    const bool clocked = options.secondsGiven || (options.depth == 0 && options.nodes == 0);
+    limits.timeLimit = clocked ? (float)(options.seconds * CENTISECONDS_PER_SECOND / ANNOTATE_TIME_FACTOR) : NO_TIME_LIMIT;
+    limits.maxPlies = options.depth > 0 ? options.depth : MAX_ITERATION_PLIES;
+    limits.nodeLimit = options.nodes;
+    limits.clockCheckInterval =
+        (int)std::clamp<long long>(options.nodes / NODE_LIMIT_LOOKS, 1, INITIAL_CLOCK_CHECK_INTERVAL);
+    if (options.nodes == 0) limits.clockCheckInterval = INITIAL_CLOCK_CHECK_INTERVAL;
+    // The polls fall on the same nodes in every run, wherever the game
+    // stands in the file: a node limit stops the same search the same way.
+    engine.search->pollCounter = 0;
     think(engine);
     const SearchContext& ctx = *engine.search;
     j.score = ctx.lastScore;
@@ -173,69 +207,157 @@ Judgement searchPosition(const Position& p, double seconds) {
     return j;
 }
 
-// Appends the words of the movetext, wrapping the lines. A word that
-// begins with "%" or "[" never starts a line: there it would read as an
-// escape or a tag.
+// Where the annotated games go: standard output, the named file itself
+// (a device or a pipe), or a partial file beside it that replaces it when
+// the run is done, so that neither an interrupted run nor a failed write
+// leaves a broken file under the output's name. An interrupted run's
+// partial file is where -resume goes on.
+struct Output {
+    std::string name;     // as the user named it, "" for standard output
+    std::string partial;  // the file written, "" when writing to name itself
+    FILE* file = nullptr;
+    bool failed = false;
+    int error = 0;
+    // Complete games found in the output that a resumed run goes on from.
+    long long resumedGames = 0;
+    // A worker frames the text of this game; 0 for plain text.
+    long long framedGame = 0;
+};
+
+// A worker's frame header and its bytes.
+void writeFrame(Output& out, char kind, long long game, long long count, const std::string& text) {
+    if (out.failed) return;
+    char header[FRAME_HEADER_SIZE];
+    const int n = snprintf(header, sizeof header, "%c %lld %lld\n", kind, game, count);
+    if (fwrite(header, 1, (size_t)n, out.file) != (size_t)n ||
+        fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
+        out.failed = true;
+        out.error = errno;
+    }
+}
+
+void writeOutput(Output& out, const std::string& text) {
+    if (out.failed) return;
+    if (out.framedGame > 0) {
+        writeFrame(out, FRAME_TEXT, out.framedGame, (long long)text.size(), text);
+        return;
+    }
+    errno = 0;
+    if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
+        out.failed = true;
+        out.error = errno;
+    }
+}
+
+// Calls f(word, length) for each blank-separated word of s[from, to).
+template <typename F>
+void forEachWord(const std::string& s, size_t from, size_t to, F f) {
+    size_t at = from;
+    for (;;) {
+        while (at < to && isBlankChar(s[at])) at++;
+        if (at >= to) return;
+        size_t end = at;
+        while (end < to && !isBlankChar(s[end])) end++;
+        f(s.data() + at, end - at);
+        at = end;
+    }
+}
+
+// Appends the words of the movetext, wrapping the lines, and hands the
+// text to the output as it grows: a game's text is never held whole. A
+// word that begins with "%" or "[" never starts a line: there it would
+// read as an escape or a tag.
 struct MoveText {
+    explicit MoveText(Output& output) : out(output) {}
+    Output& out;
     std::string text;
     size_t lineLength = 0;
-    void add(const std::string& word) {
+    void add(const char* word, size_t length) {
+        if (length == 0) return;
         const bool mayBreak = word[0] != '%' && word[0] != '[';
-        if (lineLength > 0 && lineLength + 1 + word.size() > PGN_LINE_WIDTH && mayBreak) {
-            text += "\n";
+        if (lineLength > 0 && lineLength + 1 + length > PGN_LINE_WIDTH && mayBreak) {
+            text += '\n';
             lineLength = 0;
         }
         if (lineLength > 0) {
-            text += " ";
+            text += ' ';
             lineLength++;
         }
-        text += word;
-        lineLength += word.size();
+        text.append(word, length);
+        lineLength += length;
+        if (text.size() >= OUTPUT_CHUNK_BYTES) flush();
     }
-    // A note of the input (a comment, a variation) word by word.
+    void add(const std::string& word) { add(word.data(), word.size()); }
+    void flush() {
+        writeOutput(out, text);
+        text.clear();
+    }
+    // A variation word by word.
     void addWords(const std::string& note) {
-        size_t at = 0;
-        for (;;) {
-            at = note.find_first_not_of(" \t\r\n\f\v", at);
-            if (at == std::string::npos) return;
-            size_t end = note.find_first_of(" \t\r\n\f\v", at);
-            if (end == std::string::npos) end = note.size();
-            add(note.substr(at, end - at));
-            at = end;
-        }
+        forEachWord(note, 0, note.size(), [&](const char* word, size_t length) { add(word, length); });
+    }
+};
+
+// The words of the comments after one move, written as one comment: the
+// first word gets the "{", the last the "}". One word is held back to
+// learn which is the last.
+struct CommentWords {
+    explicit CommentWords(MoveText& text) : words(text) {}
+    MoveText& words;
+    std::string held;
+    bool any = false;
+    void push(const char* word, size_t length) {
+        if (any) words.add(held);
+        held.clear();
+        if (!any) held += '{';
+        held.append(word, length);
+        any = true;
+    }
+    void separate() {
+        if (any) held += ';';
+    }
+    void finish() {
+        if (!any) return;
+        held += '}';
+        words.add(held);
     }
 };
 
 // What follows a move, in the order that strict readers take: its glyphs,
 // one comment and its variations; the player's own first, the engine's
 // after them. The player's comments are joined with blanks, the engine's
-// after a "; ".
+// after a "; ". The player's notes are the game's own, not copies.
 struct PlyNotes {
     std::vector<std::string> glyphs;
-    std::string comment;
+    std::vector<const std::string*> comments;
     std::string engineComment;
-    std::vector<std::string> variations;
+    std::vector<const std::string*> variations;
+    std::string engineVariation;
+    void addGlyph(const std::string& glyph) {
+        // The engine's verdict where the player gave the same one is said
+        // once.
+        if (std::find(glyphs.begin(), glyphs.end(), glyph) == glyphs.end()) glyphs.push_back(glyph);
+    }
     void add(const std::string& note) {
-        if (note[0] == '$') {
-            // The engine's verdict where the player gave the same one is
-            // said once.
-            if (std::find(glyphs.begin(), glyphs.end(), note) == glyphs.end()) glyphs.push_back(note);
-        } else if (note[0] == '{') {
-            const std::string text = trimmed(note.substr(1, note.size() - 2));
-            if (!text.empty()) comment += (comment.empty() ? "" : " ") + text;
-        } else {
-            variations.push_back(note);
-        }
+        if (note[0] == '$') addGlyph(note);
+        else if (note[0] == '{') comments.push_back(&note);
+        else variations.push_back(&note);
     }
     // True when anything was written: a Black move after it needs its
     // number again.
     bool write(MoveText& words) const {
         for (const std::string& glyph : glyphs) words.add(glyph);
-        std::string text = comment;
-        if (!engineComment.empty()) text += (text.empty() ? "" : "; ") + engineComment;
-        if (!text.empty()) words.addWords(std::string(1, '{') += text + "}");
-        for (const std::string& variation : variations) words.addWords(variation);
-        return !glyphs.empty() || !text.empty() || !variations.empty();
+        CommentWords comment(words);
+        auto push = [&](const char* word, size_t length) { comment.push(word, length); };
+        for (const std::string* c : comments) forEachWord(*c, 1, c->size() - 1, push);
+        if (!engineComment.empty()) {
+            comment.separate();
+            forEachWord(engineComment, 0, engineComment.size(), push);
+        }
+        comment.finish();
+        for (const std::string* v : variations) words.addWords(*v);
+        if (!engineVariation.empty()) words.addWords(engineVariation);
+        return !glyphs.empty() || comment.any || !variations.empty() || !engineVariation.empty();
     }
 };
 
@@ -262,9 +384,10 @@ std::string variationText(const Position& p, const Judgement& j) {
     return text + " {" + scoreComment(j, p.sideToMove) + "})";
 }
 
-// The game's text with the engine's judgements after the player's own
-// notes; the graph's points.
-std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points) {
+// Writes the game's text with the engine's judgements after the player's
+// own notes; gives the graph's points.
+void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points,
+                        Output& output) {
     std::string out;
     bool annotator = false;
     for (const PgnTag& tag : g.tags) {
@@ -273,7 +396,8 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
     }
     if (!annotator) out += std::string("[Annotator \"") + productName + "\"]\n";
     out += "\n";
-    MoveText words;
+    writeOutput(output, out);
+    MoveText words(output);
     PlyNotes lead;
     for (const std::string& note : g.lead) lead.add(note);
     lead.write(words);
@@ -301,7 +425,7 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
         keepRecentRecord(*next);
         playGameMove(*next, m, CALLER_CONSOLE);
         if (nag) {
-            notes.add(std::string(1, '$') += std::to_string(nag));
+            notes.addGlyph(std::string(1, '$') += std::to_string(nag));
             point.blunder = true;
         }
         if (before.book) {
@@ -310,38 +434,69 @@ std::string annotatedGame(const PgnGame& g, const std::vector<Judgement>& judged
             notes.engineComment = scoreComment(after, next->sideToMove);
             point.score = whiteScore(after, next->sideToMove);
         }
-        if (nag) notes.add(variationText(*p, before));
+        if (nag) notes.engineVariation = variationText(*p, before);
         interrupted = notes.write(words);
         points.push_back(point);
         p = std::move(next);
     }
     words.add(pgnResult(g));
-    return out + words.text + "\n\n";
+    words.text += "\n\n";
+    words.flush();
 }
 
 int usage() {
-    fprintf(stderr, "Usage: brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n");
+    fprintf(stderr,
+            "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
+            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n");
     return 2;
 }
 
 std::string systemMessage(int error) { return error ? std::string(": ") + strerror(error) : ""; }
 
-// Where the annotated games go: standard output, the named file itself
-// (a device or a pipe), or a partial file beside it that replaces it when
-// the run is done, so that neither an interrupted run nor a failed write
-// leaves a broken file under the output's name.
-struct Output {
-    std::string name;     // as the user named it, "" for standard output
-    std::string partial;  // the file written, "" when writing to name itself
-    FILE* file = nullptr;
-    bool failed = false;
-    int error = 0;
-};
+// The complete games at the start of a file Brixa wrote, and the offset
+// just after the result of the last of them.
+long long completeGames(const std::string& name, long long& end) {
+    end = 0;
+    FILE* f = fopen(name.c_str(), "rb");
+    if (!f) return 0;
+    PgnInput in;
+    in.file = f;
+    long long games = 0;
+    auto game = std::make_unique<PgnGame>();
+    while (readPgnGame(in, *game, false) && !game->termination.empty()) {
+        games++;
+        end = in.offset;
+    }
+    fclose(f);
+    return games;
+}
+
+// Opens the partial file for -resume: the complete games stay, a game cut
+// short is dropped. "" or the message.
+std::string openResumed(Output& out) {
+    std::error_code error;
+    if (!fs::exists(out.partial, error) && fs::exists(out.name, error)) {
+        fs::rename(out.name, out.partial, error);
+        if (error) return "Cannot rename " + out.name + " to " + out.partial + ": " + error.message();
+    }
+    long long end = 0;
+    out.resumedGames = completeGames(out.partial, end);
+    if (fs::exists(out.partial, error)) {
+        fs::resize_file(out.partial, (uintmax_t)end, error);
+        if (error) return "Cannot cut " + out.partial + " after its last complete game: " + error.message();
+    }
+    out.file = fopen(out.partial.c_str(), out.resumedGames > 0 ? "ab" : "wb");
+    if (!out.file) return "Cannot open output file " + out.partial + systemMessage(errno);
+    // The blank line that ends every game.
+    if (out.resumedGames > 0 && fputs("\n\n", out.file) < 0) return "Cannot write " + out.partial + systemMessage(errno);
+    return "";
+}
 
 // "" or the message that keeps the run from starting.
 std::string openOutput(const AnnotateOptions& options, Output& out) {
     out.name = options.output;
     if (out.name.empty()) {
+        if (options.resume) return "-resume goes on in a file: name it with -o OUT.pgn";
         out.file = stdout;
         return "";
     }
@@ -352,22 +507,15 @@ std::string openOutput(const AnnotateOptions& options, Output& out) {
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) return "The output " + out.name + " is a folder";
     if (fs::exists(status) && !fs::is_regular_file(status)) {
+        if (options.resume) return "-resume goes on in a regular file, and " + out.name + " is none";
         out.file = fopen(out.name.c_str(), "wb");
     } else {
         out.partial = out.name + PARTIAL_SUFFIX;
+        if (options.resume) return openResumed(out);
         out.file = fopen(out.partial.c_str(), "wb");
     }
     if (!out.file) return "Cannot open output file " + out.name + systemMessage(errno);
     return "";
-}
-
-void writeOutput(Output& out, const std::string& text) {
-    if (out.failed) return;
-    errno = 0;
-    if (fwrite(text.data(), 1, text.size(), out.file) != text.size() || fflush(out.file) != 0) {
-        out.failed = true;
-        out.error = errno;
-    }
 }
 
 // Closes the output and puts it in place (a partial file only when it
@@ -423,11 +571,72 @@ std::string writeGraph(const std::string& folder, int number, const PgnGame& g,
     return written ? "" : "Cannot write the graph " + file + systemMessage(error ? error : errno);
 }
 
-void printProgress(int game, long long games, const Position& p, double secondsLeft) {
-    fprintf(stderr, "game %d of %lld, move %d%s, about %.0f s left\n", game, games, p.fullmoveNumber,
-            p.sideToMove == WHITE ? "" : "...", secondsLeft);
-    fflush(stderr);
+// "about 3 min left"
+std::string timeText(double seconds) {
+    char text[48];
+    const long long s = (long long)(seconds + 0.5);
+    if (s < SECONDS_PER_MINUTE) snprintf(text, sizeof text, "%lld s", s);
+    else if (s < SECONDS_PER_HOUR) snprintf(text, sizeof text, "%lld min", (s + SECONDS_PER_MINUTE / 2) / SECONDS_PER_MINUTE);
+    else snprintf(text, sizeof text, "%lld h %lld min", s / SECONDS_PER_HOUR, s % SECONDS_PER_HOUR / SECONDS_PER_MINUTE);
+    return text;
 }
+
+// The run's progress on standard error: on a terminal one status line
+// rewritten in place after every position, elsewhere one line per game.
+struct Progress {
+    bool quiet = false;
+    bool terminal = false;
+    long long total = 0;  // games to annotate in this run
+    long long done = 0;
+    long long positions = 0;
+    uint32_t start = 0;
+    size_t shown = 0;  // length of the status line on the terminal
+
+    double elapsed() const { return (double)(uint32_t)(tickCount() - start) / MS_PER_SECOND; }
+    std::string rates() const {
+        const double seconds = elapsed();
+        char text[96];
+        snprintf(text, sizeof text, "%.0f positions/s", seconds > 0 ? positions / seconds : 0.0);
+        std::string line = text;
+        if (done > 0) line += ", about " + timeText(seconds / (double)done * (double)(total - done)) + " left";
+        return line;
+    }
+    void show(const std::string& line) {
+        std::string padded = line;
+        if (padded.size() < shown) padded.append(shown - padded.size(), ' ');
+        fprintf(stderr, "\r%s", padded.c_str());
+        fflush(stderr);
+        shown = line.size();
+    }
+    // Before the search of a position.
+    void position(long long number, const Position& p) {
+        if (quiet || !terminal) return;
+        char text[96];
+        snprintf(text, sizeof text, "game %lld (%lld of %lld), move %d%s, ", number, done + 1, total, p.fullmoveNumber,
+                 p.sideToMove == WHITE ? "" : "...");
+        show(text + rates());
+    }
+    void game(long long number, long long gamePositions) {
+        done++;
+        if (quiet) return;
+        char text[96];
+        snprintf(text, sizeof text, "game %lld, %lld of %lld done, %lld positions, ", number, done, total, gamePositions);
+        if (terminal) show(text + rates());
+        else fprintf(stderr, "%s%s\n", text, rates().c_str());
+        fflush(stderr);
+    }
+    // A message of its own line, below the status line.
+    void say(const std::string& message) {
+        if (terminal && shown > 0) fputc('\n', stderr);
+        shown = 0;
+        fprintf(stderr, "%s\n", message.c_str());
+        fflush(stderr);
+    }
+    void end() {
+        if (terminal && shown > 0) fputc('\n', stderr);
+        shown = 0;
+    }
+};
 
 // Counts the games of the input ahead of the run, from its own stream.
 long long countGames(const std::string& input) {
@@ -442,9 +651,18 @@ long long countGames(const std::string& input) {
     return games;
 }
 
-void setUpEngine() {
+// The threads of brixa.ini, 1 without the file or the word.
+int configuredThreads() {
+    const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
+    int threads = 1;
+    for (const ConfigSetting& s : config.settings)
+        if (s.key == CONFIG_THREADS) threads = clampThreads(s.number);
+    return threads;
+}
+
+void setUpEngine(bool quiet) {
     reporter = Reporter{};
-    reporter.message = remarkToStandardError;
+    reporter.message = quiet ? nullptr : remarkToStandardError;
     reporter.error = remarkToStandardError;
     randomMode = false;
     windowMode = false;
@@ -458,27 +676,267 @@ void setUpEngine() {
 
 }  // namespace
 
+namespace {
+
+// A whole number in [low, high] from the text; false when it is none.
+bool readCount(const char* text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long n = strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || n < low || n > high) return false;
+    value = n;
+    return true;
+}
+
+// "K/N": the worker's place among N.
+bool readWorker(const std::string& text, AnnotateOptions& options) {
+    const size_t slash = text.find('/');
+    long long index = 0, count = 0;
+    if (slash == std::string::npos || !readCount(text.substr(slash + 1).c_str(), 1, MAX_JOBS, count) ||
+        !readCount(text.substr(0, slash).c_str(), 0, count - 1, index))
+        return false;
+    options.workerIndex = (int)index;
+    options.workerCount = (int)count;
+    return true;
+}
+
+// "A-B", "A-" (to the end) or "A".
+bool readGameRange(const std::string& text, AnnotateOptions& options) {
+    const size_t dash = text.find('-');
+    long long first = 0, last = 0;
+    if (!readCount(text.substr(0, dash).c_str(), 1, MAX_GAME_NUMBER, first)) return false;
+    if (dash == std::string::npos) last = first;
+    else if (dash + 1 < text.size() && !readCount(text.substr(dash + 1).c_str(), first, MAX_GAME_NUMBER, last))
+        return false;
+    options.firstGame = first;
+    options.lastGame = last;
+    return true;
+}
+
+}  // namespace
+
 bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& options) {
     if (argc < 3) return false;
+    options = AnnotateOptions{};
     options.input = argv[2];
     options.seconds = DEFAULT_SECONDS;
-    options.output.clear();
-    options.graphFolder.clear();
-    bool secondsGiven = false;
     for (int i = 3; i < argc; i++) {
-        std::string a = argv[i];
-        if ((a == "-o" || a == "-graph") && i + 1 < argc && argv[i + 1][0] != '\0') {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        long long n = 0;
+        if (a == "-quiet") {
+            options.quiet = true;
+        } else if (a == "-resume") {
+            options.resume = true;
+        } else if ((a == "-o" || a == "-graph") && hasValue) {
             (a == "-o" ? options.output : options.graphFolder) = argv[++i];
-            continue;
+        } else if (a == "-depth" && hasValue && readCount(argv[i + 1], 1, MAX_ITERATION_PLIES, n)) {
+            options.depth = (int)n;
+            i++;
+        } else if (a == "-nodes" && hasValue && readCount(argv[i + 1], 1, MAX_NODES, n)) {
+            options.nodes = n;
+            i++;
+        } else if (a == "-threads" && hasValue && readCount(argv[i + 1], 1, MAX_SEARCH_THREADS, n)) {
+            options.threads = (int)n;
+            i++;
+        } else if (a == "-jobs" && hasValue && readCount(argv[i + 1], 1, MAX_JOBS, n)) {
+            options.jobs = (int)n;
+            i++;
+        } else if (a == "-worker" && hasValue && readWorker(argv[i + 1], options)) {
+            i++;
+        } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
+            i++;
+        } else {
+            char* end = nullptr;
+            const double seconds = strtod(argv[i], &end);
+            if (options.secondsGiven || end == argv[i] || *end != '\0' || !(seconds > 0.0) || seconds > MAX_SECONDS)
+                return false;
+            options.seconds = seconds;
+            options.secondsGiven = true;
         }
-        char* end = nullptr;
-        double s = strtod(argv[i], &end);
-        if (secondsGiven || end == argv[i] || *end != '\0' || !(s > 0.0) || s > MAX_SECONDS) return false;
-        options.seconds = s;
-        secondsGiven = true;
     }
     return !options.input.empty();
 }
+
+namespace {
+
+// Searches every position of a readable game and writes its annotated
+// text; gives its graph's points.
+void annotateGame(const PgnGame& g, long long number, const BookKeys& book, const AnnotateOptions& options,
+                  Progress& progress, std::vector<GraphPoint>& points, Output& out) {
+    // Every game starts from an empty table and fresh history, so that its
+    // judgement depends on nothing but the game.
+    newGame(engine, true);
+    hashClear();
+    std::vector<Judgement> judged(g.plies.size() + 1);
+    auto p = std::make_unique<Position>(*g.start);
+    for (size_t k = 0; k < judged.size(); k++) {
+        MoveList legal;
+        generateMoves(*p, legal, false);
+        const bool bookPosition = legal.count > 0 && inBook(book, *p);
+        if (!bookPosition) {
+            progress.position(number, *p);
+            judged[k] = searchPosition(*p, options);
+            progress.positions++;
+        }
+        judged[k].book = bookPosition;
+        if (k < g.plies.size()) {
+            keepRecentRecord(*p);
+            playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
+        }
+    }
+    writeAnnotatedGame(g, judged, points, out);
+}
+
+}  // namespace
+
+namespace {
+
+std::string gameMessage(const char* input, long long number, const std::string& text) {
+    return std::string(input) + ": game " + std::to_string(number) + ": " + text;
+}
+
+// The first game a resumed run annotates: the one after the readable games
+// of the range that its output holds. Games that cannot be read are said
+// again on the way.
+long long firstGameToAnnotate(const AnnotateOptions& options, long long resumed, long long lastGame,
+                              Progress& progress, long long& unreadable) {
+    long long number = options.firstGame - 1;
+    if (resumed == 0) return number + 1;
+    FILE* f = fopen(options.input.c_str(), "rb");
+    if (!f) return number + 1;
+    PgnInput in;
+    in.file = f;
+    auto game = std::make_unique<PgnGame>();
+    for (long long n = 1; n <= lastGame && resumed > 0; n++) {
+        const bool wanted = n >= options.firstGame;
+        reporter.error = ignoreError;
+        const bool more = readPgnGame(in, *game, wanted);
+        reporter.error = remarkToStandardError;
+        if (!more) break;
+        number = n;
+        if (!wanted) continue;
+        if (!game->problem.empty()) {
+            progress.say(gameMessage(options.input.c_str(), n,
+                                     game->problem + " (after " + std::to_string(game->plies.size()) +
+                                         " half-moves): not annotated"));
+            unreadable++;
+        } else {
+            resumed--;
+        }
+    }
+    fclose(f);
+    return number + 1;
+}
+
+// One worker's next frame: its kind, game and count; false when the
+// worker has ended or says something else.
+bool readFrame(FILE* worker, char& kind, long long& game, long long& count) {
+    char header[FRAME_HEADER_SIZE];
+    if (!fgets(header, sizeof header, worker)) return false;
+    return sscanf(header, "%c %lld %lld", &kind, &game, &count) == 3 && count >= 0;
+}
+
+// -jobs: the games of the range go round the workers, each a brixa of its
+// own with its own table, and their texts are written in the input's
+// order as they come. Each game starts from a cleared table in every
+// worker, so the output is the same as one process's.
+int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Progress& progress) {
+    const char* input = options.input.c_str();
+    long long unreadable = 0, annotated = out.resumedGames;
+    const long long first = firstGameToAnnotate(options, out.resumedGames, lastGame, progress, unreadable);
+    bool failed = false;
+    std::vector<FILE*> workers;
+    const long long games = lastGame - first + 1;
+    const int count = (int)std::min<long long>(options.jobs, games > 0 ? games : 1);
+    std::string self = programPath();
+    if (self.empty()) self = "brixa";
+    // Workers would inherit an open output, and Windows renames no file
+    // that another process holds: it is closed while they start.
+    const std::string written = out.partial.empty() ? out.name : out.partial;
+    if (out.file != stdout && fclose(out.file) != 0) out.failed = true;
+    for (int k = 0; k < count && games > 0; k++) {
+        std::vector<std::string> arguments = {self, "annotate", options.input};
+        if (options.secondsGiven) {
+            char seconds[48];
+            snprintf(seconds, sizeof seconds, "%.17g", options.seconds);
+            arguments.push_back(seconds);
+        }
+        if (options.depth > 0) arguments.insert(arguments.end(), {"-depth", std::to_string(options.depth)});
+        if (options.nodes > 0) arguments.insert(arguments.end(), {"-nodes", std::to_string(options.nodes)});
+        arguments.insert(arguments.end(), {"-threads", std::to_string(searchThreads)});
+        if (!options.graphFolder.empty()) arguments.insert(arguments.end(), {"-graph", options.graphFolder});
+        arguments.insert(arguments.end(), {"-games", std::to_string(first) + "-" + std::to_string(lastGame),
+                                           "-worker", std::to_string(k) + "/" + std::to_string(count), "-quiet"});
+        FILE* worker = startChild(arguments);
+        if (!worker) {
+            progress.say("Cannot start a worker (" + self + ")");
+            failed = true;
+            break;
+        }
+        workers.push_back(worker);
+    }
+    if (out.file != stdout) {
+        out.file = fopen(written.c_str(), "ab");
+        if (!out.file) {
+            progress.say("Cannot open output file " + written + systemMessage(errno));
+            failed = true;
+        }
+    }
+    std::string text;
+    for (long long number = first; number <= lastGame && !failed && !out.failed; number++) {
+        FILE* worker = workers[(size_t)((number - first) % count)];
+        for (;;) {
+            char kind = 0;
+            long long game = 0, size = 0;
+            if (!readFrame(worker, kind, game, size) || game != number ||
+                (kind != FRAME_TEXT && kind != FRAME_END && kind != FRAME_UNREADABLE)) {
+                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
+                failed = true;
+                break;
+            }
+            if (kind == FRAME_END) {
+                annotated++;
+                progress.positions += size;
+                progress.game(number, size);
+                break;
+            }
+            text.resize((size_t)size);
+            if (size > 0 && fread(&text[0], 1, (size_t)size, worker) != (size_t)size) {
+                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
+                failed = true;
+                break;
+            }
+            if (kind == FRAME_UNREADABLE) {
+                progress.say(gameMessage(input, number, text));
+                unreadable++;
+                break;
+            }
+            writeOutput(out, text);
+        }
+    }
+    progress.end();
+    for (FILE* worker : workers) finishChild(worker);
+    hashFree();
+    if (failed) {
+        // What was written stays where -resume goes on from.
+        if (out.file && out.file != stdout) fclose(out.file);
+        return 2;
+    }
+    std::string message = closeOutput(out, annotated > 0);
+    if (!message.empty()) {
+        fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    if (annotated == 0) {
+        fprintf(stderr, "%s: no game could be read\n", input);
+        return 2;
+    }
+    fprintf(stderr, "%lld of %lld games annotated\n", annotated, lastGame - options.firstGame + 1);
+    return unreadable > 0 ? 1 : 0;
+}
+
+}  // namespace
 
 int runAnnotate(const AnnotateOptions& options) {
     const char* input = options.input.c_str();
@@ -492,14 +950,22 @@ int runAnnotate(const AnnotateOptions& options) {
         fprintf(stderr, "Cannot open %s%s\n", input, systemMessage(errno).c_str());
         return 2;
     }
-    const long long total = countGames(options.input);
-    if (total == 0) {
+    const long long inputGames = countGames(options.input);
+    if (inputGames == 0) {
         fprintf(stderr, "%s is empty: no game to annotate\n", input);
+        fclose(in);
+        return 2;
+    }
+    const long long lastGame =
+        options.lastGame == 0 || options.lastGame > inputGames ? inputGames : options.lastGame;
+    if (options.firstGame > lastGame) {
+        fprintf(stderr, "%s holds %lld games: no game from %lld on\n", input, inputGames, options.firstGame);
         fclose(in);
         return 2;
     }
 
     Output out;
+    if (options.workerCount > 0) setStandardOutputBinary();
     std::string message = openOutput(options, out);
     if (message.empty() && !options.graphFolder.empty()) {
         fs::create_directories(options.graphFolder, error);
@@ -508,72 +974,78 @@ int runAnnotate(const AnnotateOptions& options) {
     }
     if (!message.empty()) {
         fprintf(stderr, "%s\n", message.c_str());
-        if (out.file && out.file != stdout) {
-            fclose(out.file);
-            if (!out.partial.empty()) fs::remove(out.partial, error);
-        }
+        if (out.file && out.file != stdout) fclose(out.file);
+        if (out.file && !out.partial.empty() && !options.resume) fs::remove(out.partial, error);
         fclose(in);
         return 2;
     }
 
-    setUpEngine();
+    setUpEngine(options.quiet);
+    searchThreads = options.threads > 0 ? options.threads : configuredThreads();
     BookKeys book;
     collectInternalBook(book);
 
+    Progress progress;
+    progress.quiet = options.quiet || options.workerCount > 0;
+    progress.terminal = standardErrorIsTerminal();
+    progress.total = lastGame - options.firstGame + 1 - out.resumedGames;
+    progress.start = tickCount();
+    if (options.jobs > 1 && options.workerCount == 0) {
+        fclose(in);
+        return runJobs(options, lastGame, out, progress);
+    }
     PgnInput pgn;
     pgn.file = in;
     auto game = std::make_unique<PgnGame>();
-    int number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
+    long long number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
+    long long alreadyDone = out.resumedGames;
     bool anyTags = false;
-    long long positionsDone = 0;
-    while (!out.failed) {
+    while (!out.failed && number < lastGame) {
+        // Games before the range, and a worker's games of other workers,
+        // are only split off, not replayed.
+        const bool mine = options.workerCount == 0 ||
+                          (number + 1 - options.firstGame) % options.workerCount == options.workerIndex;
+        const bool wanted = number + 1 >= options.firstGame && mine;
         reporter.error = ignoreError;
-        const bool more = readPgnGame(pgn, *game, true);
+        const bool more = readPgnGame(pgn, *game, wanted);
         reporter.error = remarkToStandardError;
         if (!more) break;
         number++;
+        if (!wanted) continue;
         const PgnGame& g = *game;
         anyTags = anyTags || !g.tags.empty();
         if (!g.problem.empty()) {
-            fprintf(stderr, "%s: game %d: %s (after %d half-moves): not annotated\n", input, number,
-                    g.problem.c_str(), (int)g.plies.size());
+            const std::string problem = g.problem + " (after " + std::to_string(g.plies.size()) +
+                                        " half-moves): not annotated";
+            if (options.workerCount > 0) writeFrame(out, FRAME_UNREADABLE, number, (long long)problem.size(), problem);
+            else progress.say(gameMessage(input, number, problem));
             unreadable++;
             continue;
         }
-        newGame(engine, true);
-        hashClear();
-        std::vector<Judgement> judged(g.plies.size() + 1);
-        auto p = std::make_unique<Position>(*g.start);
-        for (size_t k = 0; k < judged.size(); k++) {
-            MoveList legal;
-            generateMoves(*p, legal, false);
-            const bool bookPosition = legal.count > 0 && inBook(book, *p);
-            if (!bookPosition) {
-                // The time left: this game's positions and, for the games
-                // after it, as many as the games so far had on average.
-                const double perGame = (double)(positionsDone + (long long)judged.size()) / number;
-                const double positionsLeft = (double)(judged.size() - k) + perGame * (double)(total - number);
-                printProgress(number, total, *p, positionsLeft * options.seconds);
-                judged[k] = searchPosition(*p, options.seconds);
-            }
-            judged[k].book = bookPosition;
-            if (k < g.plies.size()) {
-                keepRecentRecord(*p);
-                playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
-            }
+        // A resumed run passes over the games its output holds.
+        if (alreadyDone > 0) {
+            alreadyDone--;
+            annotated++;
+            continue;
         }
-        positionsDone += (long long)judged.size();
         std::vector<GraphPoint> points;
-        writeOutput(out, annotatedGame(g, judged, points));
-        if (!out.failed) annotated++;
+        const long long before = progress.positions;
+        if (options.workerCount > 0) out.framedGame = number;
+        annotateGame(g, number, book, options, progress, points, out);
+        out.framedGame = 0;
+        if (options.workerCount > 0) writeFrame(out, FRAME_END, number, progress.positions - before, "");
+        if (out.failed) break;
+        annotated++;
+        progress.game(number, progress.positions - before);
         if (!options.graphFolder.empty()) {
-            const std::string graphMessage = writeGraph(options.graphFolder, number, g, points);
+            const std::string graphMessage = writeGraph(options.graphFolder, (int)number, g, points);
             if (!graphMessage.empty()) {
-                fprintf(stderr, "%s\n", graphMessage.c_str());
+                progress.say(graphMessage);
                 graphFailures++;
             }
         }
     }
+    progress.end();
     fclose(in);
     hashFree();
     message = closeOutput(out, annotated > 0);
@@ -586,7 +1058,8 @@ int runAnnotate(const AnnotateOptions& options) {
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }
-    fprintf(stderr, "%d of %d games annotated\n", annotated, number);
+    if (options.workerCount == 0)
+        fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
     if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }

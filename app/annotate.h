@@ -1,15 +1,35 @@
-// "brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]": every game
-// of a PGN file searched move by move and written back as PGN with the
-// engine's judgement, and an evaluation graph per game.
+// "brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]
+// [-jobs N] [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]":
+// every game of a PGN file searched move by move and written back as PGN
+// with the engine's judgement, and an evaluation graph per game.
 #pragma once
 #include <string>
 #include <vector>
 
 struct AnnotateOptions {
     std::string input;
-    double seconds;
-    std::string output;     // empty: standard output
+    // Per position: seconds, and a depth and a node count (0: none). With a
+    // depth or a node count and no seconds the clock sets no limit.
+    double seconds = 0;
+    bool secondsGiven = false;
+    int depth = 0;
+    long long nodes = 0;
+    // Searching threads per position; 0 takes brixa.ini's threads, else 1.
+    int threads = 0;
+    // Games annotated at once, each job a worker process of its own.
+    int jobs = 1;
+    // A worker (-worker K/N) annotates the games K, K + N, ... of the range
+    // and writes them framed for the process that started it.
+    int workerIndex = 0;
+    int workerCount = 0;
+    // The games annotated, numbered as in the input; lastGame 0 for all
+    // to the end.
+    long long firstGame = 1;
+    long long lastGame = 0;
+    std::string output;       // empty: standard output
+    bool resume = false;      // go on after the complete games of output
     std::string graphFolder;  // empty: no graphs
+    bool quiet = false;       // no progress
 };
 
 // Reads the arguments after "annotate"; false for a wrong argument list.

@@ -20,7 +20,8 @@ constexpr double MAX_SUITE_SECONDS = 86400.0;
 int usage() {
     fprintf(stderr,
             "Usage: brixa bench [depth from 1 to 35] [threads from 1 to 64]\n       brixa testsuite FILE SECONDS\n"
-            "       brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n"
+            "       brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
+            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n"
             "       brixa perft DEPTH [FEN]\n"
             "       brixa --help lists every command\n");
     return 2;
@@ -39,9 +40,10 @@ int help() {
            "                                     count, is the search's signature\n"
            "  brixa perft DEPTH [FEN]            the leaf nodes of the move tree to DEPTH\n"
            "  brixa testsuite FILE SECONDS       every position of an EPD suite searched; key moves found\n"
-           "  brixa annotate GAME.pgn [SECONDS] [-o OUT.pgn] [-graph DIR]\n"
+           "  brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
+           "                 [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n"
            "                                     every move of the games judged, written back as PGN\n"
-           "  brixa makebook [-plies N] [-min M] [-o BOOK] FILE...\n"
+           "  brixa makebook [-plies N] [-min M] [-polyglot] [-o BOOK] FILE...\n"
            "                                     an opening book from games (.pgn) and SAN lines\n"
            "  brixa tbgen DIR CLASS...           endgame tablebases of three or four pieces made in DIR\n"
            "  brixa tbcompress IN OUT            a tablebase file written as a compressed container\n"

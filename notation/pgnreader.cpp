@@ -77,12 +77,6 @@ int next(PgnInput& in) {
     return c;
 }
 
-std::string braced(const std::string& text) {
-    std::string out(1, '{');
-    out += text;
-    return out += '}';
-}
-
 std::string quoted(const std::string& text) {
     std::string out(1, '"');
     out += text;
@@ -95,20 +89,20 @@ void skipLine(PgnInput& in) {
     }
 }
 
-// The text of a "{" comment up to its "}" (or the end of the input).
+// A "{" comment up to its "}" (or the end of the input), in braces.
 std::string braceComment(PgnInput& in) {
-    std::string text;
+    std::string text(1, '{');
     for (int c = next(in); c != END && c != '}'; c = next(in)) text += (char)c;
-    return text;
+    return text += '}';
 }
 
-// The text of a ";" comment up to the end of its line, without the
-// braces that would end it when written as a brace comment.
+// A ";" comment up to the end of its line, as a brace comment: a "}" in
+// it would end that, and is left out.
 std::string lineComment(PgnInput& in) {
-    std::string text;
+    std::string text(1, '{');
     for (int c = next(in); c != END && c != '\n'; c = next(in))
         if (c != '}' && c != '\r') text += (char)c;
-    return text;
+    return text += '}';
 }
 
 // The text of a variation after its "(", with the variations and comments
@@ -127,8 +121,8 @@ std::string variation(PgnInput& in) {
             skipLine(in);
             continue;
         }
-        if (c == '{') text += braced(braceComment(in));
-        else if (c == ';') text += braced(lineComment(in)) + "\n";
+        if (c == '{') text += braceComment(in);
+        else if (c == ';') text += lineComment(in) += '\n';
         else {
             if (c == '(') depth++;
             if (c == ')') depth--;
@@ -313,8 +307,8 @@ void readMovetext(PgnInput& in, Reading& r) {
         }
         r.movetextBegun = true;
         switch (c) {
-            case '{': r.notes().push_back(braced(braceComment(in))); continue;
-            case ';': r.notes().push_back(braced(lineComment(in))); continue;
+            case '{': r.notes().push_back(braceComment(in)); continue;
+            case ';': r.notes().push_back(lineComment(in)); continue;
             case '(': r.notes().push_back(variation(in)); continue;
             case ')':
             case '}': continue;

@@ -3,12 +3,30 @@
 // read by lines with a non-blocking probe for waiting input.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 // Milliseconds since an arbitrary start; wraps like a 32-bit tick counter.
 uint32_t tickCount();
 // Bytes of physical memory in the machine; 0 when the system does not say.
 uint64_t physicalMemoryBytes();
 void sleepMilliseconds(int ms);
+
+// Whether standard error goes to a terminal (a console on Windows), where
+// a status line may be rewritten in place.
+bool standardErrorIsTerminal();
+
+// The running program's file, "" when the system does not say.
+std::string programPath();
+// Standard output carries bytes as they are (no line-end translation).
+void setStandardOutputBinary();
+// Starts the program arguments[0] with the other arguments, its standard
+// output a pipe read from the stream returned; nullptr when it cannot be
+// started. finishChild waits for it and gives its exit code (-1 when it
+// is unknown).
+FILE* startChild(const std::vector<std::string>& arguments);
+int finishChild(FILE* child);
 
 // One worker thread at a time (the window's search). startWorker returns
 // false when a worker is still running or the thread cannot be created.

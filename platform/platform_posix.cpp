@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +24,37 @@ uint64_t physicalMemoryBytes() {
     long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return (uint64_t)pages * (uint64_t)pageSize;
+}
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+std::string programPath() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    path[length] = 0;
+    return path;
+}
+
+void setStandardOutputBinary() {}
+
+FILE* startChild(const std::vector<std::string>& arguments) {
+    // Each argument in single quotes for the shell, a quote as '\''.
+    std::string command;
+    for (const std::string& a : arguments) {
+        command += command.empty() ? "'" : " '";
+        for (char c : a) {
+            if (c == '\'') command += "'\\''";
+            else command += c;
+        }
+        command += "'";
+    }
+    return popen(command.c_str(), "r");
+}
+
+int finishChild(FILE* child) {
+    const int status = pclose(child);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void sleepMilliseconds(int ms) {

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,35 @@
 #include <thread>
 
 uint32_t tickCount() { return GetTickCount(); }
+
+std::string programPath() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return "";
+    return std::string(path, length);
+}
+
+void setStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
+
+FILE* startChild(const std::vector<std::string>& arguments) {
+    // cmd.exe takes the line: each argument in double quotes (no argument
+    // here holds one), and the whole line once more, since cmd drops the
+    // outer pair.
+    std::string command = "\"";
+    for (const std::string& a : arguments) {
+        if (a.find('"') != std::string::npos) return nullptr;
+        command += (command.size() > 1 ? " \"" : "\"") + a + "\"";
+    }
+    command += "\"";
+    return _popen(command.c_str(), "rb");
+}
+
+int finishChild(FILE* child) { return _pclose(child); }
+
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
 
 uint64_t physicalMemoryBytes() {
     MEMORYSTATUSEX status;

@@ -7,8 +7,9 @@
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
 #                                    xboard, the engines it plays against,
 #                                    the Gaviota tables the tablebases are
-#                                    checked with, and qemu-user, which runs
-#                                    the bench on an older processor)
+#                                    checked with, qemu-user, which runs
+#                                    the bench on an older processor, and
+#                                    GNU parallel for the annotate recipe)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build)
@@ -19,7 +20,7 @@ case "${1:-}" in
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot gnuchess-book stockfish nodejs
                     qemu-user
-                    gaviotatb libgaviotatb-dev dpkg-dev groff-base gzip lintian unzip) ;;
+                    gaviotatb libgaviotatb-dev dpkg-dev groff-base gzip lintian unzip parallel) ;;
 esac
 
 # python3-chess reads annotated games back where Debian ships it (not in

@@ -117,8 +117,13 @@ class Annotate(unittest.TestCase):
         self.assertEqual(self.first.returncode, 0, self.first.stderr)
         self.assertEqual(self.first.stdout, "")
         self.assertEqual(self.text.count("[Event "), 2, self.text)
-        self.assertIn("game 1 of 2, move 3", self.first.stderr)
-        self.assertIn("s left", self.first.stderr)
+        # Off a terminal, one line per game.
+        progress = [line for line in self.first.stderr.splitlines() if line.startswith("game ")]
+        self.assertEqual(len(progress), 2, self.first.stderr)
+        for number, line in enumerate(progress, 1):
+            self.assertRegex(line, r"^game %d, %d of 2 done, [0-9]+ positions, [0-9]+ positions/s(, about [0-9]+ s left)?$"
+                             % (number, number))
+        self.assertIn("s left", progress[0])
 
     def test_same_moves_for_an_independent_reader(self):
         self.assertEqual(read_games(self.output), read_games(FIXTURE))
@@ -318,8 +323,9 @@ class ReadAndWrite(unittest.TestCase):
         with open(out, "wb") as f:
             f.write(b"earlier games\n")
         process = subprocess.Popen(BRIXA + ["annotate", FIXTURE, "60", "-o", out], stderr=subprocess.PIPE, text=True)
+        # Killed in its first search: the table is announced before it.
         for line in process.stderr:
-            if line.startswith("game 1 of 2"):
+            if line.startswith("Hashtable"):
                 break
         process.kill()
         process.wait()
@@ -351,6 +357,109 @@ class ReadAndWrite(unittest.TestCase):
         self.assertEqual(run.returncode, 2, run.stderr)
         self.assertIn("Cannot make the folder %s for the graphs" % os.path.join(blocker, "graphs"), run.stderr)
         self.assertNotIn("Cannot write the annotated games", run.stderr)
+
+
+class Scale(unittest.TestCase):
+    """Limits that give the same output on every run, ranges, resume."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="brixa-annotate-")
+        cls.games = os.path.join(cls.folder, "eight.pgn")
+        with open(cls.games, "wb") as out:
+            for name in ("two_games.pgn", "own_annotations.pgn", "braces_outside_movetext.pgn"):
+                with open(os.path.join(HERE, name), "rb") as f:
+                    out.write(f.read() + b"\n")
+        cls.whole = os.path.join(cls.folder, "whole.pgn")
+        run = annotate(cls.games, "-depth", "5", "-o", cls.whole, "-quiet")
+        assert run.returncode == 0, run.stderr
+        with open(cls.whole, "rb") as f:
+            cls.text = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def output_of(self, *arguments):
+        out = os.path.join(self.folder, "run.pgn")
+        run = annotate(self.games, *arguments, "-o", out)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            return f.read(), run
+
+    def test_depth_and_nodes_give_the_same_output_every_run(self):
+        self.assertEqual(self.text.count(b"[Event "), 8)
+        again, run = self.output_of("-depth", "5", "-quiet")
+        self.assertEqual(again, self.text)
+        self.assertEqual(run.stderr, "8 of 8 games annotated\n")
+        nodes, _ = self.output_of("-nodes", "3000", "-quiet")
+        self.assertEqual(self.output_of("-nodes", "3000", "-quiet")[0], nodes)
+
+    def test_ranges_joined_are_the_whole(self):
+        parts = [self.output_of("-depth", "5", "-games", r, "-quiet")[0] for r in ("1-2", "3-3", "4-")]
+        self.assertEqual(b"".join(parts), self.text)
+        self.assertEqual(parts[1].count(b"[Event "), 1)
+        self.assertIn(b'[Event "Notes"]', parts[1])
+
+    def test_resume_goes_on_after_the_last_complete_game(self):
+        out = os.path.join(self.folder, "resumed.pgn")
+        # A run killed in its third game.
+        process = subprocess.Popen(BRIXA + ["annotate", self.games, "-depth", "5", "-o", out], stderr=subprocess.PIPE,
+                                   text=True)
+        for line in process.stderr:
+            if line.startswith("game 2,"):
+                break
+        process.kill()
+        process.wait()
+        run = annotate(self.games, "-depth", "5", "-o", out, "-resume")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotIn("game 1,", run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        # An output cut in the middle of a game: the game is done again.
+        cut = self.text.index(b"3... g6")
+        with open(out, "wb") as f:
+            f.write(self.text[:cut])
+        run = annotate(self.games, "-depth", "5", "-o", out, "-resume")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertRegex(run.stderr, r"(?m)^game 3, 1 of 6 done")
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        self.assertFalse(os.path.exists(out + ".part"))
+
+    def test_jobs_write_the_games_in_the_inputs_order(self):
+        jobs, run = self.output_of("-depth", "5", "-jobs", "3")
+        self.assertEqual(jobs, self.text)
+        done = re.findall(r"(?m)^game ([0-9]+), ([0-9]+) of 8 done", run.stderr)
+        self.assertEqual(done, [(str(n), str(n)) for n in range(1, 9)])
+        # A game that cannot be read, said once, and a resumed run.
+        broken = os.path.join(self.folder, "broken.pgn")
+        with open(self.games, "rb") as f, open(broken, "wb") as out:
+            out.write(b'[Event "Broken"]\n\n1. e4 e5 2. e6 *\n\n' + f.read())
+        run = annotate(broken, "-depth", "5", "-jobs", "2", "-o", os.path.join(self.folder, "broken-out.pgn"))
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stderr.count("game 1: \"2. e6\" is no legal move"), 1, run.stderr)
+        with open(os.path.join(self.folder, "broken-out.pgn"), "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        out = os.path.join(self.folder, "jobs-resumed.pgn")
+        with open(out, "wb") as f:
+            f.write(self.text[:self.text.index(b"3... g6")])
+        run = annotate(self.games, "-depth", "5", "-jobs", "2", "-o", out, "-resume")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+
+    def test_quiet_and_wrong_options(self):
+        run = annotate(self.games, "-depth", "1", "-quiet", "-o", os.path.join(self.folder, "quiet.pgn"))
+        self.assertEqual(run.stderr, "8 of 8 games annotated\n")
+        for wrong in (["-depth", "0"], ["-depth", "x"], ["-nodes", "-5"], ["-games", "3-2"], ["-games", "0-4"],
+                      ["-threads", "65"], ["-jobs", "0"], ["-resume"]):
+            run = annotate(self.games, *wrong)
+            self.assertEqual(run.returncode, 2, wrong)
+            self.assertEqual(run.stdout, "", wrong)
+        run = annotate(self.games, "-depth", "1", "-games", "9-12")
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("holds 8 games", run.stderr)
 
 
 if __name__ == "__main__":
