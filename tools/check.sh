@@ -4,6 +4,8 @@
 #   build/linux    native Release build: unit tests, protocol tests, and the
 #                  protocol tests again against build/windows/brixa.exe under
 #                  Wine (directly and through a Windows pipe), and its window
+#   build/optimized the fast build that tools/run.sh makes (link-time and
+#                  profile-guided optimisation): the Linux tests again
 #   build/sanitize the unit and protocol tests under AddressSanitizer and UBSan
 #   build/tsan     the window's worker and window threads under ThreadSanitizer
 #   build/fuzz     short libFuzzer runs of the text readers
@@ -19,13 +21,18 @@ export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}"
 
 echo "== Windows build"
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=OFF >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=OFF >/dev/null
 cmake --build build/windows -j "$jobs"
 
 echo "== Linux build"
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=ON \
-      -DBRIXA_WINDOWS_BUILD="$root/build/windows" >/dev/null
+      -DBRIXA_OPTIMIZE=OFF -DBRIXA_WINDOWS_BUILD="$root/build/windows" >/dev/null
 cmake --build build/linux -j "$jobs"
+
+echo "== Optimised build"
+cmake -S . -B build/optimized -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=ON -DBRIXA_BENCH=OFF \
+      -DBRIXA_OPTIMIZE=ON >/dev/null
+cmake --build build/optimized -j "$jobs"
 
 echo "== Sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXA_SANITIZE=ON -DBRIXA_TESTS=ON \
@@ -71,6 +78,12 @@ echo "== Tests"
 gui_tests='^(window_(gui|dialogs|game)_wine|xboard_takeback_(linux|wine))$'
 ctest --no-tests=error --test-dir build/windows --output-on-failure -j "$jobs"
 ctest --no-tests=error --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
+# The same tests on the fast build, less what does not depend on how the
+# engine was compiled: the layering checks read the sources, the packages
+# make optimised builds of their own, the tablebase generator and the SAN
+# comparison are tools' runs that take minutes, and windows are driven above.
+ctest --no-tests=error --test-dir build/optimized --output-on-failure -j "$jobs" \
+      -E "$gui_tests|^layering_|^package_|^tablebase_|^chessjs_|^notation_san_differential$|^annotate_parallel_recipe$"
 # The window and xboard's take-back session are driven with synthetic keys
 # and mouse moves on a virtual display; under load Wine now and then loses
 # one, so a failed GUI run gets one more try. They run one at a time, which

@@ -12,7 +12,8 @@ mode="${1:-}"
 
 build_linux() {
   tools/install-deps.sh
-  cmake -S . -B build/linux -G Ninja -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF >/dev/null
+  # The fast build: whole-program and profile-guided optimisation.
+  cmake -S . -B build/linux -G Ninja -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=ON >/dev/null
   cmake --build build/linux --target brixa -j "$(nproc)"
 }
 
@@ -24,9 +25,10 @@ case "$mode" in
   --window)
     tools/install-deps.sh --windows
     cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-          -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF >/dev/null
-    cmake --build build/windows --target brixa -j "$(nproc)"
+          -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=ON >/dev/null
+    # The training run of the optimised build runs brixa.exe under Wine.
     export WINEDEBUG=-all
+    cmake --build build/windows --target brixa -j "$(nproc)"
     exec wine build/windows/brixa.exe </dev/null
     ;;
   --xboard)
