@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,24 @@ protected:
     std::string directory;
     Child child;
 };
+
+// The depth of the last complete thinking line in the text, 0 without one.
+int lastThinkingDepth(const std::string& text) {
+    int depth = 0;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        int value = 0;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "%d %*d %*d %*d %c", &value, &rest) == 2) depth = value;
+    }
+    return depth;
+}
+
+// How a thinking line of the given depth starts, the newline before it included.
+std::string thinkingLineStart(int depth) {
+    return std::string(depth < 10 ? "\n " : "\n") + std::to_string(depth) + " ";
+}
 
 TEST_F(Thinking, GuiLineStopsTheSearchAndTheMoveFollows) {
     sendToChild(child, std::string(longClock) + "go\n");
@@ -244,8 +263,12 @@ TEST_F(Thinking, AnalysisTakesSettingsAndGoesOn) {
     mark = child.received.size();
     sendToChild(child, "post\nhard\neasy\ntime 1000\notim 1000\nlevel 40 5 0\nst 1\nsd 20\nrandom\naccepted done\n"
                        "cores 2\n");
-    // No further line: the analysis goes deeper by itself, without starting again.
-    ASSERT_TRUE(readChildUntil(child, "\n 6 ", ANSWER_MS, mark)) << after(mark);
+    // No further line: the analysis goes deeper by itself, without starting
+    // again. It may have finished more depths while the lines were on their way.
+    const int reached = lastThinkingDepth(child.received.substr(0, mark));
+    ASSERT_GT(reached, 0) << child.received;
+    ASSERT_TRUE(readChildUntil(child, thinkingLineStart(reached + 1), ANSWER_MS, mark - 1)) << after(mark);
+    EXPECT_EQ(after(mark).rfind(" 1 ", 0), std::string::npos) << after(mark);
     EXPECT_EQ(after(mark).find("\n 1 "), std::string::npos) << after(mark);
     sendToChild(child, ".\n");
     ASSERT_TRUE(readChildUntil(child, "stat01: ", ANSWER_MS, mark)) << after(mark);
