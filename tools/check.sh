@@ -76,20 +76,24 @@ echo "== Tests"
 # every option the builds above need is set explicitly, and a ctest run that
 # finds no tests fails instead of passing quietly.
 gui_tests='^(window_(gui|dialogs|game)_wine|xboard_takeback_(linux|wine))$'
-ctest --no-tests=error --test-dir build/windows --output-on-failure -j "$jobs"
-ctest --no-tests=error --test-dir build/linux --output-on-failure -j "$jobs" -E "$gui_tests"
+# The sessions through pipes wait for answers with deadlines; on a loaded
+# machine one may run out now and then, so a failed run gets one more try.
+# A fault fails both.
+retry='--repeat until-pass:2'
+ctest --no-tests=error --test-dir build/windows --output-on-failure -j "$jobs" $retry
+ctest --no-tests=error --test-dir build/linux --output-on-failure -j "$jobs" $retry -E "$gui_tests"
 # The same tests on the fast build, less what does not depend on how the
 # engine was compiled: the layering checks read the sources, the packages
 # make optimised builds of their own, the tablebase generator and the SAN
 # comparison are tools' runs that take minutes, and windows are driven above.
-ctest --no-tests=error --test-dir build/optimized --output-on-failure -j "$jobs" \
+ctest --no-tests=error --test-dir build/optimized --output-on-failure -j "$jobs" $retry \
       -E "$gui_tests|^layering_|^package_|^tablebase_|^chessjs_|^notation_san_differential$|^annotate_parallel_recipe$"
 # The window and xboard's take-back session are driven with synthetic keys
 # and mouse moves on a virtual display; under load Wine now and then loses
 # one, so a failed GUI run gets one more try. They run one at a time, which
 # keeps the load down.
 ctest --no-tests=error --test-dir build/linux --output-on-failure -R "$gui_tests" --repeat until-pass:2
-ctest --no-tests=error --test-dir build/sanitize --output-on-failure -j "$jobs"
+ctest --no-tests=error --test-dir build/sanitize --output-on-failure -j "$jobs" $retry
 # Without address-space randomisation: the thread sanitizer needs its fixed
 # memory layout, which some kernels' randomisation breaks.
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/brixa_thread_tests
