@@ -22,9 +22,9 @@ const char* const TAG_PROMPTS =
     "[Date ...]:\n"
     "[Round ...]:\n"
     "[White ...]:\n"
-    "[Black ...]:\n"
-    "[Result ...]:\n"
-    "[TimeControl ...]:\n";
+    "[Black ...]:\n";
+const char* const RESULT_PROMPT = "[Result ...]:\n";
+const char* const LAST_PROMPTS = "[TimeControl ...]:\n";
 
 bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
@@ -238,11 +238,14 @@ std::string completeGameFileName(const char* name) {
     return fileName;
 }
 
-const char* saveGame(const Game& g, const char* fileName) {
+const char* saveGame(const Game& g, const char* fileName, const char* result) {
     const Position& p = g.position;
     FILE* f = fopen(completeGameFileName(fileName).c_str(), "w");
     if (!f) return "Cannot open output file";
     bool written = fputs(TAG_PROMPTS, f) >= 0;
+    if (*result) written = fprintf(f, "[Result \"%s\"]\n", result) > 0 && written;
+    else written = fputs(RESULT_PROMPT, f) >= 0 && written;
+    written = fputs(LAST_PROMPTS, f) >= 0 && written;
 
     // A game from a set-up position carries its start as a FEN tag; its
     // moves are numbered on from there, Black's first move after "...".
@@ -282,6 +285,7 @@ const char* saveGame(const Game& g, const char* fileName) {
         }
         makeMoveForDisplay(replay, m);
     }
+    if (*result) written = fprintf(f, "%s%s", end > first ? " " : "", result) > 0 && written;
     written = fputc('\n', f) != EOF && written;
     if (fclose(f) != 0 || !written) return "Cannot write output file";
     return "";

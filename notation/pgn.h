@@ -25,7 +25,9 @@ std::string completeGameFileName(const char* name);
 // Writes the game g to a file: the eight tag prompts, for a game from a
 // set-up position its start as SetUp and FEN tags, then the moves. Returns
 // "", "Cannot open output file" or "Cannot write output file".
-const char* saveGame(const Game& g, const char* fileName);
+// A finished game's result ("1-0", "0-1", "1/2-1/2") fills the Result tag
+// and follows the moves; "" leaves the tag to be filled in.
+const char* saveGame(const Game& g, const char* fileName, const char* result = "");
 
 // Replays the game of a file into g, which the caller has set up at the
 // standard start (the window's Load Game resets before it loads); a FEN tag

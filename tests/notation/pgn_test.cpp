@@ -101,6 +101,35 @@ TEST(PgnWriter, NamesTheFromSquareWhenTheReaderWouldTakeAnotherPiece) {
     EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
 
+// A finished game (the window's, ended by a mate, a draw or a flag) carries
+// its result in the tag and after the moves, and reads back.
+TEST(PgnWriter, WritesAFinishedGamesResultInTheTagAndAfterTheMoves) {
+    ScratchDirectory scratch;
+    struct Case {
+        const char* moves;
+        const char* result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"f2f3 e7e5 g2g4 d8h4", "0-1", "  1. f3    e5     2. g4    Qh4   0-1\n"},
+        {"e2e4", "1-0", "  1. e4    1-0\n"},
+        {"", "1/2-1/2", "1/2-1/2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        auto game = std::make_unique<Game>();
+        playGame(*game, c.moves);
+        ASSERT_STREQ(saveGame(*game, "game", c.result), "");
+        std::string prompts = PROMPTS;
+        prompts.replace(prompts.find("[Result ...]:"), 13, std::string("[Result \"") + c.result + "\"]");
+        const std::string text = readTextFile("game.pgn");
+        EXPECT_EQ(text, prompts + c.text);
+        auto loaded = std::make_unique<Game>();
+        EXPECT_EQ(loadText(*loaded, text).message, "");
+        EXPECT_TRUE(samePosition(loaded->position, game->position));
+    }
+}
+
 TEST(PgnWriter, AppendsTheExtensionToANameWithoutADot) {
     EXPECT_EQ(completeGameFileName("game"), "game.pgn");
     EXPECT_EQ(completeGameFileName("game.txt"), "game.txt");
