@@ -75,7 +75,7 @@ echo "== Tests"
 # tools/run.sh configures build/linux and build/windows without tests, so
 # every option the builds above need is set explicitly, and a ctest run that
 # finds no tests fails instead of passing quietly.
-gui_tests='^(window_(gui|dialogs|game)_wine|xboard_takeback_(linux|wine))$'
+gui_tests='^(window_(gui|dialogs|game|aids)_wine|xboard_takeback_(linux|wine))$'
 # The sessions through pipes wait for answers with deadlines; on a loaded
 # machine one may run out now and then, so a failed run gets one more try.
 # A fault fails both.

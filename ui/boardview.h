@@ -18,5 +18,7 @@ void drawMoveLine(HWND window, Move m);
 // The rubber band of a drag: erases the line to the old end and draws the
 // line to the new one (inverting pixels).
 void drawRubberBand(HWND window, POINT from, POINT oldEnd, POINT newEnd);
+// The two clocks beside the board, drawn now (the clock's timer).
+void drawClocks(HWND window);
 // The thinking line at the foot of the board, over the background colour.
 void drawThinkingLine(HWND window, const char* line);

@@ -7,8 +7,11 @@
 #include "engine/game.h"
 #include "notation/epd.h"
 #include "notation/fen.h"
+#include "notation/movetext.h"
 #include "search/engine.h"
 #include "platform/platform.h"
+#include "ui/boardmarks.h"
+#include "ui/gameclock.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
 #include "ui/thinkingview.h"
@@ -21,6 +24,28 @@ static const COLORREF darkColour = RGB(140, 120, 90);
 static const COLORREF lightColour = RGB(230, 230, 110);
 static const COLORREF backgroundColour = RGB(200, 200, 220);
 static const COLORREF moveLineColour = RGB(255, 0, 0);
+// The squares of the last move and of a hint, tinted on the light and the
+// dark squares; the dots on the squares a dragged piece may go to.
+static const COLORREF lastMoveLightColour = RGB(206, 214, 132);
+static const COLORREF lastMoveDarkColour = RGB(166, 152, 72);
+static const COLORREF hintLightColour = RGB(168, 206, 226);
+static const COLORREF hintDarkColour = RGB(104, 140, 168);
+static const COLORREF targetColour = RGB(60, 90, 50);
+// Clocks: each side's in its colour, the running one framed in green, a
+// fallen flag in red.
+static const COLORREF runningClockColour = RGB(40, 160, 60);
+static const COLORREF standingClockColour = RGB(120, 120, 130);
+static const COLORREF flagColour = RGB(220, 0, 0);
+constexpr int CLOCK_FONT_HEIGHT = 24;
+constexpr int CLOCK_FONT_WEIGHT = 700;
+constexpr int CLOCK_GAP = 10;
+constexpr int CLOCK_PADDING = 6;
+constexpr int RUNNING_FRAME_WIDTH = 3;
+// Hundredths of the square: a target dot's diameter, and the ring around a
+// piece that may be taken, with its pen width.
+constexpr int TARGET_DOT_SIZE = 26;
+constexpr int TARGET_RING_SIZE = 92;
+constexpr int TARGET_RING_WIDTH = 8;
 constexpr int MOVE_LINE_WIDTH = 10;
 constexpr int WHITE_OUTLINE_WIDTH = 2;
 // Below this square size a white piece's outline is the thin stock pen.
@@ -39,6 +64,7 @@ constexpr int PALETTE_WHITE_COLUMN = 9;
 constexpr int PALETTE_BLACK_COLUMN = 10;
 
 static HBRUSH frameBrush, darkBrush, lightBrush, whiteRookBrush, blackRookBrush;
+static HBRUSH lastMoveLightBrush, lastMoveDarkBrush, hintLightBrush, hintDarkBrush, targetBrush;
 static HPEN moveLinePen, whiteOutlinePen;
 
 void createDrawingObjects() {
@@ -47,6 +73,11 @@ void createDrawingObjects() {
     lightBrush = CreateSolidBrush(lightColour);
     whiteRookBrush = CreateSolidBrush(RGB(255, 255, 255));
     blackRookBrush = CreateSolidBrush(RGB(0, 0, 0));
+    lastMoveLightBrush = CreateSolidBrush(lastMoveLightColour);
+    lastMoveDarkBrush = CreateSolidBrush(lastMoveDarkColour);
+    hintLightBrush = CreateSolidBrush(hintLightColour);
+    hintDarkBrush = CreateSolidBrush(hintDarkColour);
+    targetBrush = CreateSolidBrush(targetColour);
     moveLinePen = CreatePen(PS_SOLID, MOVE_LINE_WIDTH, moveLineColour);
     whiteOutlinePen = CreatePen(PS_SOLID, WHITE_OUTLINE_WIDTH, RGB(0, 0, 0));
 }
@@ -57,6 +88,11 @@ void deleteDrawingObjects() {
     DeleteObject(lightBrush);
     DeleteObject(whiteRookBrush);
     DeleteObject(blackRookBrush);
+    DeleteObject(lastMoveLightBrush);
+    DeleteObject(lastMoveDarkBrush);
+    DeleteObject(hintLightBrush);
+    DeleteObject(hintDarkBrush);
+    DeleteObject(targetBrush);
     DeleteObject(moveLinePen);
     DeleteObject(whiteOutlinePen);
 }
@@ -105,7 +141,14 @@ static void drawPiece(HDC dc, int column, int row, int code) {
     SelectObject(dc, oldPen);
 }
 
+static bool onMove(Move m, int square) {
+    return m != NULL_MOVE && (moveFrom(m) == square || moveTo(m) == square);
+}
+
+// The last move's squares are tinted, a hint's in their own colour over them.
 static void drawFrameAndSquares(HDC dc, const Position& p) {
+    const Move last = setUpMode ? NULL_MOVE : lastMoveOf(p);
+    const Move hint = setUpMode ? NULL_MOVE : hintShownIn(hintShown, p);
     const BoardGeometry& g = geometry;
     RECT frame = {g.frameLeft, g.frameTop, g.frameLeft + g.frameSize, g.frameTop + g.frameSize};
     FillRect(dc, &frame, frameBrush);
@@ -121,7 +164,12 @@ static void drawFrameAndSquares(HDC dc, const Position& p) {
         for (int j = 0; j < 8; j++) {
             int x = g.boardLeft + (flipView ? 7 - i : i) * g.squareSize;
             int y = g.boardTop + (flipView ? 7 - j : j) * g.squareSize;
-            SelectObject(dc, (i + j) % 2 == 0 ? lightBrush : darkBrush);
+            const bool light = (i + j) % 2 == 0;
+            const int square = (7 - j) * 8 + i;
+            HBRUSH brush = light ? lightBrush : darkBrush;
+            if (onMove(last, square)) brush = light ? lastMoveLightBrush : lastMoveDarkBrush;
+            if (onMove(hint, square)) brush = light ? hintLightBrush : hintDarkBrush;
+            SelectObject(dc, brush);
             Rectangle(dc, x, y, x + g.squareSize + 1, y + g.squareSize + 1);
         }
     }
@@ -156,8 +204,86 @@ static void drawPalette(HDC dc) {
     }
 }
 
+// A dot on each square the dragged piece may go to, a ring around each
+// piece it may take.
+static void drawTargets(HDC dc, const Position& p) {
+    if (!dragTargets || setUpMode) return;
+    const int s = geometry.squareSize;
+    HPEN ringPen = CreatePen(PS_SOLID, scaledOffset(TARGET_RING_WIDTH, s) + 1, targetColour);
+    HGDIOBJ oldBrush = SelectObject(dc, targetBrush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    for (int sq = 0; sq < 64; sq++) {
+        if (!(dragTargets >> sq & 1)) continue;
+        int column, row;
+        squareToColumnRow(sq, flipView, column, row);
+        const int cx = squareLeft(geometry, column) + s / 2, cy = squareTop(geometry, row) + s / 2;
+        // A pawn taken en passant is not on the target square.
+        if (p.board[sq]) {
+            const int r = scaledOffset(TARGET_RING_SIZE, s) / 2;
+            SelectObject(dc, ringPen);
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+            Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            SelectObject(dc, targetBrush);
+        } else {
+            const int r = scaledOffset(TARGET_DOT_SIZE, s) / 2;
+            Ellipse(dc, cx - r, cy - r, cx + r + 1, cy + r + 1);
+        }
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(ringPen);
+}
+
+// Each side's clock left of the frame, level with its side of the board.
+static void drawClocksOn(HDC dc) {
+    if (!gameClock.on) return;
+    const BoardGeometry& g = geometry;
+    HFONT font = CreateFontA(CLOCK_FONT_HEIGHT, 0, 0, 0, CLOCK_FONT_WEIGHT, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                             FF_SWISS, nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE widest;
+    GetTextExtentPoint32A(dc, "00:00.0", 7, &widest);
+    const int width = widest.cx + 2 * CLOCK_PADDING, height = widest.cy + CLOCK_PADDING;
+    int left = g.frameLeft - CLOCK_GAP - width;
+    if (left < 2) left = 2;
+    const uint32_t now = tickCount();
+    SetBkMode(dc, TRANSPARENT);
+    for (int colour = WHITE; colour <= BLACK; colour++) {
+        const bool atTop = (colour == BLACK) != flipView;
+        const int top = atTop ? g.frameTop : g.frameTop + g.frameSize - height;
+        const bool running = gameClock.running == colour;
+        HPEN pen = CreatePen(PS_INSIDEFRAME, running ? RUNNING_FRAME_WIDTH : 1,
+                             running ? runningClockColour : standingClockColour);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(colour == WHITE ? WHITE_BRUSH : BLACK_BRUSH));
+        Rectangle(dc, left, top, left + width, top + height);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        char text[32];
+        formatClock(clockLeft(gameClock, colour, now), text, sizeof text);
+        SetTextColor(dc, gameClock.flagged == colour ? flagColour
+                                                       : (colour == WHITE ? RGB(0, 0, 0) : RGB(255, 255, 255)));
+        RECT box = {left, top, left + width, top + height};
+        DrawTextA(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    SetTextColor(dc, RGB(0, 0, 0));
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+void drawClocks(HWND window) {
+    if (!gameClock.on || !displayPosition) return;
+    HDC dc = GetDC(window);
+    drawClocksOn(dc);
+    ReleaseDC(window, dc);
+}
+
 static const char* endOfGameMessage(const Position& p) {
     if (computerResignedShown) return "Computer resigns.";
+    if (gameClock.flagged == WHITE) return "White's flag fell: Black has won!";
+    if (gameClock.flagged == BLACK) return "Black's flag fell: White has won!";
     const GameResult result = engine.game.result;
     if (result == BLACK_MATED) return "White has won!";
     if (result == WHITE_MATED) return "Black has won!";
@@ -231,6 +357,8 @@ void paintWindow(HWND window) {
         squareToColumnRow(sq, flipView, column, row);
         drawPiece(dc, column, row, p.board[sq]);
     }
+    drawTargets(dc, p);
+    drawClocksOn(dc);
     SetTextAlign(dc, TA_TOP | TA_LEFT);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, backgroundColour);
@@ -245,7 +373,14 @@ void paintWindow(HWND window) {
     fillMoveTextBox(p);
     if (!over) {
         char line[VARIATION_TEXT_SIZE + 64];
-        if (showScore) {
+        const Move hint = setUpMode ? NULL_MOVE : hintShownIn(hintShown, p);
+        if (hint != NULL_MOVE) {
+            char san[MOVE_TEXT_SIZE];
+            moveToSan(p, p.sideToMove, hint, san);
+            for (size_t n = strlen(san); n > 0 && san[n - 1] == ' '; n--) san[n - 1] = '\0';
+            // Blanks after the text cover a longer score line painted before.
+            snprintf(line, sizeof line, "Hint: %s%40s", san, "");
+        } else if (showScore) {
             ThinkingShown shown = thinkingShown();
             snprintf(line, sizeof line, "Score for machine: %d  %s", shown.score, shown.variation);
         } else {

@@ -8,6 +8,10 @@ void runCommand(HWND window, int id);
 void greyMenu(HWND window, bool grey);
 void onComputerToMove(HWND window);
 void onComputerMoved(HWND window);
+// The hint's search has ended: its move is shown on the board.
+void onHintDone(HWND window);
+// The clock's timer: redraws the clocks and lets a fallen flag end the game.
+void onClockTick(HWND window);
 // True when the game is over (and then the computer does not start).
 bool endOfGameTest(HWND window);
 void startNewGame();

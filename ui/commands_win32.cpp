@@ -31,7 +31,9 @@
 #include "search/transposition.h"
 #include "ui/analysiswindow.h"
 #include "ui/boardview.h"
+#include "ui/boardmarks.h"
 #include "ui/dialogs.h"
+#include "ui/gameclock.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
 #include "ui/positionedit.h"
@@ -50,6 +52,25 @@ constexpr int PRINT_TOP = 1100;
 constexpr int PRINT_LINE_STEP = 35;
 // A game from a set-up position stays out of the book.
 constexpr int BOOK_LEFT = 50;
+// The longest hint search: two seconds, in the search's units before the
+// window's time factor of one half.
+constexpr float HINT_TIME_LIMIT = 400.0f;
+
+// The window's time per move, kept while a search of its own (the clock's
+// budget, a hint) runs with another limit.
+static float savedTimeLimit = -1.0f;
+static void useTimeLimit(float limit) {
+    if (savedTimeLimit < 0) savedTimeLimit = engine.limits.timeLimit;
+    engine.limits.timeLimit = limit;
+}
+static void restoreTimeLimit() {
+    if (savedTimeLimit < 0) return;
+    engine.limits.timeLimit = savedTimeLimit;
+    savedTimeLimit = -1.0f;
+}
+// The game's length when the computer's search started: a move it played
+// is one more.
+static int pliesBeforeSearch = 0;
 
 static void message(HWND window, const char* text, const char* caption, UINT flags = MB_OK) {
     MessageBoxA(window, text, caption, flags);
@@ -89,6 +110,7 @@ void greyMenu(HWND window, bool grey) {
         if (id == IDM_STOP) continue;
         EnableMenuItem(menu, (UINT)id, MF_BYCOMMAND | (grey ? MF_GRAYED : MF_ENABLED));
     }
+    EnableMenuItem(menu, IDM_HINT, MF_BYCOMMAND | (grey ? MF_GRAYED : MF_ENABLED));
     DrawMenuBar(window);
 }
 
@@ -114,6 +136,7 @@ void startNewGame() {
     machineColour = BLACK;
     epdMode = false;
     maximumGameLength = 0;
+    resetClock(gameClock, engine.game.position.plyCount);
     rebuildMoveText();
 }
 
@@ -146,15 +169,60 @@ static void startWorkerThread(HWND window) {
 
 void onComputerToMove(HWND window) {
     if (!machineToMove || positionLoaded || thinking.load()) return;
-    if (endOfGameTest(window)) return;
+    if (endOfGameTest(window)) {
+        stopClock(gameClock, tickCount());
+        return;
+    }
     engine.limits.extraTime = 0;
     sleepMilliseconds(SHORT_PAUSE_MS);
+    const Position& p = engine.game.position;
+    if (gameClock.on) {
+        // On a clock the computer plans its move on what it has left.
+        startClock(gameClock, p.sideToMove, tickCount());
+        useTimeLimit(clockTimeLimit(clockLeft(gameClock, p.sideToMove, tickCount()), gameClock.incrementMs));
+    }
+    pliesBeforeSearch = p.plyCount;
     startWorkerThread(window);
+    if (!thinking.load()) restoreTimeLimit();
+}
+
+// The side whose clock ran out has lost; a computer that was still
+// thinking then has its move taken back.
+static void flagFell(HWND window, int colour) {
+    flagFalls(gameClock, colour);
+    engine.game.result = GAME_OVER;
+    machineToMove = false;
+    pendingComputerMove = false;
+    rebuildMoveText();
+    redraw(window);
+}
+
+void onClockTick(HWND window) {
+    if (!gameClock.on) return;
+    static bool stopSent = false;
+    const uint32_t now = tickCount();
+    if (!thinking.load()) {
+        stopSent = false;
+        if (gameOver(engine.game) && gameClock.running >= 0) stopClock(gameClock, now);
+    }
+    const int flag = flagFalling(gameClock, now);
+    if (flag >= 0) {
+        // The search's end (its move or hint) settles the flag.
+        if (!thinking.load()) {
+            flagFell(window, flag);
+            return;
+        }
+        if (!stopSent) forceSearchStop();
+        stopSent = true;
+    }
+    drawClocks(window);
 }
 
 void onComputerMoved(HWND window) {
+    const uint32_t moved = tickCount();
     joinWorker();
     greyMenu(window, false);
+    restoreTimeLimit();
     *displayPosition = engine.game.position;
     // The driver's resignation, read once the worker has ended.
     if (computerResigned) {
@@ -177,8 +245,25 @@ void onComputerMoved(HWND window) {
         return;
     }
     const Position& game = engine.game.position;
+    const bool played = game.plyCount == pliesBeforeSearch + 1;
+    const int mover = game.sideToMove ^ 1;
+    if (played && gameClock.on && clockLeft(gameClock, mover, moved) <= 0) {
+        // Too late: the move does not count.
+        takeBack(engine, 1);
+        *displayPosition = engine.game.position;
+        flagFell(window, mover);
+        return;
+    }
+    if (played) {
+        clockAfterMove(gameClock, mover, game.plyCount, moved);
+        // The pause that shows the move is nobody's time.
+        stopClock(gameClock, moved);
+    } else {
+        stopClock(gameClock, moved);
+    }
     if (game.plyCount > 0) drawMoveLine(window, game.moveHistory[game.plyCount - 1]);
     sleepMilliseconds(MOVE_LINE_PAUSE_MS);
+    if (played) startClock(gameClock, mover ^ 1, tickCount());
     showScore = true;
     rebuildMoveText();
     redraw(window);
@@ -247,6 +332,7 @@ static void setUpNewPosition(HWND window) {
     engine.search->bookMisses = BOOK_LEFT;
     engine.game.result = GAME_ON;
     computerResignedShown = false;
+    resetClock(gameClock, engine.game.position.plyCount);
     clearTable(engine);
     clearOrderingTables(*engine.search);
     machineToMove = false;
@@ -284,6 +370,8 @@ static void stepThroughGame(HWND window, int id) {
     for (int k = target; k < maximumGameLength; k++) p.moveHistory[k] = saved->moveHistory[k];
     replacePosition(engine, p);
     sideToMoveFromParity();
+    // Each position of the game gets back the times its players had.
+    clockToPly(gameClock, engine.game.position.plyCount);
     machineToMove = engine.game.position.sideToMove == machineColour && !userMakesAllMoves;
     positionLoaded = false;
     rebuildMoveText();
@@ -318,6 +406,7 @@ static void afterPositionLoaded(HWND window) {
     checkItem(window, IDM_MACHINE_BLACK, false);
     checkItem(window, IDM_MACHINE_WHITE, false);
     maximumGameLength = 0;
+    resetClock(gameClock, engine.game.position.plyCount);
     *displayPosition = engine.game.position;
     rebuildMoveText();
     redraw(window);
@@ -376,10 +465,27 @@ static void loadGameCommand(HWND window) {
     machineToMove = engine.game.position.sideToMove == machineColour;
 }
 
+// The result of a finished game as PGN writes it; "" while it goes on.
+static const char* gameResultText() {
+    if (gameClock.flagged == WHITE) return "0-1";
+    if (gameClock.flagged == BLACK) return "1-0";
+    switch (engine.game.result) {
+    case WHITE_MATED: return "0-1";
+    case BLACK_MATED: return "1-0";
+    case STALEMATE:
+    case REPETITION_DRAW:
+    case MATERIAL_DRAW:
+    case FIFTY_MOVE_DRAW:
+    case DRAW_AGREED: return "1/2-1/2";
+    default: return "";
+    }
+}
+
 static void saveCommand(HWND window, bool game) {
     const char* filter = game ? "All files (*.pgn)\0*.pgn\0" : "All files (*.fen)\0*.fen\0";
     if (!chooseFile(window, filter, fileName, FILE_NAME_SIZE, true)) return;
-    const char* error = game ? saveGame(engine.game, fileName) : savePosition(engine.game.position, fileName);
+    const char* error =
+        game ? saveGame(engine.game, fileName, gameResultText()) : savePosition(engine.game.position, fileName);
     if (*error) message(window, error, "Error");
 }
 
@@ -493,6 +599,7 @@ static void reverseCommand(HWND window) {
     engine.game.result = GAME_ON;
     computerResignedShown = false;
     maximumGameLength = 0;
+    resetClock(gameClock, engine.game.position.plyCount);
     *displayPosition = engine.game.position;
     rebuildMoveText();
     redraw(window);
@@ -587,8 +694,62 @@ static void stopCommand(HWND window) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
+static void postHintDone(void* window) { PostMessageA((HWND)window, MSG_HINT_DONE, 0, 0); }
+
+// The hint's search: the window's time per move, at most two seconds. This
+// is the one place that chooses it (a playing level would choose it here).
+static void useHintSearch() {
+    const float perMove = savedTimeLimit >= 0 ? savedTimeLimit : engine.limits.timeLimit.load();
+    useTimeLimit(perMove < HINT_TIME_LIMIT ? perMove : HINT_TIME_LIMIT);
+}
+
+// What a hint's search leaves that is no part of the game: the driver's
+// verdicts on the copy it searched (a resignation, a dead draw) and the
+// score line.
+static GameResult resultBeforeHint = GAME_ON;
+static ThinkingShown thinkingBeforeHint;
+
+static void hintCommand(HWND window) {
+    if (setUpMode) return;
+    if (gameOver(engine.game)) {
+        message(window, "The game is over: there is no move to hint at.", "Hint");
+        return;
+    }
+    MoveList moves;
+    generateMoves(engine.game.position, moves, false);
+    if (moves.count == 0) {
+        message(window, "There is no legal move in this position.", "Hint");
+        return;
+    }
+    resultBeforeHint = engine.game.result;
+    thinkingBeforeHint = thinkingShown();
+    engine.limits.extraTime = 0;
+    useHintSearch();
+    greyMenu(window, true);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (!startHintWorker(postHintDone, window)) {
+        greyMenu(window, false);
+        restoreTimeLimit();
+    }
+}
+
+void onHintDone(HWND window) {
+    joinWorker();
+    greyMenu(window, false);
+    restoreTimeLimit();
+    engine.game.result = resultBeforeHint;
+    computerResigned = false;
+    setThinkingShown(thinkingBeforeHint.score, thinkingBeforeHint.variation);
+    const Move m = engine.search->rootBestMove;
+    MoveList moves;
+    generateMoves(engine.game.position, moves, false);
+    if (m != NULL_MOVE && findMove(moves, 0, m) < moves.count) hintShown = hintFor(engine.game.position, m);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    redraw(window);
+}
+
 void runCommand(HWND window, int id) {
-    if (id < IDM_FIRST || id > IDM_LAST) return;
+    if ((id < IDM_FIRST || id > IDM_LAST) && id != IDM_HINT) return;
     checkItem(window, IDM_FLIP_VIEW, flipView);
     checkItem(window, IDM_ANALYZE, analyzeMode);
     checkItem(window, IDM_INTERNAL_BOOK, useInternalBook);
@@ -603,6 +764,9 @@ void runCommand(HWND window, int id) {
         setUpMode = false;
         startNewGame();
         userMakesAllMoves = false;
+        // A position loaded before is gone: the computer answers the
+        // person's moves again.
+        positionLoaded = false;
         redraw(window);
         break;
     case IDM_MACHINE_BLACK: machinePlays(window, BLACK); break;
@@ -681,5 +845,6 @@ void runCommand(HWND window, int id) {
         break;
     }
     case IDM_RESIGN_VALUE: resignValueDialog(window); break;
+    case IDM_HINT: hintCommand(window); break;
     }
 }

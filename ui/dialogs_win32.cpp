@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "book/book.h"
 #include "engine/position.h"
@@ -9,6 +10,7 @@
 #include "search/engine.h"
 #include "search/transposition.h"
 #include "ui/dialogtext.h"
+#include "ui/gameclock.h"
 #include "ui/mainwindow.h"
 #include "ui/resource.h"
 #include "ui/windowstate.h"
@@ -57,12 +59,34 @@ static void fillTimeControl(HWND dialog) {
     char text[32];
     formatTimeText(engine.limits.timeLimit, text, sizeof text);
     SetDlgItemTextA(dialog, IDC_TIME_EDIT, text);
+    formatClockText(gameClock, text, sizeof text);
+    SetDlgItemTextA(dialog, IDC_CLOCK_EDIT, text);
+}
+
+// The clock's text: a changed control starts both clocks afresh at the
+// present position; the same text leaves running clocks as they are.
+static bool acceptClock(HWND dialog) {
+    char text[TIME_TEXT_MAX + 1], before[TIME_TEXT_MAX + 1];
+    readEdit(dialog, IDC_CLOCK_EDIT, text, sizeof text);
+    int64_t baseMs, incrementMs;
+    const char* error = readClockText(text, baseMs, incrementMs);
+    if (*error) {
+        showError(dialog, error);
+        return false;
+    }
+    formatClockText(gameClock, before, sizeof before);
+    GameClock wanted;
+    setClockControl(wanted, baseMs, incrementMs, 0);
+    formatClockText(wanted, text, sizeof text);
+    if (strcmp(text, before) != 0) setClockControl(gameClock, baseMs, incrementMs, engine.game.position.plyCount);
+    return true;
 }
 
 static INT_PTR acceptTimeControl(HWND dialog) {
     char text[TIME_TEXT_MAX + 1];
     readEdit(dialog, IDC_TIME_EDIT, text, sizeof text);
     TimeDialogValue v = readTimeText(text);
+    if (!*v.error && !v.perft && !acceptClock(dialog)) return 0;
     if (*v.error) showError(dialog, v.error);
     else if (v.perft) perftDepth = v.perftDepth;
     else engine.limits.timeLimit = v.timeLimit;

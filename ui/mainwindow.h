@@ -7,6 +7,8 @@ constexpr UINT MSG_COMPUTER_TO_MOVE = 12345;
 constexpr UINT MSG_COMPUTER_MOVED = 12346;
 // A thinking line waits to be shown (worker to window thread).
 constexpr UINT MSG_THINKING = WM_APP + 1;
+// The hint's search has ended (worker to window thread).
+constexpr UINT MSG_HINT_DONE = WM_APP + 2;
 
 extern HWND mainWindow;
 extern HWND moveTextBox;

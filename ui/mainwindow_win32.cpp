@@ -31,6 +31,9 @@ constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
 // How long closing the window waits for a running search to stop.
 constexpr int STOP_WAIT_MS = 3000;
 constexpr int STOP_POLL_MS = 10;
+// The clocks are redrawn and their flags looked at ten times a second.
+constexpr UINT_PTR CLOCK_TIMER = 1;
+constexpr UINT CLOCK_TICK_MS = 100;
 // Whether the mode decision ran while the window was created; a machine
 // without a display cannot create the window, and the decision then runs
 // without it so that a GUI can still drive the engine.
@@ -67,9 +70,10 @@ static void onCreate(HWND window) {
                                 nullptr, appInstance, nullptr);
     SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
     placeMoveTextBox(window);
+    SetTimer(window, CLOCK_TIMER, CLOCK_TICK_MS, nullptr);
 }
 
-static void onDestroy() {
+static void onDestroy(HWND window) {
     // A search still running is told to stop and waited for. One that does
     // not stop in time still uses the tables, which therefore stay: the
     // process ends at once and the system takes everything back.
@@ -79,6 +83,7 @@ static void onDestroy() {
             sleepMilliseconds(STOP_POLL_MS);
         if (thinking.load()) ExitProcess(0);
     }
+    KillTimer(window, CLOCK_TIMER);
     joinWorker();
     deleteDrawingObjects();
     closeAnalysisWindow();
@@ -92,7 +97,7 @@ static void onDestroy() {
 static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: onCreate(window); return 0;
-    case WM_DESTROY: onDestroy(); return 0;
+    case WM_DESTROY: onDestroy(window); return 0;
     case WM_SIZE:
         updateGeometry(window);
         if (moveTextBox) placeMoveTextBox(window);
@@ -112,6 +117,10 @@ static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam,
     case MSG_COMPUTER_TO_MOVE: onComputerToMove(window); return 0;
     case MSG_COMPUTER_MOVED: onComputerMoved(window); return 0;
     case MSG_THINKING: showPendingThinking(window); return 0;
+    case MSG_HINT_DONE: onHintDone(window); return 0;
+    case WM_TIMER:
+        if (wParam == CLOCK_TIMER && displayPosition) onClockTick(window);
+        return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -6,10 +6,13 @@
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "search/engine.h"
 #include "ui/boardview.h"
+#include "ui/boardmarks.h"
 #include "ui/commands.h"
+#include "ui/gameclock.h"
 #include "ui/positionedit.h"
 #include "ui/windowstate.h"
 
@@ -61,6 +64,13 @@ void onLeftButtonDown(HWND window, int x, int y) {
     fromPoint = endPoint = centreOf(column, row);
     dragging = true;
     SetCapture(window);
+    // The dots are painted before the rubber band starts, which inverts
+    // what is on the screen.
+    if (!setUpMode) {
+        dragTargets = targetSquares(engine.game.position, columnRowToSquare(column, row, flipView));
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    }
 }
 
 void onMouseMove(HWND window, int x, int y) {
@@ -105,6 +115,7 @@ void onLeftButtonUp(HWND window) {
     if (!dragging) return;
     dragging = false;
     ReleaseCapture();
+    dragTargets = 0;
     int fromColumn, fromRow, toColumn, toRow;
     pointToColumnRow(geometry, fromPoint.x, fromPoint.y, fromColumn, fromRow);
     pointToColumnRow(geometry, endPoint.x, endPoint.y, toColumn, toRow);
@@ -155,11 +166,14 @@ void onLeftButtonUp(HWND window) {
             if (((m ^ chosen) & 4095) == 0 && (movePromotion(m) & 63) == type) chosen = m;
         }
     }
+    const int mover = p.sideToMove;
     playMove(engine, chosen, CALLER_WINDOW);
+    clockAfterMove(gameClock, mover, engine.game.position.plyCount, tickCount());
     *displayPosition = engine.game.position;
     showScore = false;
     maximumGameLength = 0;
     if (noLegalMoveTest(engine.game)) {
+        stopClock(gameClock, tickCount());
         rebuildMoveText();
         InvalidateRect(window, nullptr, TRUE);
         return;

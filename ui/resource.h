@@ -38,6 +38,8 @@
 #define IDM_RESIGN_VALUE 1040
 #define IDM_FIRST 1000
 #define IDM_LAST 1040
+// Commands added since, outside the first range.
+#define IDM_HINT 1061
 
 #define IDC_MOVE_LIST 1007
 #define IDC_OK 1008
@@ -48,3 +50,4 @@
 #define IDC_ANALYSIS_STOP 1042
 #define IDC_ANALYSIS_CLOSE 1043
 #define IDC_ANALYSIS_LIST 2000
+#define IDC_CLOCK_EDIT 1062

@@ -14,6 +14,7 @@ constexpr int STOP_PAUSE_MS = 100;
 
 namespace {
 struct WorkerTask {
+    void (*search)(Engine&);
     void (*done)(void*);
     void* argument;
 };
@@ -25,15 +26,15 @@ bool stopAsked = false;
 }
 
 static void workerMain(void*) {
-    go(engine);
+    task.search(engine);
     thinking.store(false);
     if (task.done) task.done(task.argument);
 }
 
-bool startSearchWorker(void (*done)(void*), void* argument) {
+static bool startWorkerWith(void (*search)(Engine&), void (*done)(void*), void* argument) {
     while (thinking.load()) sleepMilliseconds(1);
     joinWorker();
-    task = {done, argument};
+    task = {search, done, argument};
     {
         std::lock_guard<std::mutex> lock(stopMutex);
         stopAsked = false;
@@ -44,6 +45,10 @@ bool startSearchWorker(void (*done)(void*), void* argument) {
     thinking.store(false);
     return false;
 }
+
+bool startSearchWorker(void (*done)(void*), void* argument) { return startWorkerWith(go, done, argument); }
+
+bool startHintWorker(void (*done)(void*), void* argument) { return startWorkerWith(think, done, argument); }
 
 void forceSearchStop() {
     {

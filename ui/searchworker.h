@@ -9,6 +9,9 @@
 // cleared and then done(argument) is called on the worker thread. False
 // when the thread could not be started (`thinking` is then clear again).
 bool startSearchWorker(void (*done)(void*), void* argument);
+// The same for a hint: the search runs on a copy of the game position
+// (think), so the game stays as it is.
+bool startHintWorker(void (*done)(void*), void* argument);
 // Makes a running search stop through the engine's stop signal; the budget
 // stays as it was for the next search.
 void forceSearchStop();

@@ -18,3 +18,5 @@ Position* displayPosition = nullptr;
 int lastComputerScore = 0;
 char variationTextShown[VARIATION_TEXT_SIZE];
 char fileName[FILE_NAME_SIZE];
+uint64_t dragTargets = 0;
+Hint hintShown;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/position.h"
+#include "ui/boardmarks.h"
 
 extern int machineColour;
 extern bool machineToMove;
@@ -30,6 +31,11 @@ extern Position* displayPosition;
 extern int lastComputerScore;
 constexpr int VARIATION_TEXT_SIZE = 400;
 extern char variationTextShown[VARIATION_TEXT_SIZE];
+
+// The squares the piece being dragged may go to (dots on the board).
+extern uint64_t dragTargets;
+// The last hint, shown while its position is on the board.
+extern Hint hintShown;
 
 constexpr int FILE_NAME_SIZE = 256;
 extern char fileName[FILE_NAME_SIZE];
