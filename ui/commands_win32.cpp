@@ -263,11 +263,10 @@ void onComputerMoved(HWND window) {
     }
     if (game.plyCount > 0) drawMoveLine(window, game.moveHistory[game.plyCount - 1]);
     sleepMilliseconds(MOVE_LINE_PAUSE_MS);
-    if (played) startClock(gameClock, mover ^ 1, tickCount());
     showScore = true;
     rebuildMoveText();
     redraw(window);
-    endOfGameTest(window);
+    if (!endOfGameTest(window) && played) startClock(gameClock, mover ^ 1, tickCount());
 }
 
 static void machinePlays(HWND window, int colour) {
@@ -710,7 +709,8 @@ static GameResult resultBeforeHint = GAME_ON;
 static ThinkingShown thinkingBeforeHint;
 
 static void hintCommand(HWND window) {
-    if (setUpMode) return;
+    // The computer's own move is on its way.
+    if (setUpMode || (machineToMove && !positionLoaded)) return;
     if (gameOver(engine.game)) {
         message(window, "The game is over: there is no move to hint at.", "Hint");
         return;

@@ -66,7 +66,7 @@ void onLeftButtonDown(HWND window, int x, int y) {
     SetCapture(window);
     // The dots are painted before the rubber band starts, which inverts
     // what is on the screen.
-    if (!setUpMode) {
+    if (!setUpMode && !gameOver(engine.game)) {
         dragTargets = targetSquares(engine.game.position, columnRowToSquare(column, row, flipView));
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);

@@ -112,6 +112,22 @@ protected:
     std::string lastVariation;
 };
 
+// A hint searches a copy: the game keeps its position and record while the
+// window thread paints, and the move is left for the window.
+TEST_F(WindowThreadsTest, HintSearchesACopyAndLeavesTheGameAsItWas) {
+    const uint64_t key = engine.game.position.hashKey;
+    engine.limits.timeLimit = SHORT_BUDGET;
+    ASSERT_TRUE(startHintWorker(countMovePosted, nullptr));
+    EXPECT_TRUE(paintUntil(workerDone));
+    waitForWorker();
+    joinWorker();
+    EXPECT_EQ(movesPosted.load(), 1);
+    EXPECT_EQ(engine.game.position.plyCount, 0);
+    EXPECT_EQ(engine.game.position.hashKey, key);
+    EXPECT_EQ(displayPosition->hashKey, key);
+    EXPECT_NE(engine.search->rootBestMove, NULL_MOVE);
+}
+
 TEST_F(WindowThreadsTest, ComputerMovePlaysOneMoveAndHandsTheGameBack) {
     ASSERT_NO_FATAL_FAILURE(playOneComputerMove());
     EXPECT_EQ(movesPosted.load(), 1);
