@@ -303,6 +303,14 @@ static void fillMoveTextBox(const Position& p) {
         snprintf(line, sizeof line, "%s\r\n", moveLines[i]);
         SendMessageA(moveTextBox, EM_REPLACESEL, FALSE, (LPARAM)line);
     }
+    // A finished game ends with its result; the driver's flags are the
+    // worker's while it searches.
+    const char* result = thinking.load() ? "" : gameResultText(engine.game.result, gameClock.flagged);
+    if (*result) {
+        char line[MOVE_LINE_SIZE + 2];
+        snprintf(line, sizeof line, "%s\r\n", result);
+        SendMessageA(moveTextBox, EM_REPLACESEL, FALSE, (LPARAM)line);
+    }
 }
 
 static void drawEpdInformation(HDC dc) {

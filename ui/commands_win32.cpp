@@ -464,27 +464,11 @@ static void loadGameCommand(HWND window) {
     machineToMove = engine.game.position.sideToMove == machineColour;
 }
 
-// The result of a finished game as PGN writes it; "" while it goes on.
-static const char* gameResultText() {
-    if (gameClock.flagged == WHITE) return "0-1";
-    if (gameClock.flagged == BLACK) return "1-0";
-    switch (engine.game.result) {
-    case WHITE_MATED: return "0-1";
-    case BLACK_MATED: return "1-0";
-    case STALEMATE:
-    case REPETITION_DRAW:
-    case MATERIAL_DRAW:
-    case FIFTY_MOVE_DRAW:
-    case DRAW_AGREED: return "1/2-1/2";
-    default: return "";
-    }
-}
-
 static void saveCommand(HWND window, bool game) {
     const char* filter = game ? "All files (*.pgn)\0*.pgn\0" : "All files (*.fen)\0*.fen\0";
     if (!chooseFile(window, filter, fileName, FILE_NAME_SIZE, true)) return;
     const char* error =
-        game ? saveGame(engine.game, fileName, gameResultText()) : savePosition(engine.game.position, fileName);
+        game ? saveGame(engine.game, fileName, gameResultText(engine.game.result, gameClock.flagged)) : savePosition(engine.game.position, fileName);
     if (*error) message(window, error, "Error");
 }
 

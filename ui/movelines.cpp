@@ -78,3 +78,18 @@ void variationText(const Position& display, const Move* pv, int length, bool par
     }
     if (parenthesised && used < size) snprintf(out + used, (size_t)(size - used), ")");
 }
+
+const char* gameResultText(GameResult result, int flagged) {
+    if (flagged == WHITE) return "0-1";
+    if (flagged == BLACK) return "1-0";
+    switch (result) {
+    case WHITE_MATED: return "0-1";
+    case BLACK_MATED: return "1-0";
+    case STALEMATE:
+    case REPETITION_DRAW:
+    case MATERIAL_DRAW:
+    case FIFTY_MOVE_DRAW:
+    case DRAW_AGREED: return "1/2-1/2";
+    default: return "";
+    }
+}

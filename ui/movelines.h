@@ -1,5 +1,6 @@
 // The move text beside the board and the computer's variation as text.
 #pragma once
+#include "engine/game.h"
 #include "engine/position.h"
 
 constexpr int MOVE_LINES = 50;
@@ -24,3 +25,8 @@ int moveLineCount(int plies);
 // asked.
 void variationText(const Position& display, const Move* pv, int length, bool parenthesised,
                    char* out, int size);
+
+// The result of a finished game as the move text and PGN write it ("1-0",
+// "0-1", "1/2-1/2"): a fallen flag (the colour, -1 for none) loses, else
+// the game's result decides; "" while the game goes on.
+const char* gameResultText(GameResult result, int flagged);

@@ -74,3 +74,18 @@ TEST(MoveLines, VariationTextMarksChecksAndTakesParentheses) {
     variationText(game, pv, 2, true, small, sizeof small);
     EXPECT_EQ(strlen(small), 3u);
 }
+
+TEST(GameResultText, AFallenFlagLosesElseTheGamesResultDecides) {
+    struct Case {
+        GameResult result;
+        int flagged;
+        const char* text;
+    };
+    const Case cases[] = {
+        {GAME_ON, -1, ""},          {GAME_OVER, -1, ""},         {WHITE_MATED, -1, "0-1"},
+        {BLACK_MATED, -1, "1-0"},   {STALEMATE, -1, "1/2-1/2"},  {REPETITION_DRAW, -1, "1/2-1/2"},
+        {MATERIAL_DRAW, -1, "1/2-1/2"}, {FIFTY_MOVE_DRAW, -1, "1/2-1/2"},
+        {GAME_OVER, WHITE, "0-1"},  {GAME_OVER, BLACK, "1-0"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(gameResultText(c.result, c.flagged), c.text) << c.result;
+}
