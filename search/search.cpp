@@ -265,6 +265,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
         if (!refuted) {
             ctx.stats.nullMoveSearches++;
             uint32_t undo = makeSearchMove(ctx, p, NULL_MOVE);
+            hashPrefetch(p.hashKey);
             ctx.lineReversible[ply + 1] = {p.hashKey, reversible + 1};
             ctx.nullMovesOnPath++;
             ctx.sideSearchDepth++;
@@ -332,6 +333,8 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
             bool kingCapture = (p.board[moveFrom(m)] & 63) == KING && moveCaptured(m) != 0;
             bool irreversible = (p.board[moveFrom(m)] & 63) == PAWN || moveCaptured(m) != 0;
             uint32_t undo = makeSearchMove(ctx, p, m);
+            // The child probes the table first thing.
+            hashPrefetch(p.hashKey);
             ctx.lineReversible[ply + 1] = {p.hashKey, irreversible ? 0 : reversible + 1};
             if (moverInCheck(p)) {
                 unmakeSearchMove(ctx, p, m, undo);

@@ -128,6 +128,16 @@ struct HashInfo {
 // tells a hit from a miss with hashEntryHolds on what hashLoad reads.
 uint32_t hashSlot(const Position& p);
 
+// Asks the memory for the first candidate slot of key, the one most probes
+// read, so that it is on its way while the caller does other work.
+inline void hashPrefetch(uint64_t key) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&hashTable.entries[hashRemainder(hashTable, (uint32_t)(key >> 32) + (uint32_t)key)]);
+#else
+    (void)key;
+#endif
+}
+
 // One read of a slot. Another thread may store into it at the same time:
 // the two words are then from different stores and the key matches nothing.
 inline HashEntry hashLoad(const HashSlot& slot) {
