@@ -436,7 +436,16 @@ Bitboard attackersOf(const Position& p, int sq, int colour) {
     return set;
 }
 
-Bitboard attackersOfBoth(const Position& p, int sq) { return attackersOf(p, sq, WHITE) | attackersOf(p, sq, BLACK); }
+// Both colours at once: each slider line is looked up a single time.
+Bitboard attackersOfBoth(const Position& p, int sq) {
+    Bitboard set = (blackPawnAttacks[sq] & p.pawns[WHITE]) | (whitePawnAttacks[sq] & p.pawns[BLACK]);
+    set |= knightAttacks[sq] & (p.knights[WHITE] | p.knights[BLACK]);
+    set |= kingAttacks[sq] & (p.kings[WHITE] | p.kings[BLACK]);
+    const Bitboard queens = p.queens[WHITE] | p.queens[BLACK];
+    set |= bishopAttacksFrom(sq, p.occupiedDiagA1H8, p.occupiedDiagA8H1) & (p.bishops[WHITE] | p.bishops[BLACK] | queens);
+    set |= rookAttacksFrom(sq, p.occupied, p.occupiedFiles) & (p.rooks[WHITE] | p.rooks[BLACK] | queens);
+    return set;
+}
 
 bool makeMoveForDisplay(Position& p, Move m) {
     if (p.plyCount >= HISTORY_SIZE) return false;

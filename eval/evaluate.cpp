@@ -118,8 +118,11 @@ BalanceTerms balanceTerms(const Position& p) {
     return t;
 }
 
-int developmentTerm(EvalContext& ec, const Position& p) {
-    const uint8_t* b = p.board;
+namespace {
+
+// Every evaluation refreshes the flag, even one that ends early: the
+// evaluations after it read what it left.
+void refreshMinorsDeveloped(EvalContext& ec, const Position& p) {
     if (ec.iterationDepth < DEVELOPMENT_REFRESH_DEPTH) {
         bool home = has(p.knights[WHITE], Sq::b1) || has(p.knights[WHITE], Sq::g1) ||
                     has(p.bishops[WHITE], Sq::c1) || has(p.bishops[WHITE], Sq::f1) ||
@@ -127,6 +130,11 @@ int developmentTerm(EvalContext& ec, const Position& p) {
                     has(p.bishops[BLACK], Sq::c8) || has(p.bishops[BLACK], Sq::f8);
         ec.minorsDeveloped = !home;
     }
+}
+
+// The term itself, once the flag is fresh.
+int developmentScore(const EvalContext& ec, const Position& p) {
+    const uint8_t* b = p.board;
     if (ec.minorsDeveloped) return 0;
 
     Bitboard whiteHome = squareBit(Sq::b1) | squareBit(Sq::g1), whiteBishopHome = squareBit(Sq::c1) | squareBit(Sq::f1);
@@ -158,6 +166,13 @@ int developmentTerm(EvalContext& ec, const Position& p) {
     int d = blackCastling * blackExposure / 100 - whiteCastling * whiteExposure / 100 + blackUnmoved / 4 -
             whiteUnmoved / 4 - (DEVELOPED_MINOR * blackOut) / 3 + (DEVELOPED_MINOR * whiteOut) / 3;
     return d / 4;
+}
+
+}  // namespace
+
+int developmentTerm(EvalContext& ec, const Position& p) {
+    refreshMinorsDeveloped(ec, p);
+    return developmentScore(ec, p);
 }
 
 int trappedBishopTerm(const Position& p) {
@@ -212,8 +227,7 @@ int evaluate(EvalContext& ec, const Position& p, int alpha, int beta, EvalState&
     es.attackMapsValid = true;
 
     BalanceTerms balance = balanceTerms(p);
-    int development = developmentTerm(ec, p);
-    int trapped = trappedBishopTerm(p);
+    refreshMinorsDeveloped(ec, p);
     int structure = pawnStructureScore(ec, p);
     int proximity = kingProximityTerm(p);
     int kingBishop = castledKingBishopTerm(p);
@@ -240,6 +254,9 @@ int evaluate(EvalContext& ec, const Position& p, int alpha, int beta, EvalState&
     // King safety comes after the rook terms, which count the rooks it uses.
     int kingSafety = kingSafetyTerm(p, es, pieces.whiteRooks, pieces.blackRooks);
     int latePawns = attackedPawnsTerm(p, es) + freeSeventhPawnTerm(p, es, es.inCheck);
+    // Read only here: the evaluations that end early never need them.
+    int development = developmentScore(ec, p);
+    int trapped = trappedBishopTerm(p);
 
     int white = early + development + trapped + pieceTermsTotal(pieces) + kingSafety + latePawns + s * hangingTerm;
     return scaleOppositeBishops(p, s * white + m);

@@ -44,9 +44,15 @@ constexpr int KING_TABLE_SCALE = 10;
 
 // The pawns of a side visited by file, a-file first; pawns of one file keep
 // their ascending square order.
+// A side has at most eight pawns: insertion in place, which keeps equal
+// files in their order and asks the heap for nothing.
 void sortByFile(SquareList& list) {
-    std::stable_sort(list.square, list.square + list.count,
-                     [](uint8_t a, uint8_t b) { return fileOf(a) < fileOf(b); });
+    for (int i = 1; i < list.count; i++) {
+        const uint8_t sq = list.square[i];
+        int j = i;
+        for (; j > 0 && fileOf(list.square[j - 1]) > fileOf(sq); j--) list.square[j] = list.square[j - 1];
+        list.square[j] = sq;
+    }
 }
 
 // The king race to the leading passed pawns' promotion squares: our king's

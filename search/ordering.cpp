@@ -39,7 +39,9 @@ constexpr int CLEAR_GAIN_MARGIN = 200;
 // The end of a list's moves, kept inside the list.
 int listEnd(const MoveList& list) { return list.count < MAX_MOVES_PER_CALL ? list.count : MAX_MOVES_PER_CALL; }
 
-int32_t scoreMove(const SearchContext& ctx, const Position& p, Move m, int side, int ply, int lastTo, int enemyKingSquare) {
+// kingLines: the squares on the enemy king's rank and file up to the first
+// piece each way, looked up once per list.
+int32_t scoreMove(const SearchContext& ctx, const Position& p, Move m, int side, int ply, int lastTo, Bitboard kingLines) {
     int from = moveFrom(m), to = moveTo(m);
     int mover = p.board[from];
     int moverType = mover & 63;
@@ -48,9 +50,7 @@ int32_t scoreMove(const SearchContext& ctx, const Position& p, Move m, int side,
     // Wide enough for any history counter on top of the other terms.
     int64_t s = moverType == KING ? KING_MOVE_SCORE : 0;
     s += (side == WHITE ? RANK_STEP_SCORE : -RANK_STEP_SCORE) * (to >> 3) - std::abs((to & 7) - CENTRE_FILE);
-    if ((moverType == ROOK || moverType == QUEEN) && enemyKingSquare >= 0 && enemyKingSquare < 64 &&
-        (rookAttacksFrom(enemyKingSquare, p.occupied, p.occupiedFiles) & bitMask[to]))
-        s += KING_LINE_BONUS;
+    if ((moverType == ROOK || moverType == QUEEN) && (kingLines & bitMask[to])) s += KING_LINE_BONUS;
     if (moveCaptured(m) != 0) {
         s += to == lastTo ? RECAPTURE_BONUS : CAPTURE_BONUS;
         if (ctx.endgamePhase && moverType == PAWN) s += ENDGAME_PAWN_CAPTURE_BONUS;
@@ -84,10 +84,12 @@ void scoreMoves(const SearchContext& ctx, MoveList& list, const Position& p, int
     const int side = p.sideToMove == BLACK ? BLACK : WHITE;
     const int ply = ctx.ply;
     const int end = listEnd(list);
+    const Bitboard kingLines = enemyKingSquare >= 0 && enemyKingSquare < 64
+                                   ? rookAttacksFrom(enemyKingSquare, p.occupied, p.occupiedFiles) : 0;
     for (int i = 0; i < end; i++) {
         MoveListEntry& e = list.entries[i];
         e.score = e.move == excludedMove ? EXCLUDED_MOVE_SCORE
-                                         : scoreMove(ctx, p, e.move, side, ply, lastTo, enemyKingSquare);
+                                         : scoreMove(ctx, p, e.move, side, ply, lastTo, kingLines);
     }
 }
 

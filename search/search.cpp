@@ -265,6 +265,7 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
         if (!refuted) {
             ctx.stats.nullMoveSearches++;
             uint32_t undo = makeSearchMove(ctx, p, NULL_MOVE);
+            hashPrefetch(p.hashKey);
             ctx.lineReversible[ply + 1] = {p.hashKey, reversible + 1};
             ctx.nullMovesOnPath++;
             ctx.sideSearchDepth++;
@@ -287,6 +288,15 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
     if (p.plyCount > 0 && p.moveHistory[p.plyCount - 1] != NULL_MOVE)
         lastTo = moveTo(p.moveHistory[p.plyCount - 1]);
     const int enemyKingSquare = p.kingSquare[us ^ 1];
+    // Out of check, a move that is no king move and no en-passant capture
+    // can expose its own king only from a square on a line through it: the
+    // other moves need no test after they are made. Without a king of its
+    // own on the board every move is tested.
+    const int ownKingSquare = p.kingSquare[us] & 63;
+    const bool kingOnBoard = p.kings[us] == squareBit(ownKingSquare);
+    auto mayExposeKing = [&](Move m) {
+        return inCheck || !kingOnBoard || (m & EN_PASSANT_FLAG) || lineKind[moveFrom(m)][ownKingSquare] != LINE_NONE;
+    };
     int childDepth = d - ONE_PLY;
     const bool nullWindow = beta == alpha + 1;
     bool first = true;
@@ -331,9 +341,12 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
             int ext = pawnToSeventh(p, m) ? PAWN_SEVENTH_EXTENSION : 0;
             bool kingCapture = (p.board[moveFrom(m)] & 63) == KING && moveCaptured(m) != 0;
             bool irreversible = (p.board[moveFrom(m)] & 63) == PAWN || moveCaptured(m) != 0;
+            const bool exposes = mayExposeKing(m);
             uint32_t undo = makeSearchMove(ctx, p, m);
+            // The child probes the table first thing.
+            hashPrefetch(p.hashKey);
             ctx.lineReversible[ply + 1] = {p.hashKey, irreversible ? 0 : reversible + 1};
-            if (moverInCheck(p)) {
+            if (exposes && moverInCheck(p)) {
                 unmakeSearchMove(ctx, p, m, undo);
                 return false;
             }

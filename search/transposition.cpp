@@ -48,7 +48,7 @@ void writeSlot(HashSlot& slot, uint64_t key, uint32_t moveAge, uint32_t scoreDep
 
 }  // namespace
 
-HashTable hashTable = {&fallbackEntry, 1, false};
+HashTable hashTable = makeHashTable(&fallbackEntry, 1, false);
 uint32_t hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
 int hashAge = 0;
 void* (*hashMemoryAllocator)(size_t count, size_t size) = zeroedMemory;
@@ -71,10 +71,10 @@ void hashAllocate() {
     if (!memory) {
         reportMessage("No memory for a hashtable; searching with a single entry.\n");
         fallbackEntry = HashSlot{};
-        hashTable = {&fallbackEntry, 1, false};
+        hashTable = makeHashTable(&fallbackEntry, 1, false);
         return;
     }
-    hashTable = {memory, entries, true};
+    hashTable = makeHashTable(memory, entries, true);
     reportMessage("Hashtable of %d MB used\n", (int)(entries / HASH_ENTRIES_PER_MB));
 }
 
@@ -82,7 +82,7 @@ void hashFree() {
     if (hashTable.allocated) std::free(hashTable.entries);
     // A search that runs without a table still has one slot to use.
     fallbackEntry = HashSlot{};
-    hashTable = {&fallbackEntry, 1, false};
+    hashTable = makeHashTable(&fallbackEntry, 1, false);
 }
 
 void hashClear() {
@@ -99,7 +99,7 @@ void hashClear() {
     }
     // The memory just given back is not there again: a new table, smaller
     // if need be, with the messages of the start.
-    hashTable = {&fallbackEntry, 1, false};
+    hashTable = makeHashTable(&fallbackEntry, 1, false);
     hashAllocate();
 }
 
@@ -108,17 +108,21 @@ uint32_t hashSlot(const Position& p) {
     const uint32_t lo = (uint32_t)key;
     const uint32_t hi = (uint32_t)(key >> 32);
     // Every index is taken modulo the count, so any count from 1 up stays
-    // inside the table; the sums wrap at 32 bits on purpose.
-    const uint32_t n = hashTable.count;
+    // inside the table; the sums wrap at 32 bits on purpose. A candidate is
+    // computed only when the one before it neither holds the key nor is
+    // empty, which most probes never need.
+    const HashTable& table = hashTable;
     uint32_t slots[3];
-    slots[0] = (hi + lo) % n;
-    slots[1] = (hi + slots[0]) % n;
-    slots[2] = ((uint32_t)(key >> 20) + slots[1]) % n;
     HashEntry seen[3];
-    for (int i = 0; i < 3; i++) {
-        seen[i] = hashLoad(hashTable.entries[slots[i]]);
-        if (hashEntryEmpty(seen[i]) || hashEntryHolds(seen[i], key)) return slots[i];
-    }
+    slots[0] = hashRemainder(table, hi + lo);
+    seen[0] = hashLoad(table.entries[slots[0]]);
+    if (hashEntryEmpty(seen[0]) || hashEntryHolds(seen[0], key)) return slots[0];
+    slots[1] = hashRemainder(table, hi + slots[0]);
+    seen[1] = hashLoad(table.entries[slots[1]]);
+    if (hashEntryEmpty(seen[1]) || hashEntryHolds(seen[1], key)) return slots[1];
+    slots[2] = hashRemainder(table, (uint32_t)(key >> 20) + slots[1]);
+    seen[2] = hashLoad(table.entries[slots[2]]);
+    if (hashEntryEmpty(seen[2]) || hashEntryHolds(seen[2], key)) return slots[2];
     // Entries left by an earlier search go first.
     const int age = hashAge & 7;
     for (int i = 0; i < 3; i++)

@@ -64,7 +64,28 @@ struct HashTable {
     HashSlot* entries;
     uint32_t count;
     bool allocated;   // entries came from the heap and must be released
+    // 2^64 / count rounded up (0 for a count of 1): an index modulo count
+    // becomes two multiplications instead of a division. makeHashTable
+    // fills it in.
+    uint64_t remainderFactor;
 };
+
+// A table over count entries with its remainder factor.
+inline HashTable makeHashTable(HashSlot* entries, uint32_t count, bool allocated) {
+    return HashTable{entries, count, allocated, UINT64_MAX / count + 1};
+}
+
+// x % table.count for any 32-bit x and any count from 1 up: the fraction
+// x / count kept in 64 bits, times count, gives the remainder in the high
+// half of the product exactly.
+inline uint32_t hashRemainder(const HashTable& table, uint32_t x) {
+#if defined(__SIZEOF_INT128__)
+    const uint64_t fraction = table.remainderFactor * x;
+    return (uint32_t)(((unsigned __int128)fraction * table.count) >> 64);
+#else
+    return x % table.count;
+#endif
+}
 
 // Never without an entry: before hashAllocate, after hashFree and when no
 // memory could be had, it is a single static entry.
@@ -106,6 +127,16 @@ struct HashInfo {
 // it, else the slot to overwrite. Always below hashTable.count. The caller
 // tells a hit from a miss with hashEntryHolds on what hashLoad reads.
 uint32_t hashSlot(const Position& p);
+
+// Asks the memory for the first candidate slot of key, the one most probes
+// read, so that it is on its way while the caller does other work.
+inline void hashPrefetch(uint64_t key) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&hashTable.entries[hashRemainder(hashTable, (uint32_t)(key >> 32) + (uint32_t)key)]);
+#else
+    (void)key;
+#endif
+}
 
 // One read of a slot. Another thread may store into it at the same time:
 // the two words are then from different stores and the key matches nothing.

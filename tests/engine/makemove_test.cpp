@@ -171,6 +171,23 @@ TEST(MakeMove, AttackThroughAShield) {
     EXPECT_EQ(attackersOfBoth(p, sq("e6")), bitMask[sq("d4")]);
 }
 
+// Both colours' attackers at once are each colour's together, on every
+// square: pawns of both sides, x-rays behind queens, kings side by side.
+TEST(MakeMove, AttackersOfBothAreTheUnionOfEachColour) {
+    const char* const positions[] = {
+        "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+        "2r3k1/1q3pp1/p2b3p/1p1Pp3/4Q3/1B2R2P/PP3PP1/3R2K1 w - - 0 1",
+        "8/8/3kK3/8/2Q1q3/8/1b4B1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    };
+    static Position p;
+    for (const char* fen : positions) {
+        setUpTestPosition(p, fen);
+        for (int s = 0; s < 64; s++)
+            EXPECT_EQ(attackersOfBoth(p, s), attackersOf(p, s, WHITE) | attackersOf(p, s, BLACK)) << fen << " " << s;
+    }
+}
+
 // A line with castling, en passant and a promotion, made in full and with
 // each lighter make.
 const char* const lightLineStart = "r3k2r/6P1/8/8/5p2/8/4P3/R3K2R w KQkq - 0 1";

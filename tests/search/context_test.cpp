@@ -126,7 +126,7 @@ bool searchNestedAtThePoll() {
     if (nestedDone) return false;
     nestedDone = true;
     std::vector<HashSlot> entries(hashTable.count);
-    HashTable own{entries.data(), hashTable.count, false};
+    HashTable own = makeHashTable(entries.data(), hashTable.count, false);
     std::swap(hashTable, own);
     nestedOutcome = searchIn(*nestedContext, positionB, PLIES_B);
     std::swap(hashTable, own);

@@ -429,6 +429,24 @@ TEST_F(TranspositionTable, EverySlotLiesInsideTablesOfAnySize) {
     }
 }
 
+// The remainder by multiplication is the remainder of the division for the
+// extreme counts and sums: the smallest and largest of each, powers of two
+// and their neighbours, and a prime.
+TEST(HashRemainder, EqualsTheRemainderOfTheDivision) {
+    const uint32_t counts[] = {1u, 2u, 3u, 7u, 65535u, 65536u, 65537u, 1000003u, 16u * 65536u,
+                               0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    const uint32_t sums[] = {0u, 1u, 2u, 65535u, 65536u, 1000002u, 1000003u, 0x7FFFFFFFu,
+                             0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x9E3779B9u};
+    for (uint32_t count : counts) {
+        const HashTable table = makeHashTable(nullptr, count, false);
+        for (uint32_t x : sums) EXPECT_EQ(hashRemainder(table, x), x % count) << x << " % " << count;
+        uint32_t x = count;
+        for (int i = 0; i < 1000; i++) {
+            x = x * 1664525u + 1013904223u;
+            ASSERT_EQ(hashRemainder(table, x), x % count) << x << " % " << count;
+        }
+    }
+}
 // A slot whose two words come from two different stores (a reader that met
 // another thread's store half done) holds neither position.
 TEST_F(TranspositionTable, ASlotMixedFromTwoStoresHoldsNeitherPosition) {
