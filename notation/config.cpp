@@ -110,6 +110,15 @@ ConfigFile readConfigStream(FILE* f) {
                 ms = CONFIG_OVERHEAD_FALLBACK_MS;
             }
             s.number = ms > CONFIG_OVERHEAD_MAX_MS ? CONFIG_OVERHEAD_MAX_MS : ms;
+        } else if (isKey(r.word, "elo")) {
+            s.key = CONFIG_ELO;
+            int elo = 0;
+            if (!readNumber(r, elo, s) || s.valueTooLong) elo = 0;
+            if (elo < 0) {
+                s.valueNegative = true;
+                elo = 0;
+            }
+            s.number = elo;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
             s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
             if (readWord(r)) {

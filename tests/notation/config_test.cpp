@@ -15,12 +15,13 @@ ConfigFile parse(const std::string& text) {
 
 // The settings as "key=value" words, for comparing a whole file at once.
 std::string summary(const ConfigFile& config) {
-    static const char* const names[] = {"ht", "resign", "egtbdir", "bookfile", "nointernalbook", "threads", "overhead"};
+    static const char* const names[] = {"ht", "resign", "egtbdir", "bookfile", "nointernalbook", "threads", "overhead", "elo"};
     std::string text;
     for (const ConfigSetting& s : config.settings) {
         text += text.empty() ? "" : " ";
         text += names[s.key];
-        if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN || s.key == CONFIG_THREADS || s.key == CONFIG_OVERHEAD)
+        if (s.key == CONFIG_HT || s.key == CONFIG_RESIGN || s.key == CONFIG_THREADS || s.key == CONFIG_OVERHEAD ||
+            s.key == CONFIG_ELO)
             text.append("=").append(std::to_string(s.number));
         if (s.key == CONFIG_EGTBDIR || s.key == CONFIG_BOOKFILE) text.append("=").append(s.word);
         if (s.valueTooLong) text += "(too long)";
@@ -49,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ConfigReader,
     testing::Values(
         ConfigCase{"HT 64 Resign 500", "ht=64 resign=500"},
+        // The level: 0 (full strength) for what is no Elo; the start-up
+        // clamps the rest into the range.
+        ConfigCase{"elo 1200", "elo=1200"},
+        ConfigCase{"ELO 0 elo 99999999999", "elo=0 elo=1000000000"},
+        ConfigCase{"elo -5", "elo=0(below 0)"},
+        ConfigCase{"elo strong ht 4", "elo=0 ht=4"},
+        ConfigCase{"elo", "elo=0"},
         ConfigCase{"ht 0\nresign 0\n", "ht=1 resign=900"},
         ConfigCase{"hT\t32\n\nrESIGN   750", "ht=32 resign=750"},
         ConfigCase{"ht=8 resign= 700 ht8 resign", "resign=900"},
