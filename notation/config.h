@@ -53,4 +53,10 @@ struct ConfigFile {
 constexpr const char* CONFIG_FILE_NAME = "brixa.ini";
 
 ConfigFile readConfigFile(const char* path);
+
+// Keeps the level in the file: every "elo" key with a number goes and one
+// "elo N" line ends the file; everything else stays as it was. The new text
+// is written beside the file and then takes its place, so that a failed
+// write leaves the old file whole. False when it could not be written.
+bool saveConfigElo(const char* path, int elo);
 ConfigFile readConfigStream(FILE* f);

@@ -8,17 +8,44 @@ int levelElo = FULL_STRENGTH;
 
 namespace {
 
-// The lowest level's node budget, and the Elo that doubles it: between two
-// doublings the budget grows in a straight line. The figures were placed
-// by matches at 10 s + 0.1 s against an engine of known rating (README).
-constexpr long long LOWEST_LEVEL_NODES = 350;
-constexpr int ELO_PER_DOUBLING = 133;
+// A level plays by a step of strength: the node budget and the margin
+// follow the step, and matches placed each step's Elo. The lowest step's
+// node budget doubles every STEP_PER_DOUBLING; between two doublings it
+// grows in a straight line.
+constexpr int LOWEST_STEP = 800;
+constexpr long long LOWEST_STEP_NODES = 350;
+constexpr int STEP_PER_DOUBLING = 133;
 // A level may choose a line up to this many centipawns below the best at
-// MARGIN_ELO; the margin shrinks with the square of the distance to
-// EXACT_CHOICE_ELO, from where a level plays its search's best line.
-constexpr int MARGIN_AT_MARGIN_ELO = 250;
-constexpr int MARGIN_ELO = 1000;
-constexpr int EXACT_CHOICE_ELO = 2100;
+// MARGIN_STEP; the margin shrinks with the square of the distance to
+// EXACT_CHOICE_STEP, from where a level plays its search's best line.
+constexpr int MARGIN_AT_MARGIN_STEP = 250;
+constexpr int MARGIN_STEP = 1000;
+constexpr int EXACT_CHOICE_STEP = 2100;
+
+// The Elo each measured step plays at, at 10 s + 0.1 s against Stockfish's
+// calibrated levels and, below their range, against the step above (the
+// table and the command in README). Between two of them the step follows
+// the Elo in a straight line.
+struct CalibrationPoint {
+    int elo;
+    int step;
+};
+constexpr CalibrationPoint calibration[] = {
+    {LEVEL_BEGINNER_ELO, 800}, {LEVEL_CASUAL_ELO, 1100}, {LEVEL_CLUB_ELO, 1400},
+    {LEVEL_STRONG_CLUB_ELO, 1700}, {LEVEL_EXPERT_ELO, 2000},
+};
+constexpr int CALIBRATION_POINTS = sizeof calibration / sizeof calibration[0];
+static_assert(calibration[0].elo == LEVEL_MIN_ELO && calibration[CALIBRATION_POINTS - 1].elo == LEVEL_MAX_ELO,
+              "the calibrated points span the levels' range");
+
+int stepOfElo(int elo) {
+    int i = 1;
+    while (i < CALIBRATION_POINTS - 1 && elo > calibration[i].elo) i++;
+    const CalibrationPoint& a = calibration[i - 1];
+    const CalibrationPoint& b = calibration[i];
+    return a.step + (elo - a.elo) * (b.step - a.step) / (b.elo - a.elo);
+}
+
 // Against a lone king every level searches at least this many nodes: enough
 // to drive the king to the edge and mate with a rook.
 constexpr long long LONE_KING_NODES = 4000;
@@ -50,14 +77,15 @@ int clampLevelElo(long long elo) {
 }
 
 LevelPlan levelPlan(int elo, const Position& p) {
-    const int above = clampLevelElo(elo) - LEVEL_MIN_ELO;
-    long long nodes = LOWEST_LEVEL_NODES << (above / ELO_PER_DOUBLING);
-    nodes += nodes * (above % ELO_PER_DOUBLING) / ELO_PER_DOUBLING;
+    const int step = stepOfElo(elo == FULL_STRENGTH ? LEVEL_MAX_ELO : clampLevelElo(elo));
+    const int above = step - LOWEST_STEP;
+    long long nodes = LOWEST_STEP_NODES << (above / STEP_PER_DOUBLING);
+    nodes += nodes * (above % STEP_PER_DOUBLING) / STEP_PER_DOUBLING;
     int margin = 0;
-    if (elo < EXACT_CHOICE_ELO) {
-        const long long below = EXACT_CHOICE_ELO - elo;
-        const long long span = EXACT_CHOICE_ELO - MARGIN_ELO;
-        margin = (int)(MARGIN_AT_MARGIN_ELO * below * below / (span * span));
+    if (step < EXACT_CHOICE_STEP) {
+        const long long below = EXACT_CHOICE_STEP - step;
+        const long long span = EXACT_CHOICE_STEP - MARGIN_STEP;
+        margin = (int)(MARGIN_AT_MARGIN_STEP * below * below / (span * span));
     }
     const bool loneKing = p.whitePieces == p.kings[WHITE] || p.blackPieces == p.kings[BLACK];
     if (loneKing && nodes < LONE_KING_NODES) nodes = LONE_KING_NODES;

@@ -11,9 +11,15 @@
 #include "engine/position.h"
 #include "search/searchcontext.h"
 
-// The range of the calibrated levels; 0 stands for full strength.
-constexpr int LEVEL_MIN_ELO = 800;
-constexpr int LEVEL_MAX_ELO = 2000;
+// The measured levels, the window's named ones (README's table), span
+// the range; 0 stands for full strength.
+constexpr int LEVEL_BEGINNER_ELO = 800;
+constexpr int LEVEL_CASUAL_ELO = 1100;
+constexpr int LEVEL_CLUB_ELO = 1400;
+constexpr int LEVEL_STRONG_CLUB_ELO = 1700;
+constexpr int LEVEL_EXPERT_ELO = 2000;
+constexpr int LEVEL_MIN_ELO = LEVEL_BEGINNER_ELO;
+constexpr int LEVEL_MAX_ELO = LEVEL_EXPERT_ELO;
 constexpr int LEVEL_DEFAULT_ELO = 1500;
 constexpr int FULL_STRENGTH = 0;
 

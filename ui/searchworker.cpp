@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "search/strength.h"
 #include "ui/windowstate.h"
 
 // The stop waits this long so that the search sees it before the window
@@ -39,6 +40,9 @@ bool startSearchWorker(void (*done)(void*), void* argument) {
         stopAsked = false;
         engine.limits.stop = false;
     }
+    // The level plays the computer's moves; set here, on the window
+    // thread, so that a change in the Level menu holds from the next search.
+    engine.limits.strength = levelElo;
     thinking.store(true);
     if (startWorker(workerMain, nullptr)) return true;
     thinking.store(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "notation/config.h"
@@ -94,6 +95,44 @@ TEST(ConfigReader, MissingFileIsReportedAsNotFound) {
     const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
     EXPECT_FALSE(config.found);
     EXPECT_TRUE(config.settings.empty());
+}
+
+// The window keeps its level in the file: the other words stay, each old
+// "elo" with its number goes, one "elo N" line ends the file, and the file reads back so.
+TEST(ConfigFileLevel, IsSavedKeepingTheRest) {
+    struct SaveCase {
+        const char* before;  // nullptr: no file yet
+        const char* after;
+    };
+    const SaveCase cases[] = {
+        {nullptr, "elo 1200\n"},
+        {"", "elo 1200\n"},
+        {"ht 64\nresign 500", "ht 64\nresign 500\nelo 1200\n"},
+        {"resign 900\nelo 1400\n", "resign 900\nelo 1200\n"},
+        {"ELO 800\nht 64\n", "\nht 64\nelo 1200\n"},
+        {"ht 64 elo 2000 egtbdir tb\n# my Elo here\n", "ht 64  egtbdir tb\n# my Elo here\nelo 1200\n"},
+        {"bookfile elo.bin elo -3 threads 2\r\n", "bookfile elo.bin  threads 2\nelo 1200\n"},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "(no file)");
+        ScratchDirectory scratch;
+        if (c.before) writeTextFile(CONFIG_FILE_NAME, c.before);
+        ASSERT_TRUE(saveConfigElo(CONFIG_FILE_NAME, 1200));
+        EXPECT_EQ(readTextFile(CONFIG_FILE_NAME), c.after);
+        const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
+        ASSERT_FALSE(config.settings.empty());
+        EXPECT_EQ(config.settings.back().key, CONFIG_ELO);
+        EXPECT_EQ(config.settings.back().number, 1200);
+    }
+}
+
+// A folder in the file's place cannot be replaced: said, and left alone.
+TEST(ConfigFileLevel, UnwritableFileIsSaid) {
+    ScratchDirectory scratch;
+    std::filesystem::create_directory(CONFIG_FILE_NAME);
+    std::filesystem::create_directory(std::string(CONFIG_FILE_NAME) + "/inside");
+    EXPECT_FALSE(saveConfigElo(CONFIG_FILE_NAME, 1200));
+    EXPECT_TRUE(std::filesystem::is_directory(std::string(CONFIG_FILE_NAME) + "/inside"));
 }
 
 }  // namespace
