@@ -1,9 +1,9 @@
 #!/bin/bash
-# Measures Brixa's levels at 10 s + 0.1 s, one game at a time, both colours,
-# the match runner's built-in openings: each level against Stockfish at the
-# same UCI_Elo, full strength against Stockfish's top measured level, and
-# the levels below Stockfish's lowest Elo (1350) against Brixa's own level
-# one step above.
+# Measures Brixa's levels (the window's named ones) at 10 s + 0.1 s, one
+# game at a time, both colours, the match runner's built-in openings: the
+# three upper levels and full strength against Stockfish's calibrated
+# levels, the two below Stockfish's lowest Elo (1350) against Brixa's own
+# level one step above, and the Club player against the Strong club player.
 #   tools/calibrate_levels.sh BRIXA MATCH_PY [GAMES] [OUTDIR]
 # Prints each match's summary; the games go to OUTDIR/*.pgn.
 set -eu
@@ -27,9 +27,10 @@ run() {
         grep -E "Score of|Elo difference|faults"
 }
 
-run level1400-sf1400 "$(level 1400)" "$(fish 1400)"
-run level1700-sf1700 "$(level 1700)" "$(fish 1700)"
-run level2000-sf2000 "$(level 2000)" "$(fish 2000)"
+run level1700-sf1400 "$(level 1700)" "$(fish 1400)"
+run level1740-sf1700 "$(level 1740)" "$(fish 1700)"
+run level1870-sf2000 "$(level 1870)" "$(fish 2000)"
 run full-sf2000 "$(full)" "$(fish 2000)"
-run level1100-level1400 "$(level 1100)" "$(level 1400)"
-run level800-level1100 "$(level 800)" "$(level 1100)"
+run level1320-level1700 "$(level 1320)" "$(level 1700)"
+run level680-level1320 "$(level 680)" "$(level 1320)"
+run level1700-level1740 "$(level 1700)" "$(level 1740)"
