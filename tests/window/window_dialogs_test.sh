@@ -208,4 +208,4 @@ level_menu_shot full-strength-again
 same_picture full-strength full-strength-again || fail "the Level menu after a restart at full strength looks otherwise"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
-echo "option dialogs, perft, test-suite line, move list, game files and analysis window work"
+echo "option dialogs, perft, test-suite line, move list, game files, analysis window and Level menu work"
