@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -110,6 +112,15 @@ ConfigFile readConfigStream(FILE* f) {
                 ms = CONFIG_OVERHEAD_FALLBACK_MS;
             }
             s.number = ms > CONFIG_OVERHEAD_MAX_MS ? CONFIG_OVERHEAD_MAX_MS : ms;
+        } else if (isKey(r.word, "elo")) {
+            s.key = CONFIG_ELO;
+            int elo = 0;
+            if (!readNumber(r, elo, s) || s.valueTooLong) elo = 0;
+            if (elo < 0) {
+                s.valueNegative = true;
+                elo = 0;
+            }
+            s.number = elo;
         } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
             s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
             if (readWord(r)) {
@@ -142,4 +153,74 @@ ConfigFile readConfigFile(const char* path) {
     ConfigFile config = readConfigStream(f);
     fclose(f);
     return config;
+}
+
+namespace {
+
+bool isBlank(char c) { return isspace((unsigned char)c) != 0; }
+
+// The text without its "elo" keys that have a number value: whole words
+// only, compared in lower case as the reader does.
+std::string withoutElo(const std::string& text) {
+    std::string kept;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (isBlank(text[at])) {
+            kept += text[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !isBlank(text[end])) end++;
+        const std::string word = text.substr(at, end - at);
+        if (!isKey(word.c_str(), "elo")) {
+            kept += word;
+            at = end;
+            continue;
+        }
+        // The key goes with its number; without one it is no setting (a
+        // word of a remark, say) and stays.
+        size_t next = end;
+        while (next < text.size() && isBlank(text[next])) next++;
+        size_t valueEnd = next;
+        if (valueEnd < text.size() && (text[valueEnd] == '-' || text[valueEnd] == '+')) valueEnd++;
+        if (valueEnd < text.size() && isdigit((unsigned char)text[valueEnd])) {
+            while (valueEnd < text.size() && !isBlank(text[valueEnd])) valueEnd++;
+            at = valueEnd;
+        } else {
+            kept += word;
+            at = end;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+bool saveConfigElo(const char* path, int elo) {
+    std::string text;
+    if (FILE* f = fopen(path, "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        const bool failed = ferror(f) != 0;
+        fclose(f);
+        if (failed) return false;
+    }
+    text = withoutElo(text);
+    // The old level's line, now empty, goes with the blanks at the end.
+    while (!text.empty() && isBlank(text.back())) text.pop_back();
+    if (!text.empty()) text += '\n';
+    text += "elo " + std::to_string(elo) + "\n";
+    const std::string fresh = std::string(path) + ".new";
+    FILE* out = fopen(fresh.c_str(), "wb");
+    if (!out) return false;
+    const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (fclose(out) != 0 || !written) {
+        remove(fresh.c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(fresh, path, error);
+    if (error) remove(fresh.c_str());
+    return !error;
 }

@@ -18,7 +18,8 @@ constexpr int CONFIG_OVERHEAD_MAX_MS = 5000;
 constexpr int CONFIG_OVERHEAD_FALLBACK_MS = 50;
 
 enum ConfigKey : int {
-    CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS, CONFIG_OVERHEAD
+    CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS, CONFIG_OVERHEAD,
+    CONFIG_ELO
 };
 
 struct ConfigSetting {
@@ -28,13 +29,15 @@ struct ConfigSetting {
     // threads: 1 ... 64 (missing, unreadable or below 1 gives 1).
     // overhead: milliseconds, 0 ... 5000 (missing, unreadable or below 0
     // gives 50).
+    // elo: 0 ... 1e9 as written (missing, unreadable or below 0 gives 0,
+    // full strength); the start-up clamps it into the levels' range.
     int number;
     // egtbdir, bookfile: the value word; empty when there is none.
     char word[CONFIG_WORD_MAX + 1];
     // The value word was longer than CONFIG_WORD_MAX characters: a word
     // value is then not used, a number falls back as if unreadable.
     bool valueTooLong;
-    // ht, resign, threads or overhead was below 0; the number falls back as if
+    // ht, resign, threads, overhead or elo was below 0; the number falls back as if
     // unreadable.
     bool valueNegative;
     // The key had no value: the file ended after it, or (for a number) the
@@ -50,4 +53,10 @@ struct ConfigFile {
 constexpr const char* CONFIG_FILE_NAME = "brixa.ini";
 
 ConfigFile readConfigFile(const char* path);
+
+// Keeps the level in the file: every "elo" key with a number goes and one
+// "elo N" line ends the file; everything else stays as it was. The new text
+// is written beside the file and then takes its place, so that a failed
+// write leaves the old file whole. False when it could not be written.
+bool saveConfigElo(const char* path, int elo);
 ConfigFile readConfigStream(FILE* f);

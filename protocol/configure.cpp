@@ -9,6 +9,7 @@
 #include "protocol/timecontrol.h"
 #include "search/driver.h"
 #include "search/parallel.h"
+#include "search/strength.h"
 #include "search/transposition.h"
 
 void (*configurationMessageBox)(const char* text, const char* caption) = nullptr;
@@ -23,6 +24,7 @@ const char* keyName(ConfigKey key) {
         case CONFIG_BOOKFILE: return "bookfile";
         case CONFIG_THREADS: return "threads";
         case CONFIG_OVERHEAD: return "overhead";
+        case CONFIG_ELO: return "elo";
         default: return "nointernalbook";
     }
 }
@@ -54,7 +56,10 @@ void reportBookFile() {
     else if (configurationMessageBox) configurationMessageBox(text, "Openings book");
 }
 
-bool isNumberKey(ConfigKey key) { return key == CONFIG_HT || key == CONFIG_RESIGN || key == CONFIG_THREADS || key == CONFIG_OVERHEAD; }
+bool isNumberKey(ConfigKey key) {
+    return key == CONFIG_HT || key == CONFIG_RESIGN || key == CONFIG_THREADS || key == CONFIG_OVERHEAD ||
+           key == CONFIG_ELO;
+}
 
 void applySetting(const ConfigSetting& s) {
     if (s.valueMissing)
@@ -88,6 +93,10 @@ void applySetting(const ConfigSetting& s) {
             break;
         case CONFIG_OVERHEAD:
             moveOverheadMs = clampMoveOverhead(s.number);
+            break;
+        case CONFIG_ELO:
+            levelElo = clampLevelElo(s.number);
+            if (!windowMode && levelElo != FULL_STRENGTH) printf("Playing at a level of Elo %d.\n", levelElo);
             break;
         case CONFIG_THREADS:
             searchThreads = clampThreads(s.number);

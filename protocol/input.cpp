@@ -7,6 +7,7 @@
 #include "engine/mode.h"
 #include "engine/report.h"
 #include "platform/platform.h"
+#include "protocol/leveloption.h"
 #include "protocol/startup.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
@@ -246,7 +247,7 @@ bool actedOnAfterTheMove(const char* line) {
 // Switches that only matter after the move are set at once, so that they
 // hold for the pondering that follows it.
 bool settingTaken(const char* line) {
-    if (coresCommand(line)) return true;
+    if (coresCommand(line) || winboardLevelOption(line)) return true;
     if (startsWith(line, "hard")) ponderEnabled = true;
     else if (startsWith(line, "easy")) ponderEnabled = false;
     else if (strcmp(line, "post") == 0) postThinking = true;

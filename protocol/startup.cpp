@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "protocol/configure.h"
 #include "protocol/input.h"
+#include "protocol/leveloption.h"
 #include "protocol/uci.h"
 #include "protocol/winboard.h"
 #include "protocol/winboardreport.h"
@@ -56,12 +57,14 @@ void runEngineMode() {
     printf("feature done=0\n");
     fflush(stdout);
     startUpConfiguration();
+    startLevelOptions();
     const char* first = readCommand();
     if (strcmp(first, "uci") == 0) runUciLoop();
     newGame();
     // The GUI sends "cores N" in reply.
     printf("feature smp=1\n");
     printf("feature myname=\"%s\" variants=\"normal\" memory=1 exclude=1\n", productName);
+    printWinboardLevelFeatures();
     printf("feature ping=1 setboard=1 analyze=1 done=1\n");
     fflush(stdout);
     runWinboardLoop();

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "protocol/input.h"
+#include "protocol/leveloption.h"
 #include "protocol/startup.h"
 #include "protocol/thinkingline.h"
 #include "protocol/timecontrol.h"
@@ -29,6 +30,7 @@
 #include "search/root.h"
 #include "search/search.h"
 #include "search/engine.h"
+#include "search/strength.h"
 #include "search/thinking.h"
 #include "search/transposition.h"
 
@@ -140,6 +142,9 @@ void printStartLines() {
     printf("option name Clear Hash type button\n");
     printf("option name Move Overhead type spin default %d min 0 max %d\n", DEFAULT_MOVE_OVERHEAD_MS,
            MAX_MOVE_OVERHEAD_MS);
+    printf("option name UCI_LimitStrength type check default %s\n", levelLimited() ? "true" : "false");
+    printf("option name UCI_Elo type spin default %d min %d max %d\n", levelOptionElo(), LEVEL_MIN_ELO,
+           LEVEL_MAX_ELO);
     printf("uciok\n");
     fflush(stdout);
 }
@@ -232,6 +237,10 @@ void setUciOption(const char* line) {
         moveOverheadMs = spinValue(value, 0, MAX_MOVE_OVERHEAD_MS);
     } else if (equalsIgnoringCase(name, "BookFile")) {
         useBookFile(value);
+    } else if (equalsIgnoringCase(name, "UCI_LimitStrength")) {
+        setLevelLimited(equalsIgnoringCase(value, "true"));
+    } else if (equalsIgnoringCase(name, "UCI_Elo")) {
+        setLevelOptionElo(spinValue(value, LEVEL_MIN_ELO, LEVEL_MAX_ELO));
     } else if (equalsIgnoringCase(name, "OwnBook")) {
         booksInPlay = equalsIgnoringCase(value, "true");
         // The internal book lives in the table: without books it goes.
@@ -388,6 +397,8 @@ GoRequest readGoLine(const char* line) {
     engine.limits.maxPlies = budget.maxPlies;
     engine.limits.nodeLimit = budget.nodeLimit;
     engine.limits.pondering = go.ponder;
+    // An infinite search is analysis, which a level never weakens.
+    engine.limits.strength = go.infinite ? FULL_STRENGTH : levelElo;
     engineColour = p.sideToMove;
     return GoRequest{go.infinite, go.ponder};
 }
@@ -497,6 +508,7 @@ void answerGo(const GoRequest& go) {
     fflush(stdout);
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
+    engine.limits.strength = FULL_STRENGTH;
     restrictRootMoves(engine, nullptr, 0);
 }
 

@@ -17,12 +17,14 @@
 #include "platform/platform.h"
 #include "protocol/gamereset.h"
 #include "protocol/input.h"
+#include "protocol/leveloption.h"
 #include "protocol/ponder.h"
 #include "protocol/startup.h"
 #include "protocol/timecontrol.h"
 #include "protocol/uci.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "search/strength.h"
 #include "search/transposition.h"
 
 int engineColour = BLACK;
@@ -468,7 +470,7 @@ const char* readWinboardCommand() {
             postThinking = true;
             continue;
         }
-        if (coresCommand(line) || memoryCommand(line)) continue;
+        if (coresCommand(line) || memoryCommand(line) || winboardLevelOption(line)) continue;
         if (exclusionCommand(line)) {
             // An analysis starts again with the moves it may look at.
             if (analyzeMode) return line;
@@ -575,6 +577,9 @@ static void engineMoves() {
         return;
     }
     engine.limits.stop = false;
+    // The level plays the game's moves and the pondering after them; the
+    // driver leaves an analysis at full strength.
+    engine.limits.strength = levelElo;
     restrictToIncludedMoves();
     go(engine);
     restrictRootMoves(engine, nullptr, 0);

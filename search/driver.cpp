@@ -14,6 +14,7 @@
 #include "search/parallel.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "search/strength.h"
 #include "search/transposition.h"
 
 int resignValue = DEFAULT_RESIGN_VALUE;
@@ -22,7 +23,30 @@ bool booksInPlay = true;
 namespace {
 // The table's age follows the move number, in eight steps.
 constexpr int HASH_AGES = 8;
+
+// The level's node budget (within any the face set) and its root lines
+// hold for one search; the face's own values come back after it.
+struct FaceLimits {
+    long long nodeLimit;
+    int clockCheckInterval;
+};
+
+// Polls per level budget, so that a level stops close to its node count.
+constexpr long long LEVEL_POLLS = 16;
+
+void applyLevel(SearchLimits& limits, const LevelPlan& plan) {
+    if (limits.nodeLimit == 0 || limits.nodeLimit > plan.nodes) limits.nodeLimit = plan.nodes;
+    limits.levelLines = plan.lines;
+    const long long every = plan.nodes / LEVEL_POLLS;
+    if (every < limits.clockCheckInterval) limits.clockCheckInterval = every > 0 ? (int)every : 1;
 }
+
+void restoreFaceLimits(SearchLimits& limits, const FaceLimits& face) {
+    limits.nodeLimit = face.nodeLimit;
+    limits.levelLines = 1;
+    limits.clockCheckInterval = face.clockCheckInterval;
+}
+}  // namespace
 
 bool resignationDue(int score, int materialBalance) {
     return score <= -resignValue && materialBalance <= -resignValue;
@@ -55,7 +79,20 @@ void computerMove(Engine& e, Position& p) {
     // Several lines are analysis: the position is searched and shown with
     // its best lines, whatever the books would play.
     const bool books = booksInPlay && limits.multiPv == 1;
+    // A level plays game moves only: an analysis sees the position as it is.
+    const int level = analyzeMode ? FULL_STRENGTH : clampLevelElo(limits.strength);
+    const LevelPlan plan = level != FULL_STRENGTH ? levelPlan(level, p) : LevelPlan{};
+    const FaceLimits face{limits.nodeLimit, limits.clockCheckInterval};
+    if (level != FULL_STRENGTH) applyLevel(limits, plan);
     iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, books);
+    if (level != FULL_STRENGTH) {
+        restoreFaceLimits(limits, face);
+        // The same position at the same level draws the same choice unless
+        // the games are to vary.
+        uint64_t seed = p.hashKey ^ (uint64_t)level;
+        if (randomMode) seed ^= (uint64_t)limits.searchStart << 32;
+        if (!ctx.externalBookMove && !ctx.bookMoveAtRoot) chooseLevelLine(ctx, plan, seed);
+    }
     ctx.lastScore = ctx.iterationScore;
     ctx.rootBestMove = ctx.pvLength[0] > 0 ? ctx.pv[0][0] : NULL_MOVE;
     const Move chosen = ctx.rootBestMove;

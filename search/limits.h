@@ -35,11 +35,17 @@ struct SearchLimits {
     // Root lines searched and reported per iteration, best first (1 to
     // MAX_MULTI_PV); with 1 the root searches its one best line.
     int multiPv = 1;
+    // Root lines searched per iteration for a level's choice (see
+    // search/strength.h); the first multiPv of them are reported.
+    int levelLines = 1;
     // The root moves the search chooses from (UCI "go searchmoves", the
     // moves WinBoard's "exclude" leaves); none: every legal move. The books
     // answer only with one of them.
     int searchMoveCount = 0;
     uint32_t searchMoves[MAX_SEARCH_MOVES];
+    // The Elo of the level that plays a game move (see search/strength.h);
+    // 0 for full strength. Analysis leaves it at 0.
+    int strength = 0;
     // Pondering: the search runs on the expected reply while the opponent
     // thinks; ponderHit turns it into a timed search.
     bool pondering = false;

@@ -73,6 +73,8 @@ void keepLine(RootLine& line, const SearchContext& ctx, int score) {
 void keepCompletedIteration(SearchContext& ctx, int score) {
     ctx.completedDepth = ctx.iterationDepth;
     keepLine(ctx.completedLine, ctx, score);
+    ctx.completedLineCount = ctx.multiPvLineCount;
+    memcpy(ctx.completedLines, ctx.multiPvLines, sizeof(RootLine) * ctx.completedLineCount);
 }
 
 void showLine(SearchContext& ctx, const RootLine& line) {
@@ -89,6 +91,7 @@ int searchRootLines(SearchContext& ctx, Position& p, int lines, bool inCheck) {
     RootLine* found = ctx.multiPvLines;
     int count = 0;
     int firstScore = 0;
+    ctx.multiPvLineCount = 0;
     ctx.holdRootThinking = true;
     ctx.excludedRootCount = 0;
     for (; count < lines; count++) {
@@ -111,12 +114,14 @@ int searchRootLines(SearchContext& ctx, Position& p, int lines, bool inCheck) {
     // A later pass may score above an earlier one: sorted by score.
     for (int i = 1; i < count; i++)
         for (int j = i; j > 0 && found[j].score > found[j - 1].score; j--) std::swap(found[j], found[j - 1]);
-    for (int k = 0; k < count; k++) {
+    const int reported = count < ctx.limits.multiPv ? count : ctx.limits.multiPv;
+    for (int k = 0; k < reported; k++) {
         showLine(ctx, found[k]);
-        ctx.multiPvRank = k + 1;
+        ctx.multiPvRank = ctx.limits.multiPv > 1 ? k + 1 : 0;
         thinkingOutput(ctx, found[k].score, false);
     }
     ctx.multiPvRank = 0;
+    ctx.multiPvLineCount = count;
     showLine(ctx, found[0]);
     ctx.rootBestMove = found[0].moves[0];
     return found[0].score;
@@ -159,7 +164,9 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     clearKillers(ctx);
     Move best = 0;
     bool inCheck = p.sideToMove == BLACK ? blackInCheck(p) : whiteInCheck(p);
-    const int lines = ctx.limits.multiPv < ctx.rootMoveCount ? ctx.limits.multiPv : ctx.rootMoveCount;
+    const int wanted = ctx.limits.multiPv > ctx.limits.levelLines ? ctx.limits.multiPv : ctx.limits.levelLines;
+    const int lines = wanted < ctx.rootMoveCount ? wanted : ctx.rootMoveCount;
+    ctx.multiPvLineCount = 0;
     int score = lines > 1 ? searchRootLines(ctx, p, lines, inCheck)
                           : searchRootNode(ctx, p, d, ROOT_ALPHA, ROOT_BETA, best, inCheck);
     if (!ctx.limits.stop) ctx.iterationScore = score;

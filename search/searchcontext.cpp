@@ -25,6 +25,7 @@ void startSearch(SearchContext& ctx) {
     ctx.nullMovesOnPath = 0;
     ctx.completedDepth = 0;
     ctx.completedLine.length = 0;
+    ctx.completedLineCount = 0;
     ctx.nodesHandedOn = 0;
     ctx.helperNodes.store(0, std::memory_order_relaxed);
 }

@@ -119,6 +119,7 @@ struct SearchContext : EvalContext {
     // The lines of the iteration, best first once it is complete, and the
     // rank (from 1) of the line being reported; 0 while one line is searched.
     RootLine multiPvLines[MAX_MULTI_PV];
+    int multiPvLineCount = 0;
     int multiPvRank = 0;
     // The passes report their lines together once the iteration is done.
     bool holdRootThinking = false;
@@ -130,6 +131,10 @@ struct SearchContext : EvalContext {
     // The deepest iteration that ran to its end, its score and its line.
     int completedDepth = 0;
     RootLine completedLine{};
+    // With several lines, the lines of that iteration, best first (a level
+    // chooses its move among them).
+    int completedLineCount = 0;
+    RootLine completedLines[MAX_MULTI_PV];
 
     // Several threads on one root: a helper searches beside the main
     // thread, reports nothing and owns no clock; it points at the main

@@ -5,6 +5,8 @@
 // "window|handle", then one line per child control, "class|id|text", and
 // for a list box one line per item, "item|text". Exits with 3 when no such
 // window is open, so that a caller can tell that from a failure to run.
+// A window with a menu bar also gets one line per command of its menus,
+// "menu|id|checked|text" ("checked" empty when the item is not).
 #include <windows.h>
 
 #include <cstdio>
@@ -55,6 +57,26 @@ static BOOL CALLBACK printChild(HWND child, LPARAM) {
     return TRUE;
 }
 
+static void printMenu(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; i++) {
+        wchar_t wide[TEXT_SIZE];
+        char text[TEXT_SIZE];
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = wide;
+        info.cch = TEXT_SIZE;
+        if (!GetMenuItemInfoW(menu, (UINT)i, TRUE, &info)) continue;
+        if (info.hSubMenu) {
+            printMenu(info.hSubMenu);
+            continue;
+        }
+        narrow(wide, text);
+        printf("menu|%u|%s|%s\n", info.wID, (info.fState & MFS_CHECKED) ? "checked" : "", text);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: windowtext caption\n");
@@ -65,6 +87,7 @@ int main(int argc, char** argv) {
     for (HWND window : found) {
         printf("window|%p\n", (void*)window);
         EnumChildWindows(window, printChild, 0);
+        if (HMENU menu = GetMenu(window)) printMenu(menu);
     }
     fflush(stdout);
     return found.empty() ? NONE_OPEN : 0;

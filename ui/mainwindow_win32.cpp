@@ -14,6 +14,7 @@
 #include "ui/analysiswindow.h"
 #include "ui/boardview.h"
 #include "ui/commands.h"
+#include "ui/levelmenu.h"
 #include "ui/mouse.h"
 #include "ui/resource.h"
 #include "ui/searchworker.h"
@@ -65,6 +66,7 @@ static void onCreate(HWND window) {
     installThinkingDisplay();
     CheckMenuItem(GetMenu(window), IDM_INTERNAL_BOOK,
                   MF_BYCOMMAND | (useInternalBook ? MF_CHECKED : MF_UNCHECKED));
+    addLevelMenu(window);
     updateGeometry(window);
     moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, 1, 1, window,
                                 nullptr, appInstance, nullptr);
@@ -107,7 +109,7 @@ static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam,
         paintWindow(window);
         return 0;
     case WM_COMMAND:
-        if (lParam == 0) runCommand(window, LOWORD(wParam));
+        if (lParam == 0 && !levelCommand(window, LOWORD(wParam))) runCommand(window, LOWORD(wParam));
         return 0;
     case WM_LBUTTONDOWN: onLeftButtonDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_MOUSEMOVE:

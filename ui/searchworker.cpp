@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "search/driver.h"
 #include "search/engine.h"
+#include "search/strength.h"
 #include "ui/windowstate.h"
 
 // The stop waits this long so that the search sees it before the window
@@ -40,6 +41,9 @@ static bool startWorkerWith(void (*search)(Engine&), void (*done)(void*), void* 
         stopAsked = false;
         engine.limits.stop = false;
     }
+    // The level plays the computer's moves; set here, on the window
+    // thread, so that a change in the Level menu holds from the next search.
+    engine.limits.strength = levelElo;
     thinking.store(true);
     if (startWorker(workerMain, nullptr)) return true;
     thinking.store(false);

@@ -9,6 +9,7 @@
 #include "protocol/winboardreport.h"
 #include "search/driver.h"
 #include "search/parallel.h"
+#include "search/strength.h"
 #include "search/transposition.h"
 #include "support/notation_support.h"
 
@@ -31,6 +32,7 @@ protected:
         tablebaseDirectory = "tb";
         windowMode = false;
         searchThreads = 1;
+        levelElo = FULL_STRENGTH;
         configurationMessageBox = nullptr;
         reporter = saved;
     }
@@ -55,6 +57,33 @@ TEST_F(StartUp, WithoutAFileTheDefaultsAreReported) {
     EXPECT_EQ(hashTable.count, 8u * 65536u);
     EXPECT_TRUE(hashTable.allocated);
     EXPECT_TRUE(useInternalBook);
+}
+
+// The level: an Elo within the range, clamped into it, or full strength.
+TEST_F(StartUp, LevelComesFromTheFileWithinItsRange) {
+    struct LevelCase {
+        const char* file;
+        int elo;
+        const char* said;
+    };
+    const LevelCase cases[] = {
+        {"elo 1200", 1200, "Playing at a level of Elo 1200.\n"},
+        {"elo 1", LEVEL_MIN_ELO, "Playing at a level of Elo 680.\n"},
+        {"elo 99999999999999", LEVEL_MAX_ELO, "Playing at a level of Elo 1870.\n"},
+        {"elo 0", FULL_STRENGTH, ""},
+        {"elo -1200", FULL_STRENGTH, "Value of elo in brixa.ini is below 0 and not used.\n"},
+        {"elo high", FULL_STRENGTH, "Value of elo in brixa.ini is missing or no number and not used.\n"},
+        {"elo 1200 elo 0", FULL_STRENGTH, "Playing at a level of Elo 1200.\n"},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        levelElo = FULL_STRENGTH;
+        writeTextFile("brixa.ini", c.file);
+        hashFree();
+        EXPECT_EQ(run(), std::string("File brixa.ini found.\n") + c.said +
+                             "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n");
+        EXPECT_EQ(levelElo, c.elo);
+    }
 }
 
 TEST_F(StartUp, SizeAndResignValueComeFromTheFile) {

@@ -35,6 +35,8 @@ const std::string startLines =
     "option name BookFile type string default wbbbook.bin\n"
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 50 min 0 max 5000\n"
+    "option name UCI_LimitStrength type check default false\n"
+    "option name UCI_Elo type spin default 1500 min 680 max 1870\n"
     "uciok\n";
 
 // The engine's own move ends with its move number and the last info line.
@@ -151,6 +153,24 @@ const std::vector<UciCase>& cases() {
          "<INFO>info string Movenr: 1 (white)\ninfo depth 1 <*> score mate 1 pv a1a8\nbestmove a1a8<PONDER>\n"},
         // A mate in no moves is none to look for: a searched move at once,
         // as with "go depth 1".
+        // A level answers under the GUI's own depth and node limits; an
+        // Elo beyond the range is clamped, and switched off it is full strength.
+        {"LevelAtADepthLimit",
+         "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 800\n" + std::string(middlegameLine) +
+             "go depth 4\n",
+         answer("(white)", 1)},
+        {"LevelAtANodeLimit",
+         "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 99999\n" +
+             std::string(middlegameLine) + "go nodes 300\n",
+         answer("(white)", 1)},
+        {"LevelWithAClock",
+         "setoption name UCI_Elo value 5\nsetoption name UCI_LimitStrength value true\n" +
+             std::string(middlegameLine) + "go wtime 3000 btime 3000\n",
+         answer("(white)", 1)},
+        {"LevelSwitchedOff",
+         "setoption name UCI_LimitStrength value true\nsetoption name UCI_LimitStrength value false\n" +
+             std::string(middlegameLine) + "go depth 2\n",
+         answer("(white)", 1)},
         {"MateZero", std::string(middlegameLine) + "go mate 0\n", answer("(white)", 1)},
         {"MateWithoutNumber", std::string(middlegameLine) + "go mate\n", answer("(white)", 1)},
         {"MateNegative", std::string(middlegameLine) + "go mate -3\n", answer("(white)", 1)},
@@ -236,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
 
 TEST(UciStart, UciInsideTheWinboardLoop) {
     Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
-    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
         << t.output;
     EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
 }

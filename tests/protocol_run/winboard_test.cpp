@@ -22,7 +22,7 @@ const std::string opening =
     "No file brixa.ini found.\n"
     "Hashtable of 8 MB used\n"
     "We will giveup if 1000 points behind.\n"
-    "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature ping=1 setboard=1 analyze=1 done=1\n";
+    "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n";
 const std::string goodbye = "Execution of Brixa terminates.\n";
 
 const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
@@ -73,6 +73,18 @@ const std::vector<WinboardCase>& cases() {
          "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n<THINKING>Movenr: 2 (black)  \nmove <MOVE>\n"
          "<THINKING>Movenr: 3 (black)  \nmove <MOVE>\n"},
         {"GoPlaysWhite", "new\ngo\n", "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        // The level's options set silently, at any time, out-of-range Elos
+        // clamped and a value that is no number ignored; the level answers
+        // under the GUI's depth limit and its clock.
+        {"LevelPlaysAtADepthLimit",
+         "option Limit strength=1\noption Elo=800\nnew\nsd 4\nsetboard " + kiwipete + "\ngo\n?\n",
+         "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},
+        {"LevelOptionsAtAnyTime",
+         "new\ne2e4\noption Limit strength=1\noption Elo=99999\nd2d4\noption Elo=-5\noption Elo=many\nc2c4\n"
+         "option Limit strength=0\ng1f3\n?\n",
+         "<THINKING>Movenr: 1 (black)  \nmove <MOVE>\n<THINKING>Movenr: 2 (black)  \nmove <MOVE>\n"
+         "<THINKING>Movenr: 3 (black)  \nmove <MOVE>\n<THINKING>Movenr: 4 (black)  \nmove <MOVE>\n"},
+
         // The move number follows the record, which holds no move here.
         {"WhiteAndBlackChooseTheSideToMove", "new\nforce\nblack\ngo\n?\n",
          "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"},

@@ -166,5 +166,46 @@ f=$(fen)
 [ "${f%% *}" = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR" ] || fail "after badmove.pgn: '$f'"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the bad game file"
 
+# The Level menu: a level chosen is kept in brixa.ini with the file's other
+# words and is checked again after a restart. Another process cannot read
+# Wine's menus, so the open menu is compared on the screen: after a restart
+# it looks as it did before with the same level and differs with another.
+level_menu_shot() {  # picture name
+  menu l
+  shot
+  cp "$scratch/screen.png" "$scratch/$1.png"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Escape
+  sleep 0.5
+}
+same_picture() { [ "$(compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1)" = 0 ]; }
+ini_words() { tr -d '\r' <brixa.ini | tr '\n' '/'; }
+printf 'resign 900\n' >brixa.ini
+close_brixa
+start_brixa
+level_menu_shot full-strength
+menu l l
+[ "$(ini_words)" = "resign 900/elo 1700/" ] || fail "brixa.ini after choosing Club player: '$(ini_words)'"
+close_brixa
+start_brixa
+level_menu_shot club-player
+keep window-level-menu
+same_picture full-strength club-player && fail "the Level menu after a restart at Club player looks as at full strength"
+# The computer plays at the level: a move comes, as at full strength.
+menu a a
+drag e2 e4
+key ctrl+g
+sleep 2
+f=$(fen)
+[ -n "$f" ] && [ "${f%% *}" != "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR" ] ||
+  fail "no computer move at the Club player level: '$f'"
+menu l f
+[ "$(ini_words)" = "resign 900/elo 0/" ] || fail "brixa.ini after choosing Full strength: '$(ini_words)'"
+close_brixa
+start_brixa
+level_menu_shot full-strength-again
+same_picture full-strength full-strength-again || fail "the Level menu after a restart at full strength looks otherwise"
+
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
-echo "option dialogs, perft, test-suite line, move list, game files and analysis window work"
+echo "option dialogs, perft, test-suite line, move list, game files, analysis window and Level menu work"
