@@ -679,8 +679,10 @@ static void stopCommand(HWND window) {
 
 static void postHintDone(void* window) { PostMessageA((HWND)window, MSG_HINT_DONE, 0, 0); }
 
-// The hint's search: the window's time per move, at most two seconds. This
-// is the one place that chooses it (a playing level would choose it here).
+// The hint's search: the window's time per move, at most two seconds. A
+// level chosen in the Level menu limits it as it limits the computer's
+// moves (the worker hands the level to every game search), so a hint is
+// the move the level itself would play.
 static void useHintSearch() {
     const float perMove = savedTimeLimit >= 0 ? savedTimeLimit : engine.limits.timeLimit.load();
     useTimeLimit(perMove < HINT_TIME_LIMIT ? perMove : HINT_TIME_LIMIT);
