@@ -865,8 +865,8 @@ struct JobBoard {
     long long writing = 0;  // the game being written; those before it are
     size_t heldBytes = 0;
     std::map<long long, JobGame> games;
-    // The first game that a worker failed to deliver (0: none) and why; no
-    // game is handed out after it.
+    // The first game that a worker failed to deliver (0: none) and why: the
+    // run stops, and the games written stay for -resume.
     long long failedGame = 0;
     std::string failure;
     bool stopping = false;
@@ -1008,11 +1008,11 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
                 auto it = board.games.end();
                 board.changed.wait(hold, [&] {
                     it = board.games.find(number);
-                    return board.failedGame == number ||
+                    return board.failedGame != 0 ||
                            (it != board.games.end() && (it->second.ended || !it->second.text.empty()));
                 });
-                if (board.failedGame == number) {
-                    progress.say(gameMessage(input, number, board.failure));
+                if (board.failedGame != 0) {
+                    progress.say(gameMessage(input, board.failedGame, board.failure));
                     failed = true;
                     break;
                 }
