@@ -884,7 +884,8 @@ std::string receiveGame(JobBoard& board, ChildProcess& worker, long long number)
     for (;;) {
         char kind = 0;
         long long game = 0, size = 0;
-        if (!readFrame(worker.fromChild, kind, game, size)) return feof(worker.fromChild) ? WORKER_ENDED : WORKER_GARBLED;
+        if (!readFrame(worker.fromChild, kind, game, size))
+            return feof(worker.fromChild) ? WORKER_ENDED : WORKER_GARBLED;
         if (game != number || (kind != FRAME_TEXT && kind != FRAME_END && kind != FRAME_UNREADABLE))
             return WORKER_GARBLED;
         if (kind == FRAME_END) {

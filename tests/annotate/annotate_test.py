@@ -94,18 +94,20 @@ def brixa_games(path):
     return games
 
 
-def children_of(pid):
-    """The processes whose parent is pid (Linux)."""
-    children = []
+def workers_of(pid):
+    """The annotating workers that the process pid started (Linux)."""
+    workers = []
     for entry in os.listdir("/proc"):
         try:
             with open("/proc/%s/stat" % entry) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                arguments = f.read().split(b"\0")
         except (OSError, IndexError):
             continue
-        if fields[1] == str(pid):
-            children.append(int(entry))
-    return children
+        if fields[1] == str(pid) and b"-worker" in arguments:
+            workers.append(int(entry))
+    return workers
 
 
 def annotate(*arguments, cwd=None):
@@ -493,7 +495,7 @@ class Scale(unittest.TestCase):
         try:
             workers = []
             for _ in range(600):
-                workers = children_of(process.pid)
+                workers = workers_of(process.pid)
                 if len(workers) == 2:
                     break
                 time.sleep(0.1)
@@ -503,10 +505,12 @@ class Scale(unittest.TestCase):
         finally:
             process.kill()
         self.assertEqual(process.returncode, 2, errors)
-        self.assertRegex(errors, r"(?m)^%s: game [12]: its worker ended before it was annotated$" % re.escape(self.games))
+        self.assertRegex(errors, r"(?m)^%s: game [12]: its worker ended before it was annotated$"
+                         % re.escape(self.games))
         self.assertNotIn("games annotated", errors)
         self.assertFalse(os.path.exists(out))
-        self.assertEqual(children_of(process.pid), [])
+        # The other worker was stopped, not left searching.
+        self.assertFalse(os.path.exists("/proc/%d" % workers[1]))
         # Nothing is lost: the resumed run writes the whole.
         run = annotate(self.games, "-depth", "5", "-jobs", "2", "-o", out, "-resume", "-quiet")
         self.assertEqual(run.returncode, 0, run.stderr)
