@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/evalgraph.h"
 #include "book/book.h"
@@ -688,16 +692,15 @@ bool readCount(const char* text, long long low, long long high, long long& value
     return true;
 }
 
-// "K/N": the worker's place among N.
-bool readWorker(const std::string& text, AnnotateOptions& options) {
-    const size_t slash = text.find('/');
-    long long index = 0, count = 0;
-    if (slash == std::string::npos || !readCount(text.substr(slash + 1).c_str(), 1, MAX_JOBS, count) ||
-        !readCount(text.substr(0, slash).c_str(), 0, count - 1, index))
-        return false;
-    options.workerIndex = (int)index;
-    options.workerCount = (int)count;
-    return true;
+// A worker's next game, a number on a line of its standard input; 0 at the
+// end of the input or for anything else.
+long long nextAskedGame() {
+    char line[FRAME_HEADER_SIZE];
+    const int length = stdinReadLine(line, sizeof line);
+    if (length <= 0 || line[length - 1] != '\n') return 0;
+    line[length - 1] = '\0';
+    long long number = 0;
+    return readCount(line, 1, MAX_GAME_NUMBER, number) ? number : 0;
 }
 
 // "A-B", "A-" (to the end) or "A".
@@ -742,8 +745,8 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
         } else if (a == "-jobs" && hasValue && readCount(argv[i + 1], 1, MAX_JOBS, n)) {
             options.jobs = (int)n;
             i++;
-        } else if (a == "-worker" && hasValue && readWorker(argv[i + 1], options)) {
-            i++;
+        } else if (a == "-worker") {
+            options.worker = true;
         } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
             i++;
         } else {
@@ -829,24 +832,132 @@ long long firstGameToAnnotate(const AnnotateOptions& options, long long resumed,
     return number + 1;
 }
 
-// One worker's next frame: its kind, game and count; false when the
-// worker has ended or says something else.
+// One worker's next frame header: its kind, game and count; false when the
+// worker has ended or writes anything else.
 bool readFrame(FILE* worker, char& kind, long long& game, long long& count) {
     char header[FRAME_HEADER_SIZE];
     if (!fgets(header, sizeof header, worker)) return false;
-    return sscanf(header, "%c %lld %lld", &kind, &game, &count) == 3 && count >= 0;
+    int used = 0;
+    return sscanf(header, "%c %lld %lld%n", &kind, &game, &count, &used) == 3 && header[used] == '\n' &&
+           header[used + 1] == '\0' && count >= 0;
 }
 
-// -jobs: the games of the range go round the workers, each a brixa of its
-// own with its own table, and their texts are written in the input's
-// order as they come. Each game starts from a cleared table in every
+const char* const WORKER_ENDED = "its worker ended before it was annotated";
+const char* const WORKER_GARBLED = "its worker wrote something other than the annotated game";
+
+// A game handed to a worker: its text as it comes, until it is written.
+struct JobGame {
+    std::string text;        // received, not yet written
+    std::string unreadable;  // why the game could not be read
+    bool ended = false;
+    long long positions = 0;
+};
+
+// What the workers' threads and the writer share. A free worker takes the
+// next game; the writer takes the texts in the input's order. Texts that
+// came ahead of their turn are held, and no game is handed out while they
+// pass MAX_HELD_BYTES, so memory stays bounded whatever the games' lengths.
+struct JobBoard {
+    std::mutex lock;
+    std::condition_variable changed;
+    long long next = 0;     // the next game to hand out
+    long long last = 0;     // the range's last game
+    long long writing = 0;  // the game being written; those before it are
+    size_t heldBytes = 0;
+    std::map<long long, JobGame> games;
+    // The first game that a worker failed to deliver (0: none) and why: the
+    // run stops, and the games written stay for -resume.
+    long long failedGame = 0;
+    std::string failure;
+    bool stopping = false;
+};
+constexpr size_t MAX_HELD_BYTES = 16u << 20;
+// A frame's text is read in pieces of this size, so that a header's count
+// alone allocates nothing.
+constexpr size_t FRAME_PIECE_BYTES = 1 << 16;
+
+// Hands game number to the worker and receives its frames; "" or why the
+// game did not come.
+std::string receiveGame(JobBoard& board, ChildProcess& worker, long long number) {
+    if (fprintf(worker.toChild, "%lld\n", number) < 0 || fflush(worker.toChild) != 0) return WORKER_ENDED;
+    std::string piece;
+    for (;;) {
+        char kind = 0;
+        long long game = 0, size = 0;
+        if (!readFrame(worker.fromChild, kind, game, size))
+            return feof(worker.fromChild) ? WORKER_ENDED : WORKER_GARBLED;
+        if (game != number || (kind != FRAME_TEXT && kind != FRAME_END && kind != FRAME_UNREADABLE))
+            return WORKER_GARBLED;
+        if (kind == FRAME_END) {
+            std::lock_guard<std::mutex> hold(board.lock);
+            JobGame& g = board.games[number];
+            g.ended = true;
+            g.positions = size;
+            board.changed.notify_all();
+            return "";
+        }
+        std::string text;
+        while (size > 0) {
+            piece.resize((size_t)std::min<long long>(size, FRAME_PIECE_BYTES));
+            if (fread(&piece[0], 1, piece.size(), worker.fromChild) != piece.size()) return WORKER_ENDED;
+            text += piece;
+            size -= (long long)piece.size();
+        }
+        std::lock_guard<std::mutex> hold(board.lock);
+        JobGame& g = board.games[number];
+        if (kind == FRAME_UNREADABLE) {
+            g.unreadable = std::move(text);
+            g.ended = true;
+            board.changed.notify_all();
+            return "";
+        }
+        board.heldBytes += text.size();
+        g.text += text;
+        board.changed.notify_all();
+    }
+}
+
+// One worker's thread: it takes the next game whenever the worker is free,
+// until the range is handed out, a game failed or the run stops; then the
+// end of its input ends the worker.
+void serveWorker(JobBoard& board, ChildProcess& worker) {
+    for (;;) {
+        long long number = 0;
+        {
+            std::unique_lock<std::mutex> hold(board.lock);
+            board.changed.wait(hold, [&] {
+                return board.stopping || board.failedGame != 0 || board.next > board.last ||
+                       board.heldBytes < MAX_HELD_BYTES;
+            });
+            if (board.stopping || board.failedGame != 0 || board.next > board.last) break;
+            number = board.next++;
+            board.games[number];
+        }
+        const std::string failure = receiveGame(board, worker, number);
+        if (!failure.empty()) {
+            std::lock_guard<std::mutex> hold(board.lock);
+            if (board.failedGame == 0 || number < board.failedGame) {
+                board.failedGame = number;
+                board.failure = failure;
+            }
+            board.changed.notify_all();
+            break;
+        }
+    }
+    fclose(worker.toChild);
+    worker.toChild = nullptr;
+}
+
+// -jobs: each worker is a brixa of its own with its own table that takes
+// the next game of the range when it is free, and the texts are written in
+// the input's order. Each game starts from a cleared table in every
 // worker, so the output is the same as one process's.
 int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Progress& progress) {
     const char* input = options.input.c_str();
     long long unreadable = 0, annotated = out.resumedGames;
     const long long first = firstGameToAnnotate(options, out.resumedGames, lastGame, progress, unreadable);
     bool failed = false;
-    std::vector<FILE*> workers;
+    std::vector<ChildProcess> workers;
     const long long games = lastGame - first + 1;
     const int count = (int)std::min<long long>(options.jobs, games > 0 ? games : 1);
     std::string self = programPath();
@@ -866,10 +977,10 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
         if (options.nodes > 0) arguments.insert(arguments.end(), {"-nodes", std::to_string(options.nodes)});
         arguments.insert(arguments.end(), {"-threads", std::to_string(searchThreads)});
         if (!options.graphFolder.empty()) arguments.insert(arguments.end(), {"-graph", options.graphFolder});
-        arguments.insert(arguments.end(), {"-games", std::to_string(first) + "-" + std::to_string(lastGame),
-                                           "-worker", std::to_string(k) + "/" + std::to_string(count), "-quiet"});
-        FILE* worker = startChild(arguments);
-        if (!worker) {
+        arguments.insert(arguments.end(),
+                         {"-games", std::to_string(first) + "-" + std::to_string(lastGame), "-worker", "-quiet"});
+        ChildProcess worker;
+        if (!startChild(arguments, worker)) {
             progress.say("Cannot start a worker (" + self + ")");
             failed = true;
             break;
@@ -883,40 +994,65 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
             failed = true;
         }
     }
+    JobBoard board;
+    board.next = first;
+    board.last = failed ? first - 1 : lastGame;
+    board.writing = first;
+    std::vector<std::thread> threads;
+    for (ChildProcess& worker : workers) threads.emplace_back(serveWorker, std::ref(board), std::ref(worker));
     std::string text;
     for (long long number = first; number <= lastGame && !failed && !out.failed; number++) {
-        FILE* worker = workers[(size_t)((number - first) % count)];
-        for (;;) {
-            char kind = 0;
-            long long game = 0, size = 0;
-            if (!readFrame(worker, kind, game, size) || game != number ||
-                (kind != FRAME_TEXT && kind != FRAME_END && kind != FRAME_UNREADABLE)) {
-                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
-                failed = true;
-                break;
-            }
-            if (kind == FRAME_END) {
-                annotated++;
-                progress.positions += size;
-                progress.game(number, size);
-                break;
-            }
-            text.resize((size_t)size);
-            if (size > 0 && fread(&text[0], 1, (size_t)size, worker) != (size_t)size) {
-                progress.say(gameMessage(input, number, "its worker ended before it was annotated"));
-                failed = true;
-                break;
-            }
-            if (kind == FRAME_UNREADABLE) {
-                progress.say(gameMessage(input, number, text));
-                unreadable++;
-                break;
+        for (bool ended = false; !ended && !failed && !out.failed;) {
+            JobGame done;
+            {
+                std::unique_lock<std::mutex> hold(board.lock);
+                auto it = board.games.end();
+                board.changed.wait(hold, [&] {
+                    it = board.games.find(number);
+                    return board.failedGame != 0 ||
+                           (it != board.games.end() && (it->second.ended || !it->second.text.empty()));
+                });
+                if (board.failedGame != 0) {
+                    progress.say(gameMessage(input, board.failedGame, board.failure));
+                    failed = true;
+                    break;
+                }
+                board.heldBytes -= it->second.text.size();
+                text.swap(it->second.text);
+                it->second.text.clear();
+                ended = it->second.ended;
+                if (ended) {
+                    done = std::move(it->second);
+                    board.games.erase(it);
+                    board.writing = number + 1;
+                }
+                board.changed.notify_all();
             }
             writeOutput(out, text);
+            text.clear();
+            if (ended && !done.unreadable.empty()) {
+                progress.say(gameMessage(input, number, done.unreadable));
+                unreadable++;
+            } else if (ended) {
+                annotated++;
+                progress.positions += done.positions;
+                progress.game(number, done.positions);
+            }
         }
     }
     progress.end();
-    for (FILE* worker : workers) finishChild(worker);
+    if (failed || out.failed) {
+        // The games in hand are not waited for.
+        {
+            std::lock_guard<std::mutex> hold(board.lock);
+            board.stopping = true;
+            board.changed.notify_all();
+        }
+        for (ChildProcess& worker : workers) stopChild(worker);
+    }
+    for (std::thread& thread : threads) thread.join();
+    bool workerFailed = false;
+    for (ChildProcess& worker : workers) workerFailed = finishChild(worker) != 0 || workerFailed;
     hashFree();
     if (failed) {
         // What was written stays where -resume goes on from.
@@ -933,6 +1069,8 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
         return 2;
     }
     fprintf(stderr, "%lld of %lld games annotated\n", annotated, lastGame - options.firstGame + 1);
+    // A worker's graph that could not be written: the worker said which.
+    if (workerFailed) return 2;
     return unreadable > 0 ? 1 : 0;
 }
 
@@ -965,7 +1103,7 @@ int runAnnotate(const AnnotateOptions& options) {
     }
 
     Output out;
-    if (options.workerCount > 0) setStandardOutputBinary();
+    if (options.worker) setStandardOutputBinary();
     std::string message = openOutput(options, out);
     if (message.empty() && !options.graphFolder.empty()) {
         fs::create_directories(options.graphFolder, error);
@@ -986,11 +1124,11 @@ int runAnnotate(const AnnotateOptions& options) {
     collectInternalBook(book);
 
     Progress progress;
-    progress.quiet = options.quiet || options.workerCount > 0;
+    progress.quiet = options.quiet || options.worker;
     progress.terminal = standardErrorIsTerminal();
     progress.total = lastGame - options.firstGame + 1 - out.resumedGames;
     progress.start = tickCount();
-    if (options.jobs > 1 && options.workerCount == 0) {
+    if (options.jobs > 1 && !options.worker) {
         fclose(in);
         return runJobs(options, lastGame, out, progress);
     }
@@ -1000,12 +1138,16 @@ int runAnnotate(const AnnotateOptions& options) {
     long long number = 0, annotated = 0, unreadable = 0, graphFailures = 0;
     long long alreadyDone = out.resumedGames;
     bool anyTags = false;
+    long long asked = 0;  // a worker's next game
     while (!out.failed && number < lastGame) {
+        if (options.worker && asked <= number) {
+            // The end of the input, or a game behind the reader: done.
+            asked = nextAskedGame();
+            if (asked <= number) break;
+        }
         // Games before the range, and a worker's games of other workers,
         // are only split off, not replayed.
-        const bool mine = options.workerCount == 0 ||
-                          (number + 1 - options.firstGame) % options.workerCount == options.workerIndex;
-        const bool wanted = number + 1 >= options.firstGame && mine;
+        const bool wanted = number + 1 >= options.firstGame && (!options.worker || number + 1 == asked);
         reporter.error = ignoreError;
         const bool more = readPgnGame(pgn, *game, wanted);
         reporter.error = remarkToStandardError;
@@ -1017,7 +1159,7 @@ int runAnnotate(const AnnotateOptions& options) {
         if (!g.problem.empty()) {
             const std::string problem = g.problem + " (after " + std::to_string(g.plies.size()) +
                                         " half-moves): not annotated";
-            if (options.workerCount > 0) writeFrame(out, FRAME_UNREADABLE, number, (long long)problem.size(), problem);
+            if (options.worker) writeFrame(out, FRAME_UNREADABLE, number, (long long)problem.size(), problem);
             else progress.say(gameMessage(input, number, problem));
             unreadable++;
             continue;
@@ -1030,10 +1172,10 @@ int runAnnotate(const AnnotateOptions& options) {
         }
         std::vector<GraphPoint> points;
         const long long before = progress.positions;
-        if (options.workerCount > 0) out.framedGame = number;
+        if (options.worker) out.framedGame = number;
         annotateGame(g, number, book, options, progress, points, out);
         out.framedGame = 0;
-        if (options.workerCount > 0) writeFrame(out, FRAME_END, number, progress.positions - before, "");
+        if (options.worker) writeFrame(out, FRAME_END, number, progress.positions - before, "");
         if (out.failed) break;
         annotated++;
         progress.game(number, progress.positions - before);
@@ -1053,13 +1195,14 @@ int runAnnotate(const AnnotateOptions& options) {
         fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    // A worker's games and problems are told by the process that started it.
+    if (options.worker) return graphFailures > 0 ? 2 : 0;
     if (annotated == 0) {
         if (anyTags) fprintf(stderr, "%s: no game could be read\n", input);
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }
-    if (options.workerCount == 0)
-        fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
+    fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
     if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }

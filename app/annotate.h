@@ -18,10 +18,10 @@ struct AnnotateOptions {
     int threads = 0;
     // Games annotated at once, each job a worker process of its own.
     int jobs = 1;
-    // A worker (-worker K/N) annotates the games K, K + N, ... of the range
-    // and writes them framed for the process that started it.
-    int workerIndex = 0;
-    int workerCount = 0;
+    // A worker (-worker) annotates the games of the range that its standard
+    // input names, one number a line in rising order, and writes them
+    // framed for the process that started it.
+    bool worker = false;
     // The games annotated, numbered as in the input; lastGame 0 for all
     // to the end.
     long long firstGame = 1;

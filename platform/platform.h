@@ -1,6 +1,7 @@
 // The kernel services the engine needs, the same on Windows and POSIX:
-// a millisecond tick clock, sleeping, one worker thread, and standard input
-// read by lines with a non-blocking probe for waiting input.
+// a millisecond tick clock, sleeping, one worker thread, child processes on
+// pipes, and standard input read by lines with a non-blocking probe for
+// waiting input.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +22,23 @@ bool standardErrorIsTerminal();
 std::string programPath();
 // Standard output carries bytes as they are (no line-end translation).
 void setStandardOutputBinary();
-// Starts the program arguments[0] with the other arguments, its standard
-// output a pipe read from the stream returned; nullptr when it cannot be
-// started. finishChild waits for it and gives its exit code (-1 when it
-// is unknown).
-FILE* startChild(const std::vector<std::string>& arguments);
-int finishChild(FILE* child);
+// A program started with its standard input and output on pipes: toChild
+// writes its input, fromChild reads its output; its standard error is
+// this program's. id is the system's handle of the process.
+struct ChildProcess {
+    FILE* toChild = nullptr;
+    FILE* fromChild = nullptr;
+    intptr_t id = 0;
+};
+// Starts the program arguments[0] with the other arguments; false when it
+// cannot be started. Writing to a child that has ended fails with an error
+// instead of ending this program.
+bool startChild(const std::vector<std::string>& arguments, ChildProcess& child);
+// Closes both pipes (the child reads the end of its input), waits for the
+// child and gives its exit code (-1 when it is unknown).
+int finishChild(ChildProcess& child);
+// Ends the child at once; finishChild still collects it.
+void stopChild(ChildProcess& child);
 
 // One worker thread at a time (the window's search). startWorker returns
 // false when a worker is still running or the thread cannot be created.

@@ -4,13 +4,16 @@
 
 #include "platform/lineread.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 uint32_t tickCount() {
@@ -38,23 +41,64 @@ std::string programPath() {
 
 void setStandardOutputBinary() {}
 
-FILE* startChild(const std::vector<std::string>& arguments) {
-    // Each argument in single quotes for the shell, a quote as '\''.
-    std::string command;
-    for (const std::string& a : arguments) {
-        command += command.empty() ? "'" : " '";
-        for (char c : a) {
-            if (c == '\'') command += "'\\''";
-            else command += c;
-        }
-        command += "'";
+bool startChild(const std::vector<std::string>& arguments, ChildProcess& child) {
+    // A worker that ends early must not take this program with it through
+    // SIGPIPE: the failed write is reported instead.
+    signal(SIGPIPE, SIG_IGN);
+    child = ChildProcess{};
+    // Close-on-exec, so that no child holds another child's pipe open and
+    // each sees the end of its input when this program closes it.
+    int input[2], output[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return false;
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
     }
-    return popen(command.c_str(), "r");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    if (failed == 0) {
+        child.toChild = fdopen(input[1], "w");
+        child.fromChild = fdopen(output[0], "r");
+    }
+    if (!child.toChild || !child.fromChild) {
+        if (child.toChild) fclose(child.toChild);
+        else close(input[1]);
+        if (child.fromChild) fclose(child.fromChild);
+        else close(output[0]);
+        if (failed == 0) waitpid(pid, nullptr, 0);
+        child = ChildProcess{};
+        return false;
+    }
+    child.id = pid;
+    return true;
 }
 
-int finishChild(FILE* child) {
-    const int status = pclose(child);
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int finishChild(ChildProcess& child) {
+    if (child.toChild) fclose(child.toChild);
+    if (child.fromChild) fclose(child.fromChild);
+    int status = 0;
+    pid_t waited = -1;
+    if (child.id > 0) {
+        do waited = waitpid((pid_t)child.id, &status, 0);
+        while (waited < 0 && errno == EINTR);
+    }
+    child = ChildProcess{};
+    return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void stopChild(ChildProcess& child) {
+    if (child.id > 0) kill((pid_t)child.id, SIGKILL);
 }
 
 void sleepMilliseconds(int ms) {

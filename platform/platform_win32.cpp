@@ -27,20 +27,103 @@ std::string programPath() {
 
 void setStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
 
-FILE* startChild(const std::vector<std::string>& arguments) {
-    // cmd.exe takes the line: each argument in double quotes (no argument
-    // here holds one), and the whole line once more, since cmd drops the
-    // outer pair.
-    std::string command = "\"";
-    for (const std::string& a : arguments) {
-        if (a.find('"') != std::string::npos) return nullptr;
-        command += (command.size() > 1 ? " \"" : "\"") + a + "\"";
+// One argument as the C runtime of the child splits its command line: in
+// double quotes, a quote escaped with a backslash, and the backslashes
+// before a quote or the closing quote doubled.
+static void appendQuoted(std::string& line, const std::string& argument) {
+    if (!line.empty()) line += ' ';
+    line += '"';
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            backslashes++;
+            continue;
+        }
+        line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        line += c;
     }
-    command += "\"";
-    return _popen(command.c_str(), "rb");
+    line.append(backslashes * 2, '\\');
+    line += '"';
 }
 
-int finishChild(FILE* child) { return _pclose(child); }
+bool startChild(const std::vector<std::string>& arguments, ChildProcess& child) {
+    child = ChildProcess{};
+    if (arguments.empty()) return false;
+    std::string line;
+    for (const std::string& a : arguments) appendQuoted(line, a);
+    // The child's ends are inherited, this program's ends are not, so that
+    // each child sees the end of its input when this program closes it.
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE inputRead = nullptr, inputWrite = nullptr, outputRead = nullptr, outputWrite = nullptr;
+    if (!CreatePipe(&inputRead, &inputWrite, &inherited, 0)) return false;
+    if (!CreatePipe(&outputRead, &outputWrite, &inherited, 0)) {
+        CloseHandle(inputRead);
+        CloseHandle(inputWrite);
+        return false;
+    }
+    SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE error = nullptr;
+    const HANDLE ownError = GetStdHandle(STD_ERROR_HANDLE);
+    if (ownError && ownError != INVALID_HANDLE_VALUE)
+        DuplicateHandle(GetCurrentProcess(), ownError, GetCurrentProcess(), &error, 0, TRUE, DUPLICATE_SAME_ACCESS);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inputRead;
+    startup.hStdOutput = outputWrite;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process) != 0;
+    CloseHandle(inputRead);
+    CloseHandle(outputWrite);
+    if (error) CloseHandle(error);
+    if (!started) {
+        CloseHandle(inputWrite);
+        CloseHandle(outputRead);
+        return false;
+    }
+    CloseHandle(process.hThread);
+    const int inputFd = _open_osfhandle((intptr_t)inputWrite, 0);
+    const int outputFd = _open_osfhandle((intptr_t)outputRead, _O_RDONLY);
+    if (inputFd >= 0) child.toChild = _fdopen(inputFd, "wb");
+    if (outputFd >= 0) child.fromChild = _fdopen(outputFd, "rb");
+    child.id = (intptr_t)process.hProcess;
+    if (!child.toChild || !child.fromChild) {
+        if (!child.toChild) {
+            if (inputFd >= 0) _close(inputFd);
+            else CloseHandle(inputWrite);
+        }
+        if (!child.fromChild) {
+            if (outputFd >= 0) _close(outputFd);
+            else CloseHandle(outputRead);
+        }
+        stopChild(child);
+        finishChild(child);
+        return false;
+    }
+    return true;
+}
+
+int finishChild(ChildProcess& child) {
+    if (child.toChild) fclose(child.toChild);
+    if (child.fromChild) fclose(child.fromChild);
+    DWORD code = (DWORD)-1;
+    const HANDLE process = (HANDLE)child.id;
+    if (process) {
+        WaitForSingleObject(process, INFINITE);
+        if (!GetExitCodeProcess(process, &code)) code = (DWORD)-1;
+        CloseHandle(process);
+    }
+    child = ChildProcess{};
+    return (int)code;
+}
+
+void stopChild(ChildProcess& child) {
+    if (child.id) TerminateProcess((HANDLE)child.id, 1);
+}
 
 bool standardErrorIsTerminal() {
     DWORD mode = 0;

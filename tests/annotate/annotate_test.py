@@ -11,9 +11,11 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -90,6 +92,22 @@ def brixa_games(path):
         moves = [t for t in movetext.split() if not re.match(r"^([0-9]+\.+|\$[0-9]+|1-0|0-1|1/2-1/2|\*)$", t)]
         games.append(([tag for tag in tags if tag[0] != "Annotator"], moves))
     return games
+
+
+def workers_of(pid):
+    """The annotating workers that the process pid started (Linux)."""
+    workers = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                arguments = f.read().split(b"\0")
+        except (OSError, IndexError):
+            continue
+        if fields[1] == str(pid) and b"-worker" in arguments:
+            workers.append(int(entry))
+    return workers
 
 
 def annotate(*arguments, cwd=None):
@@ -445,6 +463,56 @@ class Scale(unittest.TestCase):
         with open(out, "wb") as f:
             f.write(self.text[:self.text.index(b"3... g6")])
         run = annotate(self.games, "-depth", "5", "-jobs", "2", "-o", out, "-resume")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+
+    def test_jobs_with_games_of_very_unequal_length(self):
+        # A long game first: the other worker annotates all the short ones
+        # meanwhile, and their texts wait for the long game's.
+        moves = " ".join("%d. %s" % (n + 2, "Nf3 Nf6" if n % 2 == 0 else "Ng1 Ng8") for n in range(40))
+        unequal = os.path.join(self.folder, "unequal.pgn")
+        with open(self.games, "rb") as f, open(unequal, "wb") as out:
+            out.write(b'[Event "Long"]\n\n1. e4 e5 ' + moves.encode() + b" *\n\n")
+            out.write(f.read())
+        results = []
+        for jobs in ("1", "2"):
+            out = os.path.join(self.folder, "unequal-%s.pgn" % jobs)
+            run = annotate(unequal, "-depth", "5", "-jobs", jobs, "-o", out)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            done = re.findall(r"(?m)^game ([0-9]+), ([0-9]+) of 9 done", run.stderr)
+            self.assertEqual(done, [(str(n), str(n)) for n in range(1, 10)])
+            with open(out, "rb") as f:
+                results.append(f.read())
+        self.assertEqual(results[1], results[0])
+        self.assertTrue(results[0].endswith(self.text), results[0][-300:])
+
+    @unittest.skipIf(WINE, "the workers are found in Linux's /proc")
+    def test_a_worker_that_dies_stops_the_run_with_a_message(self):
+        out = os.path.join(self.folder, "died.pgn")
+        process = subprocess.Popen(BRIXA + ["annotate", self.games, "60", "-jobs", "2", "-o", out],
+                                   stderr=subprocess.PIPE, text=True)
+        try:
+            workers = []
+            for _ in range(600):
+                workers = workers_of(process.pid)
+                if len(workers) == 2:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(len(workers), 2)
+            os.kill(workers[0], signal.SIGKILL)
+            _, errors = process.communicate(timeout=RUN_TIMEOUT)
+        finally:
+            process.kill()
+        self.assertEqual(process.returncode, 2, errors)
+        self.assertRegex(errors, r"(?m)^%s: game [12]: its worker ended before it was annotated$"
+                         % re.escape(self.games))
+        self.assertNotIn("games annotated", errors)
+        self.assertFalse(os.path.exists(out))
+        # The other worker was stopped, not left searching.
+        self.assertFalse(os.path.exists("/proc/%d" % workers[1]))
+        # Nothing is lost: the resumed run writes the whole.
+        run = annotate(self.games, "-depth", "5", "-jobs", "2", "-o", out, "-resume", "-quiet")
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(out, "rb") as f:
             self.assertEqual(f.read(), self.text)
