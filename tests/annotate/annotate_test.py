@@ -530,6 +530,46 @@ class Scale(unittest.TestCase):
         self.assertIn("holds 8 games", run.stderr)
 
 
+class Streaming(unittest.TestCase):
+    """One game at a time: the memory stays flat however large the file."""
+
+    # Set by the build for builds without sanitizers, whose shadow memory
+    # would swamp the figure: the most memory a run may take.
+    LIMIT_MB = int(os.environ.get("BRIXA_PEAK_MEMORY_MB", "0"))
+    # Thousands of short games and one game with a long comment. Holding
+    # every game in memory took about 17 KB a game.
+    SHORT_GAMES = 16000
+    COMMENT_BYTES = 1 << 20
+
+    @unittest.skipIf(WINE or not LIMIT_MB, "peak memory is measured on the native build without sanitizers")
+    def test_a_large_file_is_annotated_in_little_memory(self):
+        folder = tempfile.mkdtemp(prefix="brixa-annotate-")
+        try:
+            big = os.path.join(folder, "big.pgn")
+            with open(big, "w") as f:
+                f.write('[Event "Notes"]\n\n1. e4 {%s} e5 *\n\n' % ("x" * self.COMMENT_BYTES))
+                for number in range(self.SHORT_GAMES):
+                    f.write('[Event "Short %d"]\n[Result "1-0"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n\n'
+                            % number)
+            out = os.path.join(folder, "out.pgn")
+            # getrusage in a child of its own: the peak of this process's
+            # earlier children would count otherwise.
+            measure = ("import resource, subprocess, sys\n"
+                       "code = subprocess.run(sys.argv[1:], stderr=subprocess.DEVNULL).returncode\n"
+                       "print(code, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)\n")
+            for jobs in ("1", "2"):
+                run = subprocess.run([sys.executable, "-c", measure] + BRIXA +
+                                     ["annotate", big, "-depth", "1", "-jobs", jobs, "-quiet", "-o", out],
+                                     capture_output=True, text=True, timeout=RUN_TIMEOUT)
+                code, peak = map(int, run.stdout.split())
+                self.assertEqual(code, 0, run.stderr)
+                self.assertLess(peak, self.LIMIT_MB, "-jobs %s" % jobs)
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read().count(b"[Event "), self.SHORT_GAMES + 1)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
     if not BRIXA:
         sys.exit("usage: annotate_test.py \"BRIXA COMMAND\" [CHESSJS_NODE_MODULES]")
