@@ -60,7 +60,8 @@ void setLevelLimited(bool on) {
 }
 
 void setLevelOptionElo(long long elo) {
-    chosenElo = elo < LEVEL_MIN_ELO ? LEVEL_MIN_ELO : elo > LEVEL_MAX_ELO ? LEVEL_MAX_ELO : (int)elo;
+    // The spin has no full strength: a value at 0 or below is its lowest.
+    chosenElo = elo <= FULL_STRENGTH ? LEVEL_MIN_ELO : clampLevelElo(elo);
     applyLevel();
 }
 
