@@ -31,8 +31,8 @@ struct CalibrationPoint {
     int step;
 };
 constexpr CalibrationPoint calibration[] = {
-    {LEVEL_BEGINNER_ELO, 800}, {LEVEL_CASUAL_ELO, 1100}, {LEVEL_CLUB_ELO, 1400},
-    {LEVEL_STRONG_CLUB_ELO, 1700}, {LEVEL_EXPERT_ELO, 2000},
+    {LEVEL_BEGINNER_ELO, 800}, {LEVEL_CASUAL_ELO, 950}, {LEVEL_CLUB_ELO, 1163},
+    {1600, 1500}, {LEVEL_EXPERT_ELO, 2000},
 };
 constexpr int CALIBRATION_POINTS = sizeof calibration / sizeof calibration[0];
 static_assert(calibration[0].elo == LEVEL_MIN_ELO && calibration[CALIBRATION_POINTS - 1].elo == LEVEL_MAX_ELO,

@@ -13,10 +13,10 @@
 
 // The measured levels, the window's named ones (README's table), span
 // the range; 0 stands for full strength.
-constexpr int LEVEL_BEGINNER_ELO = 680;
-constexpr int LEVEL_CASUAL_ELO = 1320;
-constexpr int LEVEL_CLUB_ELO = 1700;
-constexpr int LEVEL_STRONG_CLUB_ELO = 1740;
+constexpr int LEVEL_BEGINNER_ELO = 800;
+constexpr int LEVEL_CASUAL_ELO = 1100;
+constexpr int LEVEL_CLUB_ELO = 1400;
+constexpr int LEVEL_STRONG_CLUB_ELO = 1700;
 constexpr int LEVEL_EXPERT_ELO = 1870;
 constexpr int LEVEL_MIN_ELO = LEVEL_BEGINNER_ELO;
 constexpr int LEVEL_MAX_ELO = LEVEL_EXPERT_ELO;

@@ -68,7 +68,7 @@ TEST_F(StartUp, LevelComesFromTheFileWithinItsRange) {
     };
     const LevelCase cases[] = {
         {"elo 1200", 1200, "Playing at a level of Elo 1200.\n"},
-        {"elo 1", LEVEL_MIN_ELO, "Playing at a level of Elo 680.\n"},
+        {"elo 1", LEVEL_MIN_ELO, "Playing at a level of Elo 800.\n"},
         {"elo 99999999999999", LEVEL_MAX_ELO, "Playing at a level of Elo 1870.\n"},
         {"elo 0", FULL_STRENGTH, ""},
         {"elo -1200", FULL_STRENGTH, "Value of elo in brixa.ini is below 0 and not used.\n"},

@@ -20,7 +20,7 @@ constexpr int STARTS = 10;
 constexpr int FIFTY_MOVES = 50;
 constexpr int DEFENDER_FIRST_NODES = 300;
 constexpr int DEFENDER_NODES_STEP = 250;
-constexpr const char* LOWEST_ELO = "680";
+constexpr const char* LOWEST_ELO = "800";
 
 std::vector<std::string> brixa() { return commandFromEnvironment("BRIXA_CMD"); }
 

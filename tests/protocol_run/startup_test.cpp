@@ -36,7 +36,7 @@ const char* const uciStart =
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "option name UCI_LimitStrength type check default false\n"
-    "option name UCI_Elo type spin default 1500 min 680 max 1870\n"
+    "option name UCI_Elo type spin default 1500 min 800 max 1870\n"
     "uciok\n";
 const char* const refusal = "This program expects the command xboard, sent by WinBoard.\n";
 
@@ -56,27 +56,27 @@ std::string start() { return std::string(banner) + defaultConfiguration; }
 const std::vector<StartupCase>& cases() {
     static const std::vector<StartupCase> table = {
         {"XboardThenQuit", "xboard\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
          false, false},
         {"XboardThenEndOfInput", "xboard\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
         {"UnknownLinesAreIgnoredUntilQuit", "xboard\nhint\nxyz\n\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
          false, false},
         {"UciThenQuit", "uci\nquit\n", start() + uciStart, 0, false, false},
         {"UciThenEndOfInput", "uci\n", start() + uciStart, 0, false, false},
         {"XboardInsideWinboardSwitchesToUci", "xboard\nuci\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n" + uciStart, 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n" + uciStart, 0, false, false},
         {"XboardWithTrailingBlankIsRefused", "xboard \nquit\n", start() + refusal, 1, false, false},
         {"NewIsRefused", "new\n", start() + refusal, 1, false, false},
         {"UciUpperCaseIsRefused", "ucI\n", start() + refusal, 1, false, false},
         {"LastLineWithoutNewline", "xboard",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
         {"MarkerFileTurnsRandomModeOff", "xboard\nquit\n",
          "Brixa 4.03a by Varnhold.\nRandom mode = false\nTo be used with WinBoard or an UCI based "
          "GUI.\nfeature done=0\n" +
              std::string(defaultConfiguration) +
-             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
+             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
          0, false, true},
         // A UCI line is taken up to a megabyte; beyond it the line is
         // dropped with a note and the engine goes on.
@@ -86,7 +86,7 @@ const std::vector<StartupCase>& cases() {
         {"LongestUciLineIsTaken", "uci\n" + std::string(1 << 20, 'a') + "\nisready\nquit\n",
          start() + uciStart + "readyok\n", 0, false, false},
         {"LongWinboardLineIsDropped", "xboard\n" + std::string(450, 'q') + "\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
                    "Execution of Brixa terminates.\n",
          0, false, false},
         // The window face: on Linux a line that says how to start the window.
@@ -197,7 +197,7 @@ TEST_P(Configuration, IsReportedTruly) {
     // "new" clears the table once more, as a GUI's next game does.
     Transcript run = runTranscript(command, "xboard\nnew\nquit\n", c.files);
     EXPECT_TRUE(matchesWithTimes(run.output, std::string(banner) + c.expected +
-                                                 "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
+                                                 "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
                                                  "Execution of Brixa terminates.\n"))
         << run.output;
     EXPECT_EQ(run.exitCode, 0);
@@ -239,25 +239,25 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LevelFile,
     testing::Values(
         LevelFileCase{"Level", "elo 1200", "Playing at a level of Elo 1200.\n",
-                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 1200 680 1870\"\n",
+                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 1200 800 1870\"\n",
                       "option name UCI_LimitStrength type check default true\n"
-                      "option name UCI_Elo type spin default 1200 min 680 max 1870\n"},
-        LevelFileCase{"BelowTheRange", "elo 3", "Playing at a level of Elo 680.\n",
-                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 680 680 1870\"\n",
+                      "option name UCI_Elo type spin default 1200 min 800 max 1870\n"},
+        LevelFileCase{"BelowTheRange", "elo 3", "Playing at a level of Elo 800.\n",
+                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 800 800 1870\"\n",
                       "option name UCI_LimitStrength type check default true\n"
-                      "option name UCI_Elo type spin default 680 min 680 max 1870\n"},
+                      "option name UCI_Elo type spin default 800 min 800 max 1870\n"},
         LevelFileCase{"AboveTheRange", "elo 99999999999", "Playing at a level of Elo 1870.\n",
-                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 1870 680 1870\"\n",
+                      "feature option=\"Limit strength -check 1\"\nfeature option=\"Elo -spin 1870 800 1870\"\n",
                       "option name UCI_LimitStrength type check default true\n"
-                      "option name UCI_Elo type spin default 1870 min 680 max 1870\n"},
+                      "option name UCI_Elo type spin default 1870 min 800 max 1870\n"},
         LevelFileCase{"ZeroIsFullStrength", "elo 0", "",
-                      "feature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\n",
+                      "feature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\n",
                       "option name UCI_LimitStrength type check default false\n"
-                      "option name UCI_Elo type spin default 1500 min 680 max 1870\n"},
+                      "option name UCI_Elo type spin default 1500 min 800 max 1870\n"},
         LevelFileCase{"NegativeIsRefused", "elo -1500", "Value of elo in brixa.ini is below 0 and not used.\n",
-                      "feature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\n",
+                      "feature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\n",
                       "option name UCI_LimitStrength type check default false\n"
-                      "option name UCI_Elo type spin default 1500 min 680 max 1870\n"}),
+                      "option name UCI_Elo type spin default 1500 min 800 max 1870\n"}),
     [](const testing::TestParamInfo<LevelFileCase>& info) { return info.param.name; });
 
 // A device would be read without end and a FIFO waits for a writer: said,
@@ -274,7 +274,7 @@ TEST(ConfigurationBook, DeviceIsSaidAndNotRead) {
                                              "File brixa.ini found.\n"
                                              "External opening book (/dev/urandom) is no regular file and not used.\n"
                                              "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"
-                                             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 680 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
+                                             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
                                              "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"
                                              "Execution of Brixa terminates.\n"))
         << run.output;
