@@ -196,11 +196,9 @@ void predecessors(Generation& g, Position& q, int round, std::vector<std::pair<i
         } else {
             Bitboard att = 0;
             if (type & (ROOK | QUEEN))
-                att |= rankAttacks[sq][(q.occupied >> (8 * (sq >> 3))) & 255] |
-                       fileAttacks[sq][(q.occupiedFiles >> (8 * (sq & 7))) & 255];
+                att |= rookAttacksFrom(sq, q.occupied, q.occupiedFiles);
             if (type & (BISHOP | QUEEN))
-                att |= diagA1H8Attacks[sq][(q.occupiedDiagA1H8 >> diagA1H8Shift[sq]) & 255] |
-                       diagA8H1Attacks[sq][(q.occupiedDiagA8H1 >> diagA8H1Shift[sq]) & 255];
+                att |= bishopAttacksFrom(sq, q.occupiedDiagA1H8, q.occupiedDiagA8H1);
             targets = att & ~q.occupied;
         }
         for (Bitboard t = targets; t; t &= t - 1) {

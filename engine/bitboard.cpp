@@ -90,17 +90,18 @@ constexpr void buildLeaperTables(BitboardTables& t) {
     }
 }
 
-// Occupancy byte 0 stays empty: the slider's own square is always occupied.
+// An inner state stands for the occupancy byte with both end bits clear.
 constexpr void buildSlidingTables(BitboardTables& t) {
     auto fileBit = [](int f, int) { return f; };
     auto rankBit = [](int, int r) { return r; };
     for (int sq = 0; sq < 64; sq++) {
         int f = sq & 7, r = sq >> 3;
-        for (int o = 1; o < 256; o++) {
-            t.rankAttacks[sq][o] = slide(f, r, 1, 0, o, fileBit) | slide(f, r, -1, 0, o, fileBit);
-            t.fileAttacks[sq][o] = slide(f, r, 0, 1, o, rankBit) | slide(f, r, 0, -1, o, rankBit);
-            t.diagA1H8Attacks[sq][o] = slide(f, r, 1, 1, o, fileBit) | slide(f, r, -1, -1, o, fileBit);
-            t.diagA8H1Attacks[sq][o] = slide(f, r, -1, 1, o, fileBit) | slide(f, r, 1, -1, o, fileBit);
+        for (int state = 0; state < LINE_STATES; state++) {
+            const int o = state << 1;
+            t.rankAttacks[sq][state] = slide(f, r, 1, 0, o, fileBit) | slide(f, r, -1, 0, o, fileBit);
+            t.fileAttacks[sq][state] = slide(f, r, 0, 1, o, rankBit) | slide(f, r, 0, -1, o, rankBit);
+            t.diagA1H8Attacks[sq][state] = slide(f, r, 1, 1, o, fileBit) | slide(f, r, -1, -1, o, fileBit);
+            t.diagA8H1Attacks[sq][state] = slide(f, r, -1, 1, o, fileBit) | slide(f, r, 1, -1, o, fileBit);
         }
     }
 }

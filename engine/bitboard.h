@@ -5,6 +5,9 @@
 
 typedef uint64_t Bitboard;
 
+// Occupancies of a line's six inner squares.
+constexpr int LINE_STATES = 64;
+
 // The tables are computed by the compiler into two read-only records (the
 // board geometry and the Zobrist keys); the names below refer into them.
 struct BitboardTables {
@@ -19,11 +22,14 @@ struct BitboardTables {
     uint8_t diagA1H8Shift[64];
     uint8_t diagA8H1Shift[64];
 
-    // Sliding attacks by square and 8-bit line occupancy.
-    Bitboard rankAttacks[64][256];
-    Bitboard fileAttacks[64][256];
-    Bitboard diagA1H8Attacks[64][256];
-    Bitboard diagA8H1Attacks[64][256];
+    // Sliding attacks by square and the six inner bits of the line's
+    // occupancy byte: a line's end squares never stop a slider short, so
+    // their bits are left out, and the four tables (128 KB) stay in the
+    // processor's near caches.
+    Bitboard rankAttacks[64][LINE_STATES];
+    Bitboard fileAttacks[64][LINE_STATES];
+    Bitboard diagA1H8Attacks[64][LINE_STATES];
+    Bitboard diagA8H1Attacks[64][LINE_STATES];
 
     Bitboard knightAttacks[64];
     Bitboard kingAttacks[64];
@@ -66,10 +72,22 @@ inline constexpr const Bitboard (&diagA8H1Mask)[64] = bitboardTables.diagA8H1Mas
 inline constexpr const uint8_t (&diagA1H8Shift)[64] = bitboardTables.diagA1H8Shift;
 inline constexpr const uint8_t (&diagA8H1Shift)[64] = bitboardTables.diagA8H1Shift;
 
-inline constexpr const Bitboard (&rankAttacks)[64][256] = bitboardTables.rankAttacks;
-inline constexpr const Bitboard (&fileAttacks)[64][256] = bitboardTables.fileAttacks;
-inline constexpr const Bitboard (&diagA1H8Attacks)[64][256] = bitboardTables.diagA1H8Attacks;
-inline constexpr const Bitboard (&diagA8H1Attacks)[64][256] = bitboardTables.diagA8H1Attacks;
+// The inner state of the line whose occupancy byte starts at bit shift.
+inline int lineState(Bitboard rotated, int shift) { return (int)((rotated >> (shift + 1)) & (LINE_STATES - 1)); }
+
+// A slider's attacks along one line, given the matching occupancy board.
+inline Bitboard rankAttacksOf(int sq, Bitboard occupied) {
+    return bitboardTables.rankAttacks[sq][lineState(occupied, sq & 56)];
+}
+inline Bitboard fileAttacksOf(int sq, Bitboard occupiedFiles) {
+    return bitboardTables.fileAttacks[sq][lineState(occupiedFiles, (sq & 7) * 8)];
+}
+inline Bitboard diagA1H8AttacksOf(int sq, Bitboard occupiedDiagA1H8) {
+    return bitboardTables.diagA1H8Attacks[sq][lineState(occupiedDiagA1H8, bitboardTables.diagA1H8Shift[sq])];
+}
+inline Bitboard diagA8H1AttacksOf(int sq, Bitboard occupiedDiagA8H1) {
+    return bitboardTables.diagA8H1Attacks[sq][lineState(occupiedDiagA8H1, bitboardTables.diagA8H1Shift[sq])];
+}
 
 inline constexpr const Bitboard (&knightAttacks)[64] = bitboardTables.knightAttacks;
 inline constexpr const Bitboard (&kingAttacks)[64] = bitboardTables.kingAttacks;
@@ -165,10 +183,8 @@ inline int popCount(Bitboard x) {
 
 // Attack sets of sliders from a square, given the position's occupancy boards.
 inline Bitboard rookAttacksFrom(int sq, Bitboard occupied, Bitboard occupiedFiles) {
-    return rankAttacks[sq][(occupied >> (sq & 56)) & 255] |
-           fileAttacks[sq][(occupiedFiles >> ((sq & 7) * 8)) & 255];
+    return rankAttacksOf(sq, occupied) | fileAttacksOf(sq, occupiedFiles);
 }
 inline Bitboard bishopAttacksFrom(int sq, Bitboard occupiedDiagA1H8, Bitboard occupiedDiagA8H1) {
-    return diagA8H1Attacks[sq][(occupiedDiagA8H1 >> diagA8H1Shift[sq]) & 255] |
-           diagA1H8Attacks[sq][(occupiedDiagA1H8 >> diagA1H8Shift[sq]) & 255];
+    return diagA8H1AttacksOf(sq, occupiedDiagA8H1) | diagA1H8AttacksOf(sq, occupiedDiagA1H8);
 }

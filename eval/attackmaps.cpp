@@ -6,15 +6,9 @@
 
 namespace {
 
-inline Bitboard fileAttacksFrom(const Position& p, int s) {
-    return fileAttacks[s][(p.occupiedFiles >> (fileOf(s) * 8)) & 255];
-}
-inline Bitboard diagA1H8AttacksFrom(const Position& p, int s) {
-    return diagA1H8Attacks[s][(p.occupiedDiagA1H8 >> diagA1H8Shift[s]) & 255];
-}
-inline Bitboard diagA8H1AttacksFrom(const Position& p, int s) {
-    return diagA8H1Attacks[s][(p.occupiedDiagA8H1 >> diagA8H1Shift[s]) & 255];
-}
+inline Bitboard fileAttacksFrom(const Position& p, int s) { return fileAttacksOf(s, p.occupiedFiles); }
+inline Bitboard diagA1H8AttacksFrom(const Position& p, int s) { return diagA1H8AttacksOf(s, p.occupiedDiagA1H8); }
+inline Bitboard diagA8H1AttacksFrom(const Position& p, int s) { return diagA8H1AttacksOf(s, p.occupiedDiagA8H1); }
 
 inline uint8_t filesOf(Bitboard b) {
     b |= b >> 32;

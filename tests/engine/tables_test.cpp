@@ -72,10 +72,10 @@ TEST(Tables, ContentsAreTheRecordedOnes) {
         TABLE(diagA8H1Mask, 0xC08ED0B526D8920Dull),
         TABLE(diagA1H8Shift, 0x3B648A9387C88625ull),
         TABLE(diagA8H1Shift, 0x2A4AF2B6AD53D625ull),
-        TABLE(rankAttacks, 0xD17F0B03B7CCE09Dull),
-        TABLE(fileAttacks, 0xCDE3745CF730F6ADull),
-        TABLE(diagA1H8Attacks, 0x848D6929E08B5461ull),
-        TABLE(diagA8H1Attacks, 0xB8317DCF996D89BDull),
+        TABLE(bitboardTables.rankAttacks, 0x8A4832180730B2ADull),
+        TABLE(bitboardTables.fileAttacks, 0xECFC80A360932B07ull),
+        TABLE(bitboardTables.diagA1H8Attacks, 0x21802FA9C11B299Cull),
+        TABLE(bitboardTables.diagA8H1Attacks, 0xE9A9B082CEF7E01Eull),
         TABLE(knightAttacks, 0xBBEB5CA1DCF0D75Full),
         TABLE(kingAttacks, 0x3E0F63E0DC74F59Dull),
         TABLE(whitePawnAttacks, 0x681BBE7A7E4EFDBCull),
@@ -126,23 +126,27 @@ TEST(Tables, PieceKeyIndexNumbersTheTwelvePieces) {
 
 TEST(Tables, SlidingAttacksStopAtTheFirstBlocker) {
     int e1 = sq("e1");
-    int rankByte = (1 << 4) | (1 << 7);
-    EXPECT_EQ(rankAttacks[e1][rankByte], squares({"a1", "b1", "c1", "d1", "f1", "g1", "h1"}));
-    rankByte |= 1 << 6;
-    EXPECT_EQ(rankAttacks[e1][rankByte], squares({"a1", "b1", "c1", "d1", "f1", "g1"}));
+    Bitboard rank = (1 << 4) | (1 << 7);
+    EXPECT_EQ(rankAttacksOf(e1, rank), squares({"a1", "b1", "c1", "d1", "f1", "g1", "h1"}));
+    rank |= 1 << 6;
+    EXPECT_EQ(rankAttacksOf(e1, rank), squares({"a1", "b1", "c1", "d1", "f1", "g1"}));
+    // The same rank on the fifth row: the byte is found by the square's rank.
+    EXPECT_EQ(rankAttacksOf(sq("e5"), rank << 32), squares({"a5", "b5", "c5", "d5", "f5", "g5"}));
 
     int a1 = sq("a1");
-    EXPECT_EQ(diagA1H8Attacks[a1][1], squares({"b2", "c3", "d4", "e5", "f6", "g7", "h8"}));
+    EXPECT_EQ(diagA1H8AttacksOf(a1, 1), squares({"b2", "c3", "d4", "e5", "f6", "g7", "h8"}));
     // h1 shares its byte with a2..g8 but has no a1-h8 neighbour on the board.
     int h1 = sq("h1");
     EXPECT_EQ(diagA1H8Shift[h1], 8 * 1);
-    EXPECT_EQ(diagA1H8Attacks[h1][255], 0u);
-    EXPECT_EQ(fileAttacks[sq("d4")][(1 << 3) | (1 << 6) | (1 << 0)], squares({"d1", "d2", "d3", "d5", "d6", "d7"}));
+    EXPECT_EQ(diagA1H8AttacksOf(h1, Bitboard(255) << 8), 0u);
+    const Bitboard dFile = Bitboard((1 << 3) | (1 << 6) | (1 << 0)) << (3 * 8);
+    EXPECT_EQ(fileAttacksOf(sq("d4"), dFile), squares({"d1", "d2", "d3", "d5", "d6", "d7"}));
+    // Blockers on the end squares change nothing: the ray ends there anyway.
+    EXPECT_EQ(fileAttacksOf(sq("d4"), dFile | (Bitboard(1 << 7) << (3 * 8))), fileAttacksOf(sq("d4"), dFile));
 }
 
 // The rotated boards give the same attack sets as walking the board. From
-// an empty square the sets may differ only in empty squares: an empty line
-// has the unused occupancy byte 0.
+// an empty square the sets are compared on the occupied squares only.
 TEST(Tables, RotatedLookupsAgreeWithABoardWalk) {
     struct Check {
         static Bitboard walk(const Position& p, int from, const int (*steps)[2], int n) {
