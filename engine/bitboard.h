@@ -72,21 +72,27 @@ inline constexpr const Bitboard (&diagA8H1Mask)[64] = bitboardTables.diagA8H1Mas
 inline constexpr const uint8_t (&diagA1H8Shift)[64] = bitboardTables.diagA1H8Shift;
 inline constexpr const uint8_t (&diagA8H1Shift)[64] = bitboardTables.diagA8H1Shift;
 
-// The inner state of the line whose occupancy byte starts at bit shift.
-inline int lineState(Bitboard rotated, int shift) { return (int)((rotated >> (shift + 1)) & (LINE_STATES - 1)); }
+// The entry of a row for the line whose occupancy byte starts at bit
+// shift. The byte with its end bits cleared, times four, is the entry's
+// byte offset (entries are eight bytes): a shift, a mask and a scaled
+// load, no more than whole bytes would take.
+inline Bitboard lineEntry(const Bitboard (&row)[LINE_STATES], Bitboard rotated, int shift) {
+    const uint64_t offset = ((rotated >> shift) & ((LINE_STATES - 1) << 1)) * (sizeof(Bitboard) / 2);
+    return *reinterpret_cast<const Bitboard*>(reinterpret_cast<const char*>(row) + offset);
+}
 
 // A slider's attacks along one line, given the matching occupancy board.
 inline Bitboard rankAttacksOf(int sq, Bitboard occupied) {
-    return bitboardTables.rankAttacks[sq][lineState(occupied, sq & 56)];
+    return lineEntry(bitboardTables.rankAttacks[sq], occupied, sq & 56);
 }
 inline Bitboard fileAttacksOf(int sq, Bitboard occupiedFiles) {
-    return bitboardTables.fileAttacks[sq][lineState(occupiedFiles, (sq & 7) * 8)];
+    return lineEntry(bitboardTables.fileAttacks[sq], occupiedFiles, (sq & 7) * 8);
 }
 inline Bitboard diagA1H8AttacksOf(int sq, Bitboard occupiedDiagA1H8) {
-    return bitboardTables.diagA1H8Attacks[sq][lineState(occupiedDiagA1H8, bitboardTables.diagA1H8Shift[sq])];
+    return lineEntry(bitboardTables.diagA1H8Attacks[sq], occupiedDiagA1H8, bitboardTables.diagA1H8Shift[sq]);
 }
 inline Bitboard diagA8H1AttacksOf(int sq, Bitboard occupiedDiagA8H1) {
-    return bitboardTables.diagA8H1Attacks[sq][lineState(occupiedDiagA8H1, bitboardTables.diagA8H1Shift[sq])];
+    return lineEntry(bitboardTables.diagA8H1Attacks[sq], occupiedDiagA8H1, bitboardTables.diagA8H1Shift[sq]);
 }
 
 inline constexpr const Bitboard (&knightAttacks)[64] = bitboardTables.knightAttacks;
