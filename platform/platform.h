@@ -12,6 +12,12 @@
 uint32_t tickCount();
 // Bytes of physical memory in the machine; 0 when the system does not say.
 uint64_t physicalMemoryBytes();
+// Zeroed memory for a large table that is probed at random; nullptr when
+// the system has not enough. Where the system has large pages, the table
+// lies on them, so a probe seldom misses the processor's address cache.
+// Given back with releaseTableMemory and the same size.
+void* tableMemory(size_t bytes);
+void releaseTableMemory(void* memory, size_t bytes);
 void sleepMilliseconds(int ms);
 
 // Whether standard error goes to a terminal (a console on Windows), where

@@ -9,12 +9,15 @@
 #include <spawn.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 uint32_t tickCount() {
     timespec ts;
@@ -27,6 +30,45 @@ uint64_t physicalMemoryBytes() {
     long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return (uint64_t)pages * (uint64_t)pageSize;
+}
+
+namespace {
+
+// The size of a large page; smaller tables come from the heap.
+constexpr size_t LARGE_PAGE_BYTES = size_t(2) << 20;
+
+size_t wholeLargePages(size_t bytes) { return (bytes + LARGE_PAGE_BYTES - 1) / LARGE_PAGE_BYTES * LARGE_PAGE_BYTES; }
+
+}  // namespace
+
+void* tableMemory(size_t bytes) {
+    if (bytes < LARGE_PAGE_BYTES) return std::calloc(1, bytes ? bytes : 1);
+    if (bytes > SIZE_MAX / 2) return nullptr;
+    // Mapped memory reads as zeros until it is written. One page more than
+    // asked leaves room to start on a large page's boundary; the ends
+    // outside the table go back at once.
+    const size_t size = wholeLargePages(bytes);
+    void* mapped = mmap(nullptr, size + LARGE_PAGE_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + LARGE_PAGE_BYTES - 1) & ~(uintptr_t)(LARGE_PAGE_BYTES - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t end = aligned + size;
+    if (start + size + LARGE_PAGE_BYTES > end) munmap(reinterpret_cast<void*>(end), start + size + LARGE_PAGE_BYTES - end);
+#ifdef MADV_HUGEPAGE
+    // Only a wish: without large pages the table works the same.
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void releaseTableMemory(void* memory, size_t bytes) {
+    if (!memory) return;
+    if (bytes < LARGE_PAGE_BYTES) {
+        std::free(memory);
+        return;
+    }
+    munmap(memory, wholeLargePages(bytes));
 }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -136,6 +137,12 @@ uint64_t physicalMemoryBytes() {
     if (!GlobalMemoryStatusEx(&status)) return 0;
     return status.ullTotalPhys;
 }
+
+// Large pages need a privilege that a user's account seldom has; the heap
+// serves.
+void* tableMemory(size_t bytes) { return std::calloc(1, bytes ? bytes : 1); }
+
+void releaseTableMemory(void* memory, size_t) { std::free(memory); }
 
 void sleepMilliseconds(int ms) {
     if (ms > 0) Sleep((DWORD)ms);

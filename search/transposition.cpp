@@ -12,7 +12,12 @@
 namespace {
 
 void* zeroedMemory(size_t count, size_t size) {
-    return std::calloc(count, size);
+    if (size && count > SIZE_MAX / size) return nullptr;
+    return tableMemory(count * size);
+}
+
+void releaseTable(const HashTable& table) {
+    if (table.allocated) releaseTableMemory(table.entries, (size_t)table.count * sizeof(HashSlot));
 }
 
 // Stands in when no table memory can be had at all.
@@ -79,7 +84,7 @@ void hashAllocate() {
 }
 
 void hashFree() {
-    if (hashTable.allocated) std::free(hashTable.entries);
+    releaseTable(hashTable);
     // A search that runs without a table still has one slot to use.
     fallbackEntry = HashSlot{};
     hashTable = makeHashTable(&fallbackEntry, 1, false);
@@ -91,7 +96,7 @@ void hashClear() {
         memset(hashTable.entries, 0, bytes);
         return;
     }
-    std::free(hashTable.entries);
+    releaseTable(hashTable);
     HashSlot* memory = static_cast<HashSlot*>(hashMemoryAllocator(hashTable.count, sizeof(HashSlot)));
     if (memory) {
         hashTable.entries = memory;

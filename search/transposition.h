@@ -98,7 +98,8 @@ extern uint32_t hashSizeEntries;
 extern int hashAge;
 
 // Where the table memory comes from: zeroed memory for count entries of the
-// given size, or nullptr. Tests replace it to exercise a failing allocation.
+// given size, or nullptr; it is given back with releaseTableMemory. Tests
+// replace it to exercise a failing allocation.
 extern void* (*hashMemoryAllocator)(size_t count, size_t size);
 
 // Allocates hashSizeEntries entries (releasing any earlier table), all empty,

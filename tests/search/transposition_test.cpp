@@ -8,6 +8,7 @@
 #include "engine/makemove.h"
 #include "engine/move.h"
 #include "engine/position.h"
+#include "platform/platform.h"
 #include "search/transposition.h"
 #include "support/report_support.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 size_t largestAllowedBytes = 0;
 void* limitedMemory(size_t count, size_t size) {
-    return count * size <= largestAllowedBytes ? std::calloc(count, size) : nullptr;
+    return count * size <= largestAllowedBytes ? tableMemory(count * size) : nullptr;
 }
 
 class TranspositionTable : public testing::Test {
