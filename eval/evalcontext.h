@@ -14,6 +14,12 @@ struct PawnHashEntry {
     int32_t score;
 };
 
+// The pawn hash is probed at random like the transposition table and
+// lies on large pages too; its memory goes back the way it came.
+struct PawnHashRelease {
+    void operator()(PawnHashEntry* entries) const;
+};
+
 struct EvalContext {
     EvalContext();
     EvalContext(const EvalContext&) = delete;
@@ -31,5 +37,5 @@ struct EvalContext {
     bool minorsDeveloped = false;
     // Never cleared: the score depends on the two pawn sets alone. An
     // all-zero entry is the position without pawns, whose score is 0.
-    std::unique_ptr<PawnHashEntry[]> pawnHash;
+    std::unique_ptr<PawnHashEntry[], PawnHashRelease> pawnHash;
 };
