@@ -9,11 +9,12 @@ int levelElo = FULL_STRENGTH;
 namespace {
 
 // A level plays by a step of strength: the node budget and the margin
-// follow the step, and matches placed each step's Elo. The lowest step's
-// node budget doubles every STEP_PER_DOUBLING; between two doublings it
-// grows in a straight line.
-constexpr int LOWEST_STEP = 800;
-constexpr long long LOWEST_STEP_NODES = 350;
+// follow the step, and matches placed each step's Elo. The base step's
+// node budget doubles every STEP_PER_DOUBLING above it and halves every
+// STEP_PER_DOUBLING below it; between two of those it changes in a
+// straight line.
+constexpr int BASE_STEP = 800;
+constexpr long long BASE_STEP_NODES = 350;
 constexpr int STEP_PER_DOUBLING = 133;
 // A level may choose a line up to this many centipawns below the best at
 // MARGIN_STEP; the margin shrinks with the square of the distance to
@@ -31,7 +32,7 @@ struct CalibrationPoint {
     int step;
 };
 constexpr CalibrationPoint calibration[] = {
-    {LEVEL_BEGINNER_ELO, 800}, {LEVEL_CASUAL_ELO, 950}, {LEVEL_CLUB_ELO, 1163},
+    {LEVEL_BEGINNER_ELO, 700}, {LEVEL_CASUAL_ELO, 970}, {LEVEL_CLUB_ELO, 1163},
     {1600, 1500}, {LEVEL_EXPERT_ELO, 2000},
 };
 constexpr int CALIBRATION_POINTS = sizeof calibration / sizeof calibration[0];
@@ -78,9 +79,16 @@ int clampLevelElo(long long elo) {
 
 LevelPlan levelPlan(int elo, const Position& p) {
     const int step = stepOfElo(elo == FULL_STRENGTH ? LEVEL_MAX_ELO : clampLevelElo(elo));
-    const int above = step - LOWEST_STEP;
-    long long nodes = LOWEST_STEP_NODES << (above / STEP_PER_DOUBLING);
-    nodes += nodes * (above % STEP_PER_DOUBLING) / STEP_PER_DOUBLING;
+    long long nodes;
+    if (step >= BASE_STEP) {
+        const int above = step - BASE_STEP;
+        nodes = BASE_STEP_NODES << (above / STEP_PER_DOUBLING);
+        nodes += nodes * (above % STEP_PER_DOUBLING) / STEP_PER_DOUBLING;
+    } else {
+        const int below = BASE_STEP - step;
+        nodes = BASE_STEP_NODES >> (below / STEP_PER_DOUBLING);
+        nodes -= nodes * (below % STEP_PER_DOUBLING) / (2 * STEP_PER_DOUBLING);
+    }
     int margin = 0;
     if (step < EXACT_CHOICE_STEP) {
         const long long below = EXACT_CHOICE_STEP - step;
