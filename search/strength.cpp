@@ -32,7 +32,7 @@ struct CalibrationPoint {
     int step;
 };
 constexpr CalibrationPoint calibration[] = {
-    {LEVEL_BEGINNER_ELO, 700}, {LEVEL_CASUAL_ELO, 970}, {LEVEL_CLUB_ELO, 1163},
+    {LEVEL_BEGINNER_ELO, 700}, {LEVEL_CASUAL_ELO, 970}, {LEVEL_CLUB_ELO, 1260},
     {1600, 1500}, {LEVEL_EXPERT_ELO, 2000},
 };
 constexpr int CALIBRATION_POINTS = sizeof calibration / sizeof calibration[0];

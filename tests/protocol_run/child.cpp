@@ -42,6 +42,8 @@ static long long nowMs() {
 }
 
 Child startChild(const std::vector<std::string>& command, const std::string& directory) {
+    // Run by hand without ctest's environment, the program's variable may be unset.
+    if (command.empty()) throw std::runtime_error("no program to start: set BRIXA_CMD (ctest sets it)");
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
     signal(SIGPIPE, SIG_IGN);

@@ -186,7 +186,7 @@ close_brixa
 start_brixa
 level_menu_shot full-strength
 menu l l
-[ "$(ini_words)" = "resign 900/elo 1700/" ] || fail "brixa.ini after choosing Club player: '$(ini_words)'"
+[ "$(ini_words)" = "resign 900/elo 1400/" ] || fail "brixa.ini after choosing Club player: '$(ini_words)'"
 close_brixa
 start_brixa
 level_menu_shot club-player
