@@ -24,8 +24,11 @@ while True:
     if item is None:
         break
     due, line = item
-    if due > time.monotonic():
-        time.sleep(due - time.monotonic())
+    # One reading of the clock: two could straddle the due time and ask
+    # sleep for a negative wait, which raises.
+    wait = due - time.monotonic()
+    if wait > 0:
+        time.sleep(wait)
     sys.stdout.buffer.write(line)
     sys.stdout.buffer.flush()
 sys.exit(engine.wait())
