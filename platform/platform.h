@@ -1,7 +1,7 @@
 // The kernel services the engine needs, the same on Windows and POSIX:
-// a millisecond tick clock, sleeping, one worker thread, child processes on
-// pipes, and standard input read by lines with a non-blocking probe for
-// waiting input.
+// a millisecond tick clock, sleeping, memory for the large tables, one
+// worker thread, child processes on pipes, and standard input read by lines
+// with a non-blocking probe for waiting input.
 #pragma once
 #include <cstdint>
 #include <cstdio>
