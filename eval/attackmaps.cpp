@@ -6,10 +6,6 @@
 
 namespace {
 
-inline Bitboard fileAttacksFrom(const Position& p, int s) { return fileAttacksOf(s, p.occupiedFiles); }
-inline Bitboard diagA1H8AttacksFrom(const Position& p, int s) { return diagA1H8AttacksOf(s, p.occupiedDiagA1H8); }
-inline Bitboard diagA8H1AttacksFrom(const Position& p, int s) { return diagA8H1AttacksOf(s, p.occupiedDiagA8H1); }
-
 inline uint8_t filesOf(Bitboard b) {
     b |= b >> 32;
     b |= b >> 16;
@@ -26,7 +22,7 @@ void fileXrays(const Position& p, EvalState& es, int q, int side, Bitboard nonPa
     while (targets) {
         int t = bitScan(targets);
         targets &= targets - 1;
-        Bitboard beyond = fileAttacksFrom(p, t) & (t > q ? rayNorth[t] : raySouth[t]);
+        Bitboard beyond = fileAttacksOf(t, p.occupiedFiles) & (t > q ? rayNorth[t] : raySouth[t]);
         if (!(beyond & enemyRooks)) {
             es.xrays[q] |= beyond;
             es.xrayAttackMap[side] |= beyond;
@@ -44,9 +40,9 @@ void diagonalXrays(const Position& p, EvalState& es, int q, int side, Bitboard n
         targets &= targets - 1;
         Bitboard beyond;
         if (diagA1H8Line[q] & squareBit(t))
-            beyond = diagA1H8AttacksFrom(p, t) & (t > q ? rayNorthEast[t] : raySouthWest[t]);
+            beyond = diagA1H8AttacksOf(t, p.occupiedDiagA1H8) & (t > q ? rayNorthEast[t] : raySouthWest[t]);
         else
-            beyond = diagA8H1AttacksFrom(p, t) & (t > q ? rayNorthWest[t] : raySouthEast[t]);
+            beyond = diagA8H1AttacksOf(t, p.occupiedDiagA8H1) & (t > q ? rayNorthWest[t] : raySouthEast[t]);
         if (!(beyond & stoppers)) {
             es.xrays[q] |= beyond;
             es.xrayAttackMap[side] |= beyond;
