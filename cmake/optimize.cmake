@@ -38,6 +38,10 @@ elseif(BRIXA_OPTIMIZE)
   if(CMAKE_TOOLCHAIN_FILE)
     list(APPEND training_args -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
   endif()
+  # The training build compiles with the same flags (a package's hardening
+  # among them): a profile fits only the code it was counted on.
+  list(APPEND training_args "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
+                            "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}")
   # The sub-build is asked on every build; it does nothing when no source
   # changed, and the training run then stays as it was.
   ExternalProject_Add(brixa_training_build

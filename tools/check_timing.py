@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Prints the timing of a tools/check.sh run: the minutes of each step and
-ctest's slowest tests of each test run (from its JUnit report).
+"""Prints the timing of a tools/check.sh run: the minutes of each step (a
+step that ran beside the others is not added to the total) and ctest's
+slowest tests of each test run (from its JUnit report).
 
     check_timing.py TIMING_DIR [number of slowest tests, default 12]
 """
@@ -22,13 +23,17 @@ def main():
     steps = []
     with open(steps_file, encoding="utf-8") as f:
         for line in f:
-            name, _, seconds = line.rstrip("\n").rpartition("\t")
-            steps.append((name, int(seconds)))
-    width = max(len(name) for name, _ in steps)
-    print("\nStep".ljust(width + 1) + "  minutes")
-    for name, seconds in steps:
-        print(f"{name.ljust(width)}  {minutes(seconds)}")
-    print(f"{'Total'.ljust(width)}  {minutes(sum(s for _, s in steps))}")
+            # name, seconds and, for a step that ran beside the others,
+            # "beside": its time is not added to the total.
+            fields = line.rstrip("\n").split("\t")
+            steps.append((fields[0], int(fields[1]), len(fields) > 2 and fields[2] == "beside"))
+    width = max(len(name) for name, _, _ in steps) + len(" (beside)")
+    print("\n" + "Step".ljust(width) + "  minutes")
+    for name, seconds, beside in steps:
+        label = name + (" (beside)" if beside else "")
+        print(f"{label.ljust(width)}  {minutes(seconds)}")
+    total = sum(seconds for _, seconds, beside in steps if not beside)
+    print(f"{'Total'.ljust(width)}  {minutes(total)}")
 
     for report in sorted(os.listdir(folder)):
         if not report.endswith(".xml"):

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brixa's builds and tests need, when missing.
 #   tools/install-deps.sh            compilers and build tools
+#   tools/install-deps.sh --unit     also what the unit and protocol tests
+#                                    of tools/check.sh --quick need
 #   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
 #   tools/install-deps.sh --package  what tools/package.sh needs for the
 #                                    Debian package and the Windows zip
@@ -14,6 +16,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build)
 case "${1:-}" in
+  --unit) packages+=(libgtest-dev libbenchmark-dev python3) ;;
   --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
   --package) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev groff-base gzip lintian) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
