@@ -127,6 +127,9 @@ wineboot -i </dev/null >/dev/null 2>&1 || true
 wineserver -w || true
 wineserver -p || true
 wineboot </dev/null >/dev/null 2>&1 || true
+# Wine's first start of a program is its slowest; it is made here, before
+# the first test waits for a window with a deadline.
+wine build/windows/brixa.exe --version </dev/null >/dev/null 2>&1 || true
 step_done
 
 # chess.js, which the window's game and the Linux tests read moves with, is
@@ -142,7 +145,12 @@ run_ctest chessjs build/linux -R '^chessjs_install$' >/dev/null
 gui_tests='^(window_(gui|dialogs|game|aids)_wine|xboard_takeback_(linux|wine))$'
 echo "== Tests: the window and xboard sessions (beside the builds below)"
 gui_start=$(date +%s)
-run_ctest gui build/linux -R "$gui_tests" --repeat until-pass:2 >"$timing/gui.log" 2>&1 &
+(
+  status=0
+  run_ctest gui build/linux -R "$gui_tests" --repeat until-pass:2 || status=$?
+  date +%s >"$timing/gui.end"
+  exit "$status"
+) >"$timing/gui.log" 2>&1 &
 gui_pid=$!
 
 step "Optimised build"
@@ -173,7 +181,7 @@ gui_status=0
 wait "$gui_pid" || gui_status=$?
 gui_pid=""
 cat "$timing/gui.log"
-printf '%s\t%s\tbeside\n' "Tests: the window and xboard sessions" $(($(date +%s) - gui_start)) \
+printf '%s\t%s\tbeside\n' "Tests: the window and xboard sessions" $(($(cat "$timing/gui.end") - gui_start)) \
   >>"$timing/steps.tsv"
 [ "$gui_status" -eq 0 ] || { echo "the window and xboard sessions failed"; exit 1; }
 step_done

@@ -115,7 +115,10 @@ for _ in $(seq 60); do
   [ -n "$window" ] && grep -q 'pong 1' "$debug" 2>/dev/null && break
   sleep 1
 done
-[ -n "$window" ] || fail "xboard showed no window"
+if [ -z "$window" ]; then
+  echo "--- xboard output"; tail -n 20 "$scratch/xboard.out"
+  fail "xboard showed no window"
+fi
 
 # A game against Brixa (Black, pondering on the person's replies).
 for _ in 1 2 3; do person_moves; done
