@@ -133,8 +133,9 @@ wine build/windows/brixa.exe --version </dev/null >/dev/null 2>&1 || true
 step_done
 
 # chess.js, which the window's game and the Linux tests read moves with, is
-# installed once before the runs that share it start.
-run_ctest chessjs build/linux -R '^chessjs_install$' >/dev/null
+# installed once before the runs that share it start; should that fail, the
+# Linux run below tries again and reports it.
+run_ctest chessjs build/linux -R '^chessjs_install$' >/dev/null || true
 
 # The window and xboard's take-back session are driven with synthetic keys
 # and mouse moves on virtual displays; under load Wine now and then loses
