@@ -13,6 +13,16 @@
 # to OUTDIR/*.pgn. Run it on an otherwise idle machine: a loaded one takes
 # time from Stockfish's levels and none from Brixa's node budgets.
 set -eu
+usage() {
+    echo "usage: tools/calibrate_levels.sh BRIXA MATCH_PY [GAMES] [OUTDIR]" >&2
+    echo "MATCH_PY is a UCI match runner that Brixa does not ship: a Python script taking" >&2
+    echo "--engine 'name=N cmd=C proto=uci option.X=V', --tc 10+0.1, -n, -c, --openings FILE," >&2
+    echo "--pgn FILE and --quiet, and printing 'Score of' and 'Elo difference' lines." >&2
+    exit 2
+}
+[ $# -ge 2 ] || usage
+[ -x "$1" ] || { echo "calibrate_levels.sh: no program $1" >&2; usage; }
+[ -f "$2" ] || { echo "calibrate_levels.sh: no match runner $2" >&2; usage; }
 brixa=$(readlink -f "$1")
 match=$(readlink -f "$2")
 games=${3:-40}
