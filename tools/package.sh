@@ -30,9 +30,11 @@ configure_linux() {
 # A build folder made by another command holds the package's settings, or
 # the package would not be what this command makes.
 check_linux_build() {
-  local setting
+  local setting cache
+  # NAME:TYPE=VALUE lines, read as NAME:VALUE
+  cache=$(sed 's/:[A-Z]*=/:/' "$1/CMakeCache.txt")
   while IFS= read -r setting; do
-    grep -qxF "${setting%%=*}:${setting#*=}" <(sed 's/:[A-Z]*=/:/' "$1/CMakeCache.txt") || {
+    grep -qxF "${setting%%=*}:${setting#*=}" <<<"$cache" || {
       echo "$1 is not configured as the package's build (${setting%%=*}); make it with" \
            "tools/package.sh --configure $1" >&2
       exit 1
@@ -40,15 +42,18 @@ check_linux_build() {
   done < <(package_settings)
 }
 
+if [ "${1:-}" = --configure ] && [ $# -lt 2 ]; then
+  echo "usage: tools/package.sh --configure DIR [cmake options]" >&2
+  exit 2
+fi
+
+tools/install-deps.sh --package
+
 if [ "${1:-}" = --configure ]; then
-  [ $# -ge 2 ] || { echo "usage: tools/package.sh --configure DIR [cmake options]" >&2; exit 2; }
-  tools/install-deps.sh --package
   shift
   configure_linux "$@"
   exit 0
 fi
-
-tools/install-deps.sh --package
 
 rm -f build/package/brixa_*.deb build/package/brixa-*.zip
 

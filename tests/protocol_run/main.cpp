@@ -3,6 +3,7 @@
 // the arguments --brixa-cmd=CMD and --probe-cmd=CMD, which set them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
