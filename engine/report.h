@@ -20,6 +20,8 @@ struct ThinkingLine {
     // The line's place among several best lines (MultiPV), 1 for the best;
     // 0 when the search looks for one line only.
     int rank = 0;
+    // Tablebase answers so far; -1 when no tables are loaded.
+    long long tableHits = -1;
 };
 
 // How a game ended without a move from the engine.

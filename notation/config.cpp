@@ -121,8 +121,9 @@ ConfigFile readConfigStream(FILE* f) {
                 elo = 0;
             }
             s.number = elo;
-        } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile")) {
-            s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR : CONFIG_BOOKFILE;
+        } else if (isKey(r.word, "egtbdir") || isKey(r.word, "bookfile") || isKey(r.word, "syzygypath")) {
+            s.key = isKey(r.word, "egtbdir") ? CONFIG_EGTBDIR
+                    : isKey(r.word, "bookfile") ? CONFIG_BOOKFILE : CONFIG_SYZYGYPATH;
             if (readWord(r)) {
                 s.valueTooLong = r.tooLong;
                 if (!r.tooLong) memcpy(s.word, r.word, sizeof s.word);

@@ -19,7 +19,7 @@ constexpr int CONFIG_OVERHEAD_FALLBACK_MS = 50;
 
 enum ConfigKey : int {
     CONFIG_HT, CONFIG_RESIGN, CONFIG_EGTBDIR, CONFIG_BOOKFILE, CONFIG_NOINTERNALBOOK, CONFIG_THREADS, CONFIG_OVERHEAD,
-    CONFIG_ELO
+    CONFIG_ELO, CONFIG_SYZYGYPATH
 };
 
 struct ConfigSetting {
@@ -32,7 +32,8 @@ struct ConfigSetting {
     // elo: 0 ... 1e9 as written (missing, unreadable or below 0 gives 0,
     // full strength); the start-up clamps it into the levels' range.
     int number;
-    // egtbdir, bookfile: the value word; empty when there is none.
+    // egtbdir, bookfile, syzygypath: the value word; empty when there is
+    // none.
     char word[CONFIG_WORD_MAX + 1];
     // The value word was longer than CONFIG_WORD_MAX characters: a word
     // value is then not used, a number falls back as if unreadable.

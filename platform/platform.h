@@ -28,6 +28,9 @@ bool standardErrorIsTerminal();
 std::string programPath();
 // Standard output carries bytes as they are (no line-end translation).
 void setStandardOutputBinary();
+// Runs work with standard error sent nowhere: for a library that reports
+// success as an error there.
+void withStandardErrorQuiet(void (*work)());
 // A program started with its standard input and output on pipes: toChild
 // writes its input, fromChild reads its output; its standard error is
 // this program's. id is the system's handle of the process.

@@ -83,6 +83,18 @@ std::string programPath() {
 
 void setStandardOutputBinary() {}
 
+void withStandardErrorQuiet(void (*work)()) {
+    fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    work();
+    fflush(stderr);
+    if (kept >= 0 && nowhere >= 0) dup2(kept, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+    if (kept >= 0) close(kept);
+}
+
 bool startChild(const std::vector<std::string>& arguments, ChildProcess& child) {
     // A worker that ends early must not take this program with it through
     // SIGPIPE: the failed write is reported instead.

@@ -28,6 +28,9 @@ std::string programPath() {
 
 void setStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
 
+// The Windows build's libraries report only real failures.
+void withStandardErrorQuiet(void (*work)()) { work(); }
+
 // One argument as the C runtime of the child splits its command line: in
 // double quotes, a quote escaped with a backslash, and the backslashes
 // before a quote or the closing quote doubled.

@@ -1,8 +1,10 @@
 #include "protocol/configure.h"
 
 #include <cstdio>
+#include <string>
 
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "notation/config.h"
@@ -25,6 +27,7 @@ const char* keyName(ConfigKey key) {
         case CONFIG_THREADS: return "threads";
         case CONFIG_OVERHEAD: return "overhead";
         case CONFIG_ELO: return "elo";
+        case CONFIG_SYZYGYPATH: return "syzygypath";
         default: return "nointernalbook";
     }
 }
@@ -88,6 +91,16 @@ void applySetting(const ConfigSetting& s) {
             bookFileName = s.word;
             reportBookFile();
             break;
+        case CONFIG_SYZYGYPATH:
+            if (!s.word[0]) break;
+        {
+            syzygyPath = s.word;
+            std::string text;
+            for (const std::string& line : syzygyInit(s.word)) text += line + "\n";
+            if (windowMode && configurationMessageBox) configurationMessageBox(text.c_str(), "Syzygy tablebases");
+            else fputs(text.c_str(), stdout);
+            break;
+        }
         case CONFIG_NOINTERNALBOOK:
             useInternalBook = false;
             break;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "egtb/tablebase.h"
 #include "engine/mode.h"
 #include "engine/perft.h"
@@ -64,6 +65,7 @@ void runEngineMode() {
     // The GUI sends "cores N" in reply.
     printf("feature smp=1\n");
     printf("feature myname=\"%s\" variants=\"normal\" memory=1 exclude=1\n", productName);
+    if (syzygySupported()) printf("feature egt=\"syzygy\"\n");
     printWinboardLevelFeatures();
     printf("feature ping=1 setboard=1 analyze=1 done=1\n");
     fflush(stdout);
@@ -83,4 +85,5 @@ void releaseEngineResources() {
     stopHelpers(engine.team);
     hashFree();
     tablebaseRelease();
+    syzygyRelease();
 }

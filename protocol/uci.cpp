@@ -8,6 +8,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "egtb/tablebase.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -96,6 +97,7 @@ void printInfoLine(const ThinkingLine& line) {
     char scoreText[32];
     formatScore(scoreText, sizeof scoreText, score);
     printf(" score %s", scoreText);
+    if (line.tableHits >= 0) printf(" tbhits %lld", line.tableHits);
     if (used > 0) printf(" pv%s", variation);
     printf("\n");
     fflush(stdout);
@@ -142,6 +144,14 @@ void printStartLines() {
     printf("option name Clear Hash type button\n");
     printf("option name Move Overhead type spin default %d min 0 max %d\n", DEFAULT_MOVE_OVERHEAD_MS,
            MAX_MOVE_OVERHEAD_MS);
+    if (syzygySupported()) {
+        printf("option name SyzygyPath type string default %s\n", syzygyPath.empty() ? "<empty>" : syzygyPath.c_str());
+        printf("option name SyzygyProbeDepth type spin default %d min 1 max %d\n", syzygyProbeDepth,
+               MAX_SYZYGY_PROBE_DEPTH);
+        printf("option name Syzygy50MoveRule type check default %s\n", syzygy50MoveRule ? "true" : "false");
+        printf("option name SyzygyProbeLimit type spin default %d min 0 max %d\n", syzygyProbeLimit,
+               MAX_SYZYGY_PIECES);
+    }
     printf("option name UCI_LimitStrength type check default %s\n", levelLimited() ? "true" : "false");
     printf("option name UCI_Elo type spin default %d min %d max %d\n", levelOptionElo(), LEVEL_MIN_ELO,
            LEVEL_MAX_ELO);
@@ -227,6 +237,14 @@ void setUciOption(const char* line) {
         tablebaseDirectory = value;
         reportMessage("EGTB directory: %s\n", value);
         tablebaseInit(value);
+    } else if (equalsIgnoringCase(name, "SyzygyPath")) {
+        useSyzygyPath(value);
+    } else if (equalsIgnoringCase(name, "SyzygyProbeDepth")) {
+        syzygyProbeDepth = spinValue(value, 1, MAX_SYZYGY_PROBE_DEPTH);
+    } else if (equalsIgnoringCase(name, "Syzygy50MoveRule")) {
+        syzygy50MoveRule = equalsIgnoringCase(value, "true");
+    } else if (equalsIgnoringCase(name, "SyzygyProbeLimit")) {
+        syzygyProbeLimit = spinValue(value, 0, MAX_SYZYGY_PIECES);
     } else if (equalsIgnoringCase(name, "Ponder")) {
         uciPonder = equalsIgnoringCase(value, "true");
     } else if (equalsIgnoringCase(name, "Clear Hash")) {

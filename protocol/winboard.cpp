@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -158,6 +160,21 @@ bool memoryCommand(const char* line) {
     hashAllocate();
     // The internal book lived in the table that went.
     loadInternalBook();
+    return true;
+}
+
+// "egtpath syzygy PATH": the GUI's folders of Syzygy tables; the path is
+// the rest of the line, blanks and all. Other kinds of tables are not read.
+bool egtpathCommand(const char* line) {
+    if (!startsWord(line, "egtpath")) return false;
+    const char* kind = line + strlen("egtpath");
+    while (*kind == ' ') kind++;
+    if (!startsWord(kind, "syzygy")) return true;
+    const char* path = kind + strlen("syzygy");
+    while (*path == ' ') path++;
+    std::string folders(path);
+    while (!folders.empty() && (folders.back() == ' ' || folders.back() == '\r')) folders.pop_back();
+    useSyzygyPath(folders);
     return true;
 }
 
@@ -470,7 +487,7 @@ const char* readWinboardCommand() {
             postThinking = true;
             continue;
         }
-        if (coresCommand(line) || memoryCommand(line) || winboardLevelOption(line)) continue;
+        if (coresCommand(line) || memoryCommand(line) || egtpathCommand(line) || winboardLevelOption(line)) continue;
         if (exclusionCommand(line)) {
             // An analysis starts again with the moves it may look at.
             if (analyzeMode) return line;

@@ -1,6 +1,7 @@
 #include "search/driver.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "book/book.h"
 #include "engine/game.h"
@@ -15,6 +16,7 @@
 #include "search/root.h"
 #include "search/search.h"
 #include "search/strength.h"
+#include "search/tablebasehook.h"
 #include "search/transposition.h"
 
 int resignValue = DEFAULT_RESIGN_VALUE;
@@ -40,6 +42,13 @@ void applyLevel(SearchLimits& limits, const LevelPlan& plan) {
     const long long every = plan.nodes / LEVEL_POLLS;
     if (every < limits.clockCheckInterval) limits.clockCheckInterval = every > 0 ? (int)every : 1;
 }
+
+// The face's own root moves, back after a search that the Syzygy tables
+// narrowed.
+struct FaceRootMoves {
+    int count;
+    uint32_t moves[MAX_SEARCH_MOVES];
+};
 
 void restoreFaceLimits(SearchLimits& limits, const FaceLimits& face) {
     limits.nodeLimit = face.nodeLimit;
@@ -84,7 +93,18 @@ void computerMove(Engine& e, Position& p) {
     const LevelPlan plan = level != FULL_STRENGTH ? levelPlan(level, p) : LevelPlan{};
     const FaceLimits face{limits.nodeLimit, limits.clockCheckInterval};
     if (level != FULL_STRENGTH) applyLevel(limits, plan);
+    FaceRootMoves faceMoves;
+    faceMoves.count = limits.searchMoveCount;
+    memcpy(faceMoves.moves, limits.searchMoves, sizeof(uint32_t) * faceMoves.count);
+    const SyzygyRoot tableRoot = restrictToSyzygyMoves(p, limits);
+    ctx.syzygyRootKnown = tableRoot.known;
+    ctx.syzygyRootScore = tableRoot.score;
     iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, books);
+    ctx.syzygyRootKnown = false;
+    limits.searchMoveCount = faceMoves.count;
+    memcpy(limits.searchMoves, faceMoves.moves, sizeof(uint32_t) * faceMoves.count);
+    if (tableRoot.known && ctx.iterationScore <= MATE_THRESHOLD && ctx.iterationScore >= -MATE_THRESHOLD)
+        ctx.iterationScore = tableRoot.score;
     if (level != FULL_STRENGTH) {
         restoreFaceLimits(limits, face);
         // The same position at the same level draws the same choice unless

@@ -71,7 +71,7 @@ int quiesce(SearchContext& ctx, Position& p, int depth, int alpha, int beta) {
             if (hashEntryHolds(entry, p.hashKey) && hashEntryMove(entry) == HASH_TABLEBASE_MOVE)
                 return hashRead(entry, ply).score;
             int score;
-            if (probeTablebase(p, score)) {
+            if (probeTablebase(ctx, p, score)) {
                 hashStoreTablebase(slot, p, score);
                 return score;
             }

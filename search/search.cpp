@@ -239,9 +239,17 @@ int searchNode(SearchContext& ctx, Position& p, int depth, int alpha, int beta, 
         }
     }
 
+    // Brixa's own tables give mate distances: they are asked first.
     if (!root && tablebaseProbeAllowed(p)) {
         int score;
-        if (probeTablebase(p, score)) {
+        if (probeTablebase(ctx, p, score)) {
+            hashStoreTablebase(slot, p, score);
+            return score;
+        }
+    }
+    if (!root && syzygyProbeAllowed(p, reversible, d0)) {
+        int score;
+        if (probeSyzygy(ctx, p, ply, score)) {
             hashStoreTablebase(slot, p, score);
             return score;
         }

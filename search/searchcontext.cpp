@@ -28,6 +28,7 @@ void startSearch(SearchContext& ctx) {
     ctx.completedLineCount = 0;
     ctx.nodesHandedOn = 0;
     ctx.helperNodes.store(0, std::memory_order_relaxed);
+    ctx.tableHits.store(0, std::memory_order_relaxed);
 }
 
 void handOnHelperNodes(SearchContext& ctx) {

@@ -141,6 +141,12 @@ struct SearchContext : EvalContext {
     // thread's context and adds its nodes to that context's helperNodes at
     // its polls, so that the main thread reports the nodes of all threads.
     SearchContext* mainContext = nullptr;
+    // Tablebase answers of the search, the helpers' included.
+    std::atomic<long long> tableHits{0};
+    // The Syzygy tables' verdict of the root, which the lines report while
+    // the search has not found a mate.
+    bool syzygyRootKnown = false;
+    int syzygyRootScore = 0;
     long long nodesHandedOn = 0;
     std::atomic<long long> helperNodes{0};
 };

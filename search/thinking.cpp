@@ -1,8 +1,11 @@
 #include "search/thinking.h"
 
+#include "egtb/syzygy.h"
+#include "egtb/tablebase.h"
 #include "engine/report.h"
 #include "platform/platform.h"
 #include "search/search.h"
+#include "search/transposition.h"
 
 namespace {
 // The search counts its depth in eighths of a ply.
@@ -17,7 +20,10 @@ void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     if (length < 0) length = 0;
     if (length > PV_PLIES) length = PV_PLIES;
     ThinkingLine line;
-    line.score = score;
+    // A root the Syzygy tables know shows their verdict until the search
+    // proves a mate.
+    const bool mate = score > MATE_THRESHOLD || score < -MATE_THRESHOLD;
+    line.score = ctx.syzygyRootKnown && !mate ? ctx.syzygyRootScore : score;
     line.parenthesised = parenthesised;
     line.depth = ctx.iterationDepth / DEPTH_PER_PLY;
     line.elapsedMs = (long long)(tickCount() - ctx.limits.searchStart);
@@ -25,5 +31,6 @@ void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     line.moves = ctx.pv[0];
     line.length = length;
     line.rank = ctx.multiPvRank;
+    if (tablebasesFound || syzygyPieces() > 0) line.tableHits = ctx.tableHits.load(std::memory_order_relaxed);
     reportThinking(line);
 }
