@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brixa's builds and tests need, when missing.
-#   tools/install-deps.sh            compilers and build tools
+#   tools/install-deps.sh            compilers, build tools and the Syzygy
+#                                    probing library (libfathom-dev)
 #   tools/install-deps.sh --unit     also what the unit and protocol tests
 #                                    of tools/check.sh --quick need
-#   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
+#   tools/install-deps.sh --windows  also the Windows cross compiler, Wine
+#                                    and the probing library's source
+#                                    (Debian's fathom source package, in
+#                                    build/deps/fathom), which the Windows
+#                                    build compiles
 #   tools/install-deps.sh --package  what tools/package.sh needs for the
 #                                    Debian package and the Windows zip
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
@@ -14,15 +19,15 @@
 #                                    GNU parallel for the annotate recipe)
 set -euo pipefail
 
-packages=(g++ cmake ninja-build)
+packages=(g++ cmake ninja-build libfathom-dev)
 case "${1:-}" in
   --unit) packages+=(libgtest-dev libbenchmark-dev python3) ;;
-  --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
+  --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool dpkg-dev) ;;
   --package) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev groff-base gzip lintian) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot gnuchess-book stockfish nodejs
-                    qemu-user
+                    qemu-user fathom
                     gaviotatb libgaviotatb-dev dpkg-dev groff-base gzip lintian unzip parallel) ;;
 esac
 
@@ -30,16 +35,48 @@ esac
 # every release); the annotate test falls back to chess.js without it.
 if [ "${1:-}" = "--all" ] && apt-cache show python3-chess >/dev/null 2>&1; then packages+=(python3-chess); fi
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# The Windows build compiles the probing library from Debian's source
+# package; apt needs a deb-src line for it.
+fetch_fathom_source() {
+  local root dest work
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  dest="$root/build/deps/fathom"
+  [ -f "$dest/src/tbprobe.c" ] && return 0
+  if ! apt-get source --print-uris fathom >/dev/null 2>&1; then
+    echo "Adding Debian's source packages to apt's sources (for fathom's source)"
+    # shellcheck disable=SC1091
+    . /etc/os-release
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\n' \
+      "$VERSION_CODENAME" | $sudo tee /etc/apt/sources.list.d/brixa-deb-src.sources >/dev/null
+    $sudo apt-get update -q
+  fi
+  work="$(mktemp -d)"
+  if ! (cd "$work" && apt-get source -q fathom >/dev/null 2>&1); then
+    rm -rf "$work"
+    echo "Could not fetch fathom's source: the Windows build will read no Syzygy tables"
+    return 0
+  fi
+  mkdir -p "$(dirname "$dest")"
+  rm -rf "$dest"
+  mv "$work"/fathom-*/ "$dest"
+  rm -rf "$work"
+  echo "Fathom's source is in $dest"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # The SAN check installs a library with npm; Debian ships npm on its own.
 if [ "${1:-}" = "--all" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
+case "${1:-}" in
+  --windows|--package|--all) fetch_fathom_source ;;
+esac

@@ -35,6 +35,10 @@ const char* const uciStart =
     "option name BookFile type string default wbbbook.bin\n"
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 50 min 0 max 5000\n"
+    "option name SyzygyPath type string default <empty>\n"
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+    "option name Syzygy50MoveRule type check default true\n"
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1500 min 800 max 1870\n"
     "uciok\n";
@@ -56,27 +60,27 @@ std::string start() { return std::string(banner) + defaultConfiguration; }
 const std::vector<StartupCase>& cases() {
     static const std::vector<StartupCase> table = {
         {"XboardThenQuit", "xboard\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
          false, false},
         {"XboardThenEndOfInput", "xboard\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
         {"UnknownLinesAreIgnoredUntilQuit", "xboard\nhint\nxyz\n\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n", 0,
          false, false},
         {"UciThenQuit", "uci\nquit\n", start() + uciStart, 0, false, false},
         {"UciThenEndOfInput", "uci\n", start() + uciStart, 0, false, false},
         {"XboardInsideWinboardSwitchesToUci", "xboard\nuci\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n" + uciStart, 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n" + uciStart, 0, false, false},
         {"XboardWithTrailingBlankIsRefused", "xboard \nquit\n", start() + refusal, 1, false, false},
         {"NewIsRefused", "new\n", start() + refusal, 1, false, false},
         {"UciUpperCaseIsRefused", "ucI\n", start() + refusal, 1, false, false},
         {"LastLineWithoutNewline", "xboard",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n", 0, false, false},
         {"MarkerFileTurnsRandomModeOff", "xboard\nquit\n",
          "Brixa 4.03a by Varnhold.\nRandom mode = false\nTo be used with WinBoard or an UCI based "
          "GUI.\nfeature done=0\n" +
              std::string(defaultConfiguration) +
-             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
+             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n",
          0, false, true},
         // A UCI line is taken up to a megabyte; beyond it the line is
         // dropped with a note and the engine goes on.
@@ -86,7 +90,7 @@ const std::vector<StartupCase>& cases() {
         {"LongestUciLineIsTaken", "uci\n" + std::string(1 << 20, 'a') + "\nisready\nquit\n",
          start() + uciStart + "readyok\n", 0, false, false},
         {"LongWinboardLineIsDropped", "xboard\n" + std::string(450, 'q') + "\nquit\n",
-         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
+         start() + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nError (line too long)\n"
                    "Execution of Brixa terminates.\n",
          0, false, false},
         // The window face: on Linux a line that says how to start the window.
@@ -197,7 +201,7 @@ TEST_P(Configuration, IsReportedTruly) {
     // "new" clears the table once more, as a GUI's next game does.
     Transcript run = runTranscript(command, "xboard\nnew\nquit\n", c.files);
     EXPECT_TRUE(matchesWithTimes(run.output, std::string(banner) + c.expected +
-                                                 "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
+                                                 "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
                                                  "Execution of Brixa terminates.\n"))
         << run.output;
     EXPECT_EQ(run.exitCode, 0);
@@ -226,10 +230,11 @@ TEST_P(LevelFile, StartsBothProtocolsOptions) {
     const std::string head = std::string(banner) + "File brixa.ini found.\n" + c.said +
                              "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n";
     Transcript winboard = runTranscript(command, "xboard\nquit\n", {{"brixa.ini", c.file}});
-    EXPECT_EQ(winboard.output, head + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\n" +
+    EXPECT_EQ(winboard.output, head + "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\n" +
                                    c.features + "feature ping=1 setboard=1 analyze=1 done=1\nExecution of Brixa terminates.\n");
     Transcript uci = runTranscript(command, "uci\nquit\n", {{"brixa.ini", c.file}});
-    EXPECT_NE(uci.output.find(std::string("option name Move Overhead type spin default 50 min 0 max 5000\n") + c.options +
+    EXPECT_NE(uci.output.find(std::string("option name Syzygy50MoveRule type check default true\n") +
+                              "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n" + c.options +
                               "uciok\n"),
               std::string::npos)
         << uci.output;
@@ -274,7 +279,7 @@ TEST(ConfigurationBook, DeviceIsSaidAndNotRead) {
                                              "File brixa.ini found.\n"
                                              "External opening book (/dev/urandom) is no regular file and not used.\n"
                                              "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"
-                                             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
+                                             "feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\n"
                                              "<THINKING>Movenr: 1 (white)  \nmove <MOVE>\n"
                                              "Execution of Brixa terminates.\n"))
         << run.output;

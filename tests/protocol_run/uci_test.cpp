@@ -35,6 +35,10 @@ const std::string startLines =
     "option name BookFile type string default wbbbook.bin\n"
     "option name Clear Hash type button\n"
     "option name Move Overhead type spin default 50 min 0 max 5000\n"
+    "option name SyzygyPath type string default <empty>\n"
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+    "option name Syzygy50MoveRule type check default true\n"
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1500 min 800 max 1870\n"
     "uciok\n";
@@ -256,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, Uci, testing::ValuesIn(cases()),
 
 TEST(UciStart, UciInsideTheWinboardLoop) {
     Transcript t = runTranscript(brixa(), "xboard\nuci\nisready\nquit\n", {{"noRandomB.txt", ""}});
-    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
+    EXPECT_NE(t.output.find("feature smp=1\nfeature myname=\"Brixa 4.03a\" variants=\"normal\" memory=1 exclude=1\nfeature egt=\"syzygy\"\nfeature option=\"Limit strength -check 0\"\nfeature option=\"Elo -spin 1500 800 1870\"\nfeature ping=1 setboard=1 analyze=1 done=1\nid name Brixa 4.03a\n"), std::string::npos)
         << t.output;
     EXPECT_NE(t.output.find("uciok\nreadyok\n"), std::string::npos) << t.output;
 }
