@@ -10,6 +10,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "egtb/tablebase.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
@@ -630,6 +631,24 @@ static void tablebaseCommand(HWND window) {
     }
 }
 
+// The folder of the chosen table becomes the Syzygy path; what was found
+// or refused is shown.
+static void syzygyCommand(HWND window) {
+    if (!syzygySupported()) {
+        message(window, "Syzygy tablebases are not available in this build", "Error");
+        return;
+    }
+    message(window, "Select any table, such as KQvK.rtbw, in the Syzygy tablebase folder", "Syzygy");
+    char name[FILE_NAME_SIZE] = "";
+    if (!chooseFile(window, "Syzygy tables (*.rtbw, *.rtbz)\0*.rtbw;*.rtbz\0", name, sizeof name, false)) return;
+    char* slash = strrchr(name, '\\');
+    if (slash) *slash = '\0';
+    syzygyPath = name;
+    std::string text;
+    for (const std::string& line : syzygyInit(syzygyPath)) text += line + "\n";
+    message(window, text.c_str(), syzygyPieces() > 0 ? "Syzygy tablebases in use" : "Error");
+}
+
 static void runPerftIfAsked(HWND window) {
     if (perftDepth <= 0) return;
     uint32_t start = tickCount();
@@ -822,6 +841,7 @@ void runCommand(HWND window, int id) {
     case IDM_HASH_SIZE: hashSizeDialog(window); break;
     case IDM_BOOK_FILE: bookFileCommand(window); break;
     case IDM_TABLEBASE_DIR: tablebaseCommand(window); break;
+    case IDM_SYZYGY_DIR: syzygyCommand(window); break;
     case IDM_STATIC_SCORE: {
         auto scored = std::make_unique<Position>(engine.game.position);
         computeMaterial(*scored);

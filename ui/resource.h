@@ -40,6 +40,7 @@
 #define IDM_LAST 1040
 // Commands added since, outside the first range.
 #define IDM_HINT 1061
+#define IDM_SYZYGY_DIR 1070
 
 #define IDC_MOVE_LIST 1007
 #define IDC_OK 1008
