@@ -31,6 +31,7 @@ done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q libfathom1 || fail "the Syzygy library is no dependency: $(dpkg-deb -f "$deb" Depends)"
 lintian --fail-on error,warning "$deb" || fail "lintian"
 
 signature=$("$brixa" bench 5 | tail -n 1)

@@ -172,6 +172,12 @@ const std::vector<ConfigurationCase>& configurationCases() {
         {"EachMissingTablebaseFolderIsSaid", {{"brixa.ini", "egtbdir tb;nowhere,elsewhere"}, {"tb/", ""}},
          "File brixa.ini found.\nTablebase folder (nowhere) not found.\nTablebase folder (elsewhere) not found.\n"
          "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"MissingSyzygyFolderIsSaid", {{"brixa.ini", "syzygypath nowhere"}},
+         "File brixa.ini found.\nSyzygy folder nowhere does not exist\nNo Syzygy tablebases found in nowhere\n"
+         "Hashtable of 8 MB used\nWe will giveup if 1000 points behind.\n"},
+        {"SyzygyFolderWithoutTablesIsSaid", {{"brixa.ini", "syzygypath syz"}, {"syz/", ""}},
+         "File brixa.ini found.\nNo Syzygy tablebases found in syz\nHashtable of 8 MB used\n"
+         "We will giveup if 1000 points behind.\n"},
         {"TableSizeThatIsNoNumberIsSaid", {{"brixa.ini", "ht abc"}},
          "File brixa.ini found.\nValue of ht in brixa.ini is missing or no number and not used.\n"
          "Hashtable of 1 MB used\nWe will giveup if 1000 points behind.\n"},
