@@ -143,6 +143,9 @@ std::string runFathom(const std::string& fen) {
 // Every WDL and DTZ value Brixa reads equals the Debian fathom command's, on
 // random positions of the 3- and 4-piece classes.
 TEST_F(Syzygy, EqualsFathomOnRandomPositions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the fathom command runs on Linux";
+#endif
     if (!fs::exists(FATHOM)) GTEST_SKIP() << "fathom is not installed";
     constexpr int POSITIONS = 2000;
     std::mt19937 draw(20261214);
@@ -291,7 +294,11 @@ TEST(SyzygyFiles, BadTablesAreRefusedWithTheirReason) {
     if (!haveTables()) GTEST_SKIP() << "no Syzygy tables in " << tableFolder;
     const fs::path folder = fs::temp_directory_path() / ("brixa-syzygy-test-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
-    for (const char* name : {"KQvK.rtbw", "KQvK.rtbz"}) fs::copy_file(tableFolder + "/" + name, folder / name);
+    // Copies the scratch folder can delete again: the tables may be read-only.
+    for (const char* name : {"KQvK.rtbw", "KQvK.rtbz"}) {
+        fs::copy_file(tableFolder + "/" + name, folder / name);
+        fs::permissions(folder / name, fs::perms::owner_write, fs::perm_options::add);
+    }
     // Cut: one byte short of a whole table.
     {
         std::ifstream in(tableFolder + "/KRvK.rtbw", std::ios::binary);
