@@ -54,6 +54,11 @@ constexpr double DEFAULT_SECONDS = 1.0;
 // The longest budget per position: a day.
 constexpr double MAX_SECONDS = 86400.0;
 constexpr int ANNOTATE_HASH_MB = 64;
+constexpr int LOG2_ANNOTATE_HASH_MB = 6;
+// Searches to this depth fit a table of 1 MB; each ply more doubles it.
+constexpr int SMALL_TABLE_DEPTH = 4;
+// Entries a node limit asks for, per node.
+constexpr long long NODE_LIMIT_TABLE_ROOM = 2;
 constexpr long long MAX_NODES = 1000000000000LL;
 constexpr long long MAX_GAME_NUMBER = 1000000000000LL;
 constexpr int MAX_JOBS = 64;
@@ -85,6 +90,12 @@ constexpr int NAG_MISTAKE = 2;
 constexpr int NAG_BLUNDER = 4;
 // Half-moves of the engine's line shown as a variation.
 constexpr int VARIATION_PLIES = 8;
+// Forced moves played through before a position is searched as it is (a
+// line of only moves never ends only where both kings shuffle).
+constexpr int MAX_FORCED_PLIES = 64;
+// The judgements a player gives with glyphs: $1 good ... $6 dubious.
+constexpr int FIRST_JUDGEMENT_GLYPH = 1;
+constexpr int LAST_JUDGEMENT_GLYPH = 6;
 // Movetext lines stay within this many characters.
 constexpr size_t PGN_LINE_WIDTH = 79;
 // The movetext goes to the output in pieces of about this size.
@@ -172,8 +183,10 @@ std::string scoreComment(const Judgement& j, int sideToMove) {
 
 int whiteScore(const Judgement& j, int sideToMove) { return sideToMove == WHITE ? j.score : -j.score; }
 
-// Searches p within the options' limits with the engine door.
-Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
+// Searches p within the options' limits with the engine door. A position
+// with one legal move is judged by the search after that move: the search
+// answers such a position at once, from one ply.
+Judgement searchPosition(const Position& p, const AnnotateOptions& options, int forcedPlies = 0) {
     Judgement j;
     auto probe = std::make_unique<Position>(p);
     MoveList legal;
@@ -186,6 +199,22 @@ Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
         return j;
     }
     if (insufficientMaterial(*probe)) return j;
+    if (legal.count == 1 && forcedPlies < MAX_FORCED_PLIES) {
+        const Move only = legal.entries[0].move;
+        keepRecentRecord(*probe);
+        playGameMove(*probe, only, CALLER_CONSOLE);
+        const Judgement reply = searchPosition(*probe, options, forcedPlies + 1);
+        // A mate is one ply further away from here.
+        j.score = -reply.score;
+        if (j.score > MATE_THRESHOLD) j.score--;
+        else if (j.score < -MATE_THRESHOLD) j.score++;
+        j.depth = reply.depth;
+        j.best = only;
+        j.line.push_back(only);
+        for (Move m : reply.line)
+            if (j.line.size() < (size_t)VARIATION_PLIES) j.line.push_back(m);
+        return j;
+    }
     replacePosition(engine, p);
     engine.game.result = GAME_ON;
     SearchLimits& limits = engine.limits;
@@ -365,6 +394,15 @@ struct PlyNotes {
     }
 };
 
+// Whether the player's glyphs judge the move ($1 to $6).
+bool playerJudged(const PlyNotes& notes) {
+    for (const std::string& glyph : notes.glyphs) {
+        const int n = atoi(glyph.c_str() + 1);
+        if (n >= FIRST_JUDGEMENT_GLYPH && n <= LAST_JUDGEMENT_GLYPH) return true;
+    }
+    return false;
+}
+
 std::string moveNumberWord(const Position& p, bool afterInterruption) {
     if (p.sideToMove == WHITE) return std::to_string(p.fullmoveNumber) + ".";
     return afterInterruption ? std::to_string(p.fullmoveNumber) + "..." : "";
@@ -429,14 +467,17 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
         keepRecentRecord(*next);
         playGameMove(*next, m, CALLER_CONSOLE);
         if (nag) {
-            notes.addGlyph(std::string(1, '$') += std::to_string(nag));
+            // The player's own judgement of the move stays alone; the
+            // engine's opinion is its comment and line.
+            if (!playerJudged(notes)) notes.addGlyph(std::string(1, '$') += std::to_string(nag));
             point.blunder = true;
         }
-        if (before.book) {
-            notes.engineComment = "book";
-        } else if (after.scored && !after.book) {
+        // A book move into a searched position gets that position's score.
+        if (after.scored && !after.book) {
             notes.engineComment = scoreComment(after, next->sideToMove);
             point.score = whiteScore(after, next->sideToMove);
+        } else if (before.book) {
+            notes.engineComment = "book";
         }
         if (nag) notes.engineVariation = variationText(*p, before);
         interrupted = notes.write(words);
@@ -664,7 +705,22 @@ int configuredThreads() {
     return threads;
 }
 
-void setUpEngine(bool quiet) {
+// The table's size fits the searches: each game starts from an empty
+// table, and emptying one much larger than short searches fill costs more
+// than they do. Clocked searches get the whole size.
+int annotateHashMegabytes(const AnnotateOptions& options) {
+    if (options.secondsGiven || (options.depth == 0 && options.nodes == 0)) return ANNOTATE_HASH_MB;
+    int megabytes = ANNOTATE_HASH_MB;
+    if (options.depth > 0 && options.depth < SMALL_TABLE_DEPTH + LOG2_ANNOTATE_HASH_MB)
+        megabytes = options.depth <= SMALL_TABLE_DEPTH ? 1 : 1 << (options.depth - SMALL_TABLE_DEPTH);
+    if (options.nodes > 0) {
+        const long long wanted = options.nodes * NODE_LIMIT_TABLE_ROOM / HASH_ENTRIES_PER_MB + 1;
+        if (wanted < megabytes) megabytes = (int)wanted;
+    }
+    return megabytes;
+}
+
+void setUpEngine(bool quiet, const AnnotateOptions& options) {
     reporter = Reporter{};
     reporter.message = quiet ? nullptr : remarkToStandardError;
     reporter.error = remarkToStandardError;
@@ -674,7 +730,7 @@ void setUpEngine(bool quiet) {
     booksInPlay = false;
     timeFactor = ANNOTATE_TIME_FACTOR;
     initEvaluation();
-    hashSizeEntries = ANNOTATE_HASH_MB * HASH_ENTRIES_PER_MB;
+    hashSizeEntries = (uint32_t)annotateHashMegabytes(options) * HASH_ENTRIES_PER_MB;
     hashAllocate();
 }
 
@@ -1118,7 +1174,7 @@ int runAnnotate(const AnnotateOptions& options) {
         return 2;
     }
 
-    setUpEngine(options.quiet);
+    setUpEngine(options.quiet, options);
     searchThreads = options.threads > 0 ? options.threads : configuredThreads();
     BookKeys book;
     collectInternalBook(book);
