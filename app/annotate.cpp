@@ -536,7 +536,8 @@ bool sameAnnotatedGame(const PgnGame& out, const PgnGame& in, const std::string&
 // readable games in order, annotated with these options, and the offset
 // just after the result of the last of them. A game that differs, or one
 // cut short, ends them; note says so when the output held more.
-long long keptGames(const AnnotateOptions& options, const std::string& name, long long& end, std::string& note) {
+long long keptGames(const AnnotateOptions& options, const std::string& name, const std::string& shown, long long& end,
+                    std::string& note) {
     end = 0;
     FILE* f = fopen(name.c_str(), "rb");
     if (!f) return 0;
@@ -559,7 +560,7 @@ long long keptGames(const AnnotateOptions& options, const std::string& name, lon
         if (!wanted || !game->problem.empty()) continue;
         if (!readPgnGame(out, *written, true)) break;
         if (!written->problem.empty() || !sameAnnotatedGame(*written, *game, annotator)) {
-            note = name + ": its game " + std::to_string(kept + 1) + " is not game " + std::to_string(n) + " of " +
+            note = shown + ": its game " + std::to_string(kept + 1) + " is not game " + std::to_string(n) + " of " +
                    options.input + " annotated with these limits: annotated again from there";
             break;
         }
@@ -583,7 +584,7 @@ std::string openResumed(const AnnotateOptions& options, Output& out) {
     }
     long long end = 0;
     std::string note;
-    out.resumedGames = keptGames(options, out.partial, end, note);
+    out.resumedGames = keptGames(options, out.partial, out.name, end, note);
     if (fs::exists(out.partial, error)) {
         if (note.empty() && out.resumedGames == 0 && fs::file_size(out.partial, error) > 0)
             note = out.name + " holds no game of this run: annotated from the start";
