@@ -600,6 +600,7 @@ class Scale(unittest.TestCase):
         finally:
             process.kill()
             process.wait()
+            process.stderr.close()
         # The lock of a run that was killed holds nothing back.
         run = annotate(self.games, "-depth", "5", "-o", out, "-resume", "-quiet")
         self.assertEqual(run.returncode, 0, run.stderr)
