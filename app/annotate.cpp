@@ -54,6 +54,11 @@ constexpr double DEFAULT_SECONDS = 1.0;
 // The longest budget per position: a day.
 constexpr double MAX_SECONDS = 86400.0;
 constexpr int ANNOTATE_HASH_MB = 64;
+constexpr int LOG2_ANNOTATE_HASH_MB = 6;
+// Searches to this depth fit a table of 1 MB; each ply more doubles it.
+constexpr int SMALL_TABLE_DEPTH = 4;
+// Entries a node limit asks for, per node.
+constexpr long long NODE_LIMIT_TABLE_ROOM = 2;
 constexpr long long MAX_NODES = 1000000000000LL;
 constexpr long long MAX_GAME_NUMBER = 1000000000000LL;
 constexpr int MAX_JOBS = 64;
@@ -85,12 +90,20 @@ constexpr int NAG_MISTAKE = 2;
 constexpr int NAG_BLUNDER = 4;
 // Half-moves of the engine's line shown as a variation.
 constexpr int VARIATION_PLIES = 8;
+// Forced moves played through before a position is searched as it is (a
+// line of only moves never ends only where both kings shuffle).
+constexpr int MAX_FORCED_PLIES = 64;
+// The judgements a player gives with glyphs: $1 good ... $6 dubious.
+constexpr int FIRST_JUDGEMENT_GLYPH = 1;
+constexpr int LAST_JUDGEMENT_GLYPH = 6;
 // Movetext lines stay within this many characters.
 constexpr size_t PGN_LINE_WIDTH = 79;
 // The movetext goes to the output in pieces of about this size.
 constexpr size_t OUTPUT_CHUNK_BYTES = 1 << 16;
 // Added to the output's name for the file written until the run is done.
 const char* const PARTIAL_SUFFIX = ".part";
+// Added to the output's name for the lock of the run that writes it.
+const char* const LOCK_SUFFIX = ".lock";
 
 // What the engine made of one position of the game: before each move, and
 // the final position.
@@ -172,8 +185,10 @@ std::string scoreComment(const Judgement& j, int sideToMove) {
 
 int whiteScore(const Judgement& j, int sideToMove) { return sideToMove == WHITE ? j.score : -j.score; }
 
-// Searches p within the options' limits with the engine door.
-Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
+// Searches p within the options' limits with the engine door. A position
+// with one legal move is judged by the search after that move: the search
+// answers such a position at once, from one ply.
+Judgement searchPosition(const Position& p, const AnnotateOptions& options, int forcedPlies = 0) {
     Judgement j;
     auto probe = std::make_unique<Position>(p);
     MoveList legal;
@@ -186,6 +201,22 @@ Judgement searchPosition(const Position& p, const AnnotateOptions& options) {
         return j;
     }
     if (insufficientMaterial(*probe)) return j;
+    if (legal.count == 1 && forcedPlies < MAX_FORCED_PLIES) {
+        const Move only = legal.entries[0].move;
+        keepRecentRecord(*probe);
+        playGameMove(*probe, only, CALLER_CONSOLE);
+        const Judgement reply = searchPosition(*probe, options, forcedPlies + 1);
+        // A mate is one ply further away from here.
+        j.score = -reply.score;
+        if (j.score > MATE_THRESHOLD) j.score--;
+        else if (j.score < -MATE_THRESHOLD) j.score++;
+        j.depth = reply.depth;
+        j.best = only;
+        j.line.push_back(only);
+        for (Move m : reply.line)
+            if (j.line.size() < (size_t)VARIATION_PLIES) j.line.push_back(m);
+        return j;
+    }
     replacePosition(engine, p);
     engine.game.result = GAME_ON;
     SearchLimits& limits = engine.limits;
@@ -226,6 +257,8 @@ struct Output {
     long long resumedGames = 0;
     // A worker frames the text of this game; 0 for plain text.
     long long framedGame = 0;
+    // Held while a run writes the named file.
+    FileLock lock;
 };
 
 // A worker's frame header and its bytes.
@@ -365,6 +398,15 @@ struct PlyNotes {
     }
 };
 
+// Whether the player's glyphs judge the move ($1 to $6).
+bool playerJudged(const PlyNotes& notes) {
+    for (const std::string& glyph : notes.glyphs) {
+        const int n = atoi(glyph.c_str() + 1);
+        if (n >= FIRST_JUDGEMENT_GLYPH && n <= LAST_JUDGEMENT_GLYPH) return true;
+    }
+    return false;
+}
+
 std::string moveNumberWord(const Position& p, bool afterInterruption) {
     if (p.sideToMove == WHITE) return std::to_string(p.fullmoveNumber) + ".";
     return afterInterruption ? std::to_string(p.fullmoveNumber) + "..." : "";
@@ -388,17 +430,31 @@ std::string variationText(const Position& p, const Judgement& j) {
     return text + " {" + scoreComment(j, p.sideToMove) + "})";
 }
 
+// The Annotator tag's value: Brixa and the limits of its searches, so that
+// a resumed run knows the games it may keep.
+std::string annotatorText(const AnnotateOptions& options) {
+    std::string text = productName;
+    char part[64];
+    if (options.secondsGiven || (options.depth == 0 && options.nodes == 0)) {
+        snprintf(part, sizeof part, ", %g s", options.seconds);
+        text += part;
+    }
+    if (options.depth > 0) text += ", depth " + std::to_string(options.depth);
+    if (options.nodes > 0) text += ", nodes " + std::to_string(options.nodes);
+    return text;
+}
+
 // Writes the game's text with the engine's judgements after the player's
 // own notes; gives the graph's points.
 void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, std::vector<GraphPoint>& points,
-                        Output& output) {
+                        Output& output, const std::string& annotator) {
     std::string out;
-    bool annotator = false;
+    bool ownAnnotator = false;
     for (const PgnTag& tag : g.tags) {
         out += pgnTagLine(tag) + "\n";
-        annotator = annotator || tag.name == "Annotator";
+        ownAnnotator = ownAnnotator || tag.name == "Annotator";
     }
-    if (!annotator) out += std::string("[Annotator \"") + productName + "\"]\n";
+    if (!ownAnnotator) out += pgnTagLine(PgnTag{"Annotator", annotator}) + "\n";
     out += "\n";
     writeOutput(output, out);
     MoveText words(output);
@@ -429,14 +485,17 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
         keepRecentRecord(*next);
         playGameMove(*next, m, CALLER_CONSOLE);
         if (nag) {
-            notes.addGlyph(std::string(1, '$') += std::to_string(nag));
+            // The player's own judgement of the move stays alone; the
+            // engine's opinion is its comment and line.
+            if (!playerJudged(notes)) notes.addGlyph(std::string(1, '$') += std::to_string(nag));
             point.blunder = true;
         }
-        if (before.book) {
-            notes.engineComment = "book";
-        } else if (after.scored && !after.book) {
+        // A book move into a searched position gets that position's score.
+        if (after.scored && !after.book) {
             notes.engineComment = scoreComment(after, next->sideToMove);
             point.score = whiteScore(after, next->sideToMove);
+        } else if (before.book) {
+            notes.engineComment = "book";
         }
         if (nag) notes.engineVariation = variationText(*p, before);
         interrupted = notes.write(words);
@@ -457,38 +516,82 @@ int usage() {
 
 std::string systemMessage(int error) { return error ? std::string(": ") + strerror(error) : ""; }
 
-// The complete games at the start of a file Brixa wrote, and the offset
-// just after the result of the last of them.
-long long completeGames(const std::string& name, long long& end) {
+// Whether out, a game of an earlier run's output, is game in annotated
+// with these options: the same tags (Brixa's Annotator with the same
+// limits added), the same start, moves and result.
+bool sameAnnotatedGame(const PgnGame& out, const PgnGame& in, const std::string& annotator) {
+    std::vector<PgnTag> expected = in.tags;
+    bool ownAnnotator = false;
+    for (const PgnTag& tag : in.tags) ownAnnotator = ownAnnotator || tag.name == "Annotator";
+    if (!ownAnnotator) expected.push_back(PgnTag{"Annotator", annotator});
+    if (out.tags.size() != expected.size() || out.plies.size() != in.plies.size()) return false;
+    for (size_t i = 0; i < expected.size(); i++)
+        if (out.tags[i].name != expected[i].name || out.tags[i].value != expected[i].value) return false;
+    for (size_t i = 0; i < in.plies.size(); i++)
+        if (out.plies[i].move != in.plies[i].move) return false;
+    return out.start->hashKey == in.start->hashKey && out.termination == pgnResult(in);
+}
+
+// The games at the start of an earlier output that are the range's
+// readable games in order, annotated with these options, and the offset
+// just after the result of the last of them. A game that differs, or one
+// cut short, ends them; note says so when the output held more.
+long long keptGames(const AnnotateOptions& options, const std::string& name, const std::string& shown, long long& end,
+                    std::string& note) {
     end = 0;
     FILE* f = fopen(name.c_str(), "rb");
     if (!f) return 0;
-    PgnInput in;
-    in.file = f;
-    long long games = 0;
-    auto game = std::make_unique<PgnGame>();
-    while (readPgnGame(in, *game, false) && !game->termination.empty()) {
-        games++;
-        end = in.offset;
+    FILE* source = fopen(options.input.c_str(), "rb");
+    if (!source) {
+        fclose(f);
+        return 0;
     }
+    PgnInput out, in;
+    out.file = f;
+    in.file = source;
+    const std::string annotator = annotatorText(options);
+    auto written = std::make_unique<PgnGame>();
+    auto game = std::make_unique<PgnGame>();
+    long long kept = 0;
+    reporter.error = ignoreError;
+    for (long long n = 1; options.lastGame == 0 || n <= options.lastGame; n++) {
+        const bool wanted = n >= options.firstGame;
+        if (!readPgnGame(in, *game, wanted)) break;
+        if (!wanted || !game->problem.empty()) continue;
+        if (!readPgnGame(out, *written, true)) break;
+        if (!written->problem.empty() || !sameAnnotatedGame(*written, *game, annotator)) {
+            note = shown + ": its game " + std::to_string(kept + 1) + " is not game " + std::to_string(n) + " of " +
+                   options.input + " annotated with these limits: annotated again from there";
+            break;
+        }
+        kept++;
+        end = out.offset;
+    }
+    reporter.error = remarkToStandardError;
+    fclose(source);
     fclose(f);
-    return games;
+    return kept;
 }
 
-// Opens the partial file for -resume: the complete games stay, a game cut
-// short is dropped. "" or the message.
-std::string openResumed(Output& out) {
+// Opens the partial file for -resume: the games of this run that it holds
+// stay, from the first other or cut short game on it is annotated again.
+// "" or the message.
+std::string openResumed(const AnnotateOptions& options, Output& out) {
     std::error_code error;
     if (!fs::exists(out.partial, error) && fs::exists(out.name, error)) {
         fs::rename(out.name, out.partial, error);
         if (error) return "Cannot rename " + out.name + " to " + out.partial + ": " + error.message();
     }
     long long end = 0;
-    out.resumedGames = completeGames(out.partial, end);
+    std::string note;
+    out.resumedGames = keptGames(options, out.partial, out.name, end, note);
     if (fs::exists(out.partial, error)) {
+        if (note.empty() && out.resumedGames == 0 && fs::file_size(out.partial, error) > 0)
+            note = out.name + " holds no game of this run: annotated from the start";
         fs::resize_file(out.partial, (uintmax_t)end, error);
         if (error) return "Cannot cut " + out.partial + " after its last complete game: " + error.message();
     }
+    if (!note.empty()) fprintf(stderr, "%s\n", note.c_str());
     out.file = fopen(out.partial.c_str(), out.resumedGames > 0 ? "ab" : "wb");
     if (!out.file) return "Cannot open output file " + out.partial + systemMessage(errno);
     // The blank line that ends every game.
@@ -515,7 +618,11 @@ std::string openOutput(const AnnotateOptions& options, Output& out) {
         out.file = fopen(out.name.c_str(), "wb");
     } else {
         out.partial = out.name + PARTIAL_SUFFIX;
-        if (options.resume) return openResumed(out);
+        // Two runs on one output would write one partial file.
+        if (!lockFile(out.name + LOCK_SUFFIX, out.lock))
+            return out.name + " is being written by another run (" + out.name + LOCK_SUFFIX +
+                   " is held): try again when it has ended";
+        if (options.resume) return openResumed(options, out);
         out.file = fopen(out.partial.c_str(), "wb");
     }
     if (!out.file) return "Cannot open output file " + out.name + systemMessage(errno);
@@ -543,14 +650,17 @@ std::string closeOutput(Output& out, bool keep) {
     std::error_code error;
     if (out.failed) {
         if (!out.partial.empty()) fs::remove(out.partial, error);
+        unlockFile(out.lock);
         return "Cannot write the annotated games to " + shown + systemMessage(out.error);
     }
     if (out.partial.empty()) return "";
     if (!keep) {
         fs::remove(out.partial, error);
+        unlockFile(out.lock);
         return "";
     }
     fs::rename(out.partial, out.name, error);
+    unlockFile(out.lock);
     if (error)
         return "Cannot rename " + out.partial + " to " + out.name + ": " + error.message() +
                " (the annotated games are in " + out.partial + ")";
@@ -602,7 +712,8 @@ struct Progress {
         char text[96];
         snprintf(text, sizeof text, "%.0f positions/s", seconds > 0 ? positions / seconds : 0.0);
         std::string line = text;
-        if (done > 0) line += ", about " + timeText(seconds / (double)done * (double)(total - done)) + " left";
+        if (done > 0 && total > 0)
+            line += ", about " + timeText(seconds / (double)done * (double)(total - done)) + " left";
         return line;
     }
     void show(const std::string& line) {
@@ -616,15 +727,23 @@ struct Progress {
     void position(long long number, const Position& p) {
         if (quiet || !terminal) return;
         char text[96];
-        snprintf(text, sizeof text, "game %lld (%lld of %lld), move %d%s, ", number, done + 1, total, p.fullmoveNumber,
-                 p.sideToMove == WHITE ? "" : "...");
+        if (total > 0)
+            snprintf(text, sizeof text, "game %lld (%lld of %lld), move %d%s, ", number, done + 1, total,
+                     p.fullmoveNumber, p.sideToMove == WHITE ? "" : "...");
+        else
+            snprintf(text, sizeof text, "game %lld, move %d%s, ", number, p.fullmoveNumber,
+                     p.sideToMove == WHITE ? "" : "...");
         show(text + rates());
     }
     void game(long long number, long long gamePositions) {
         done++;
         if (quiet) return;
         char text[96];
-        snprintf(text, sizeof text, "game %lld, %lld of %lld done, %lld positions, ", number, done, total, gamePositions);
+        if (total > 0)
+            snprintf(text, sizeof text, "game %lld, %lld of %lld done, %lld positions, ", number, done, total,
+                     gamePositions);
+        else
+            snprintf(text, sizeof text, "game %lld, %lld done, %lld positions, ", number, done, gamePositions);
         if (terminal) show(text + rates());
         else fprintf(stderr, "%s%s\n", text, rates().c_str());
         fflush(stderr);
@@ -664,7 +783,22 @@ int configuredThreads() {
     return threads;
 }
 
-void setUpEngine(bool quiet) {
+// The table's size fits the searches: each game starts from an empty
+// table, and emptying one much larger than short searches fill costs more
+// than they do. Clocked searches get the whole size.
+int annotateHashMegabytes(const AnnotateOptions& options) {
+    if (options.secondsGiven || (options.depth == 0 && options.nodes == 0)) return ANNOTATE_HASH_MB;
+    int megabytes = ANNOTATE_HASH_MB;
+    if (options.depth > 0 && options.depth < SMALL_TABLE_DEPTH + LOG2_ANNOTATE_HASH_MB)
+        megabytes = options.depth <= SMALL_TABLE_DEPTH ? 1 : 1 << (options.depth - SMALL_TABLE_DEPTH);
+    if (options.nodes > 0) {
+        const long long wanted = options.nodes * NODE_LIMIT_TABLE_ROOM / HASH_ENTRIES_PER_MB + 1;
+        if (wanted < megabytes) megabytes = (int)wanted;
+    }
+    return megabytes;
+}
+
+void setUpEngine(bool quiet, const AnnotateOptions& options) {
     reporter = Reporter{};
     reporter.message = quiet ? nullptr : remarkToStandardError;
     reporter.error = remarkToStandardError;
@@ -674,7 +808,7 @@ void setUpEngine(bool quiet) {
     booksInPlay = false;
     timeFactor = ANNOTATE_TIME_FACTOR;
     initEvaluation();
-    hashSizeEntries = ANNOTATE_HASH_MB * HASH_ENTRIES_PER_MB;
+    hashSizeEntries = (uint32_t)annotateHashMegabytes(options) * HASH_ENTRIES_PER_MB;
     hashAllocate();
 }
 
@@ -788,7 +922,7 @@ void annotateGame(const PgnGame& g, long long number, const BookKeys& book, cons
             playGameMove(*p, g.plies[k].move, CALLER_CONSOLE);
         }
     }
-    writeAnnotatedGame(g, judged, points, out);
+    writeAnnotatedGame(g, judged, points, out, annotatorText(options));
 }
 
 }  // namespace
@@ -1057,6 +1191,7 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
     if (failed) {
         // What was written stays where -resume goes on from.
         if (out.file && out.file != stdout) fclose(out.file);
+        unlockFile(out.lock);
         return 2;
     }
     std::string message = closeOutput(out, annotated > 0);
@@ -1088,15 +1223,24 @@ int runAnnotate(const AnnotateOptions& options) {
         fprintf(stderr, "Cannot open %s%s\n", input, systemMessage(errno).c_str());
         return 2;
     }
-    const long long inputGames = countGames(options.input);
-    if (inputGames == 0) {
+    // A pipe or a terminal is read once, as it comes: its games are not
+    // counted ahead, and neither workers nor a resumed run can read it again.
+    const bool stream = !fs::is_regular_file(options.input, error);
+    if (stream && (options.jobs > 1 || options.resume)) {
+        fprintf(stderr, "%s is no regular file: -jobs and -resume need the games in a file\n", input);
+        fclose(in);
+        return 2;
+    }
+    const long long inputGames = stream ? 0 : countGames(options.input);
+    if (!stream && inputGames == 0) {
         fprintf(stderr, "%s is empty: no game to annotate\n", input);
         fclose(in);
         return 2;
     }
-    const long long lastGame =
-        options.lastGame == 0 || options.lastGame > inputGames ? inputGames : options.lastGame;
-    if (options.firstGame > lastGame) {
+    long long lastGame = options.lastGame;
+    if (!stream && (lastGame == 0 || lastGame > inputGames)) lastGame = inputGames;
+    if (stream && lastGame == 0) lastGame = MAX_GAME_NUMBER;
+    if (!stream && options.firstGame > lastGame) {
         fprintf(stderr, "%s holds %lld games: no game from %lld on\n", input, inputGames, options.firstGame);
         fclose(in);
         return 2;
@@ -1114,11 +1258,12 @@ int runAnnotate(const AnnotateOptions& options) {
         fprintf(stderr, "%s\n", message.c_str());
         if (out.file && out.file != stdout) fclose(out.file);
         if (out.file && !out.partial.empty() && !options.resume) fs::remove(out.partial, error);
+        unlockFile(out.lock);
         fclose(in);
         return 2;
     }
 
-    setUpEngine(options.quiet);
+    setUpEngine(options.quiet, options);
     searchThreads = options.threads > 0 ? options.threads : configuredThreads();
     BookKeys book;
     collectInternalBook(book);
@@ -1126,7 +1271,7 @@ int runAnnotate(const AnnotateOptions& options) {
     Progress progress;
     progress.quiet = options.quiet || options.worker;
     progress.terminal = standardErrorIsTerminal();
-    progress.total = lastGame - options.firstGame + 1 - out.resumedGames;
+    progress.total = stream ? 0 : lastGame - options.firstGame + 1 - out.resumedGames;
     progress.start = tickCount();
     if (options.jobs > 1 && !options.worker) {
         fclose(in);
@@ -1156,6 +1301,8 @@ int runAnnotate(const AnnotateOptions& options) {
         if (!wanted) continue;
         const PgnGame& g = *game;
         anyTags = anyTags || !g.tags.empty();
+        // A worker's remarks go to the standard error it shares.
+        for (const std::string& notice : g.notices) progress.say(gameMessage(input, number, notice));
         if (!g.problem.empty()) {
             const std::string problem = g.problem + " (after " + std::to_string(g.plies.size()) +
                                         " half-moves): not annotated";
@@ -1198,7 +1345,10 @@ int runAnnotate(const AnnotateOptions& options) {
     // A worker's games and problems are told by the process that started it.
     if (options.worker) return graphFailures > 0 ? 2 : 0;
     if (annotated == 0) {
-        if (anyTags) fprintf(stderr, "%s: no game could be read\n", input);
+        if (number == 0) fprintf(stderr, "%s is empty: no game to annotate\n", input);
+        else if (number < options.firstGame)
+            fprintf(stderr, "%s holds %lld games: no game from %lld on\n", input, number, options.firstGame);
+        else if (anyTags) fprintf(stderr, "%s: no game could be read\n", input);
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }

@@ -1,9 +1,7 @@
 #include "book/bookmaker.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -12,7 +10,8 @@
 #include "book/polyglot.h"
 #include "engine/game.h"
 #include "engine/makemove.h"
-#include "notation/pgn.h"
+#include "engine/report.h"
+#include "notation/pgnreader.h"
 
 void startBookMaker(BookMaker& maker, int maxPlies) {
     maker.maxPlies = maxPlies;
@@ -71,65 +70,44 @@ BookGameResult pgnGameResult(const std::string& text) {
 
 namespace {
 
-bool startsGame(const std::string& row) { return row.compare(0, 7, "[Event ") == 0; }
-
-// Replays one game's text with the game loader, which reads a stream: the
-// text goes through a scratch file in the temporary folder.
-void addPgnGame(BookMaker& maker, const std::string& text, int number, std::vector<std::string>& messages) {
-    std::error_code error;
-    // The clock keeps two book makers at work at once apart.
-    const long long stamp = (long long)std::chrono::system_clock::now().time_since_epoch().count();
-    const std::filesystem::path name =
-        std::filesystem::temp_directory_path(error) / ("brixa_makebook_" + std::to_string(stamp) + ".pgn");
-    FILE* scratch = error ? nullptr : fopen(name.string().c_str(), "w+");
-    if (!scratch) {
-        messages.push_back("game " + std::to_string(number) + ": no scratch file, passed over");
-        maker.gamesSkipped++;
-        return;
-    }
-    fputs(text.c_str(), scratch);
-    rewind(scratch);
-    // A game of its own: the game being played, if any, stays out of it.
-    auto game = std::make_unique<Game>();
-    const Position& p = game->position;
-    setUpPosition(game->position, true);
-    const char* message = loadGameFromStream(*game, scratch);
-    fclose(scratch);
-    std::filesystem::remove(name, error);
-    if (game->start) {
-        messages.push_back("game " + std::to_string(number) + ": set up from a position, passed over");
-        maker.gamesSkipped++;
-        return;
-    }
-    if (*message && p.plyCount == 0) {
-        messages.push_back("game " + std::to_string(number) + ": " + message + ", passed over");
-        maker.gamesSkipped++;
-        return;
-    }
-    if (*message)
-        messages.push_back("game " + std::to_string(number) + ": " + message + " (counted up to ply " +
-                           std::to_string(p.plyCount) + ")");
-    addBookGame(maker, std::vector<Move>(p.moveHistory, p.moveHistory + p.plyCount), pgnGameResult(text));
-}
+// The SAN reader's complaints are not shown: the game's message names the
+// move that could not be read.
+void ignoreError(const char*) {}
 
 }  // namespace
 
 bool addPgnFile(BookMaker& maker, const char* fileName, std::vector<std::string>& messages) {
-    std::ifstream in(fileName);
-    if (!in) return false;
-    std::string row, game;
+    FILE* f = fopen(fileName, "rb");
+    if (!f) return false;
+    PgnInput in;
+    in.file = f;
+    auto game = std::make_unique<PgnGame>();
+    Position standard{};
+    setUpPosition(standard, true);
     int number = 0;
-    while (std::getline(in, row)) {
-        if (!row.empty() && row.back() == '\r') row.pop_back();
-        if (startsGame(row) && !game.empty()) {
-            addPgnGame(maker, game, ++number, messages);
-            game.clear();
+    const Reporter saved = reporter;
+    reporter.error = ignoreError;
+    while (readPgnGame(in, *game, true)) {
+        const std::string label = "game " + std::to_string(++number) + ": ";
+        for (const std::string& notice : game->notices) messages.push_back(label + notice);
+        if (game->start->hashKey != standard.hashKey || game->start->sideToMove != standard.sideToMove) {
+            messages.push_back(label + "set up from a position, passed over");
+            maker.gamesSkipped++;
+            continue;
         }
-        if (game.empty() && !startsGame(row)) continue;
-        game += row;
-        game += '\n';
+        // A game that cannot be replayed is no game to learn from.
+        if (!game->problem.empty()) {
+            messages.push_back(label + game->problem + " (after " + std::to_string(game->plies.size()) +
+                               " half-moves): passed over");
+            maker.gamesSkipped++;
+            continue;
+        }
+        std::vector<Move> moves;
+        for (const PgnPly& ply : game->plies) moves.push_back(ply.move);
+        addBookGame(maker, moves, pgnGameResult(pgnResult(*game)));
     }
-    if (!game.empty()) addPgnGame(maker, game, ++number, messages);
+    reporter = saved;
+    fclose(f);
     return true;
 }
 

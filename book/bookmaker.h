@@ -43,10 +43,11 @@ void addBookGame(BookMaker& maker, const std::vector<Move>& moves, BookGameResul
 // that ends its moves.
 BookGameResult pgnGameResult(const std::string& text);
 
-// Counts every game of a PGN file. Games set up from a FEN position are
-// passed over; a game with a move that cannot be read counts up to that
-// move. The messages name each game that was cut short or passed over.
-// False when the file cannot be opened.
+// Counts every game of a PGN file, read as annotate reads it (any tags,
+// or movetext without tags). Games set up from a position and games with a
+// move that cannot be read or played are passed over; the messages name
+// each, and the tags that could not be read. False when the file cannot
+// be opened.
 bool addPgnFile(BookMaker& maker, const char* fileName, std::vector<std::string>& messages);
 
 // Counts every line of a text file of SAN lines (one line per row, move

@@ -187,7 +187,8 @@ void readFenFields(Position& p, const char* text, bool epd) {
             while (isBlank(text[i])) ++i;
             const int fullmoves = readCounter(text, i);
             if (halfmoves >= 0) p.halfmoveClock = halfmoves;
-            if (fullmoves >= 0) p.fullmoveNumber = fullmoves;
+            // Puzzle files often number the first move 0.
+            if (fullmoves >= 0) p.fullmoveNumber = fullmoves > 0 ? fullmoves : 1;
         }
     }
 

@@ -1,11 +1,11 @@
 #include "notation/movetext.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "engine/movegen.h"
 #include "engine/report.h"
-#include "notation/sanreader.h"
 
 namespace {
 
@@ -23,26 +23,37 @@ char pieceLetter(int type) {
 char fileLetter(int sq) { return (char)('a' + (sq & 7)); }
 char rankDigit(int sq) { return (char)('1' + (sq >> 3)); }
 
-bool knightStepApart(int a, int b) {
-    int df = std::abs((a & 7) - (b & 7));
-    int dr = std::abs((a >> 3) - (b >> 3));
-    return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
-
-bool rookReaches(const uint8_t* board, int from, int to) {
-    bool sameLine = (from & 7) == (to & 7) || (from >> 3) == (to >> 3);
-    return sameLine && pathClear(board, from, to);
-}
-
-// The first other piece of the mover's kind and colour (ascending squares)
-// that also reaches the to-square; -1 when there is none.
-int otherPieceReaching(const Position& p, int from, int to, int piece) {
-    int type = piece & 63;
-    for (int sq = 0; sq < 64; ++sq) {
-        if (sq == from || sq == to || p.board[sq] != piece) continue;
-        if (type == KNIGHT ? knightStepApart(sq, to) : rookReaches(p.board, sq, to)) return sq;
+// The hint that tells the move apart from the other legal moves of the
+// same kind of piece to the same square: the from-file where that is
+// enough, else the from-rank, else both. Pieces that cannot legally go
+// there (a pinned knight) need no telling apart. Legal moves exist only
+// for the side to move.
+int disambiguation(const Position& p, int side, int from, int to, char* hint) {
+    if (side != p.sideToMove) return 0;
+    auto copy = std::make_unique<Position>(p);
+    MoveList legal;
+    generateMoves(*copy, legal, false);
+    bool others = false, sameFile = false, sameRank = false;
+    for (int k = 0; k < legal.count; ++k) {
+        const Move m = legal.entries[k].move;
+        const int other = moveFrom(m);
+        if (moveTo(m) != to || other == from || p.board[other] != p.board[from]) continue;
+        others = true;
+        sameFile = sameFile || (other & 7) == (from & 7);
+        sameRank = sameRank || (other >> 3) == (from >> 3);
     }
-    return -1;
+    if (!others) return 0;
+    if (!sameFile) {
+        hint[0] = fileLetter(from);
+        return 1;
+    }
+    if (!sameRank) {
+        hint[0] = rankDigit(from);
+        return 1;
+    }
+    hint[0] = fileLetter(from);
+    hint[1] = rankDigit(from);
+    return 2;
 }
 
 }  // namespace
@@ -90,10 +101,7 @@ void moveToSan(const Position& p, int side, Move m, char* buffer) {
         }
     } else {
         if (pieceLetter(type)) buffer[n++] = pieceLetter(type);
-        if (type == KNIGHT || type == ROOK) {
-            int other = otherPieceReaching(p, from, to, piece);
-            if (other >= 0) buffer[n++] = (other & 7) == (from & 7) ? rankDigit(from) : fileLetter(from);
-        }
+        if (type != KING) n += disambiguation(p, side, from, to, buffer + n);
         if (captured != 0) buffer[n++] = 'x';
         buffer[n++] = fileLetter(to);
         buffer[n++] = rankDigit(to);

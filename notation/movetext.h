@@ -11,7 +11,8 @@ void moveToText(char* buffer, Move m);
 
 // The SAN text of a move the given side is about to play in p, without check
 // marks, padded with blanks to five characters ("e4   ", "O-O  ", "exd8=Q").
-// Only knights and rooks are disambiguated. A from-square that does not hold
+// Pieces are told apart only from the other pieces of their kind that can
+// legally make a move to the same square (file, else rank, else both). A from-square that does not hold
 // a piece of that side is reported on standard output; the text is written
 // all the same.
 void moveToSan(const Position& p, int side, Move m, char* buffer);

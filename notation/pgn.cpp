@@ -26,45 +26,27 @@ const char* const TAG_PROMPTS =
 const char* const RESULT_PROMPT = "[Result ...]:\n";
 const char* const LAST_PROMPTS = "[TimeControl ...]:\n";
 
-bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
-// The SAN writer gives no hint for bishops and queens and one character for
-// knights and rooks; when the loader would take that text for another
-// piece's move (two queens after a promotion, a third knight), the text
-// names the from-square in full ("Qd1f3").
+// The writer and the reader agree on every legal move; should a text ever
+// read as another piece's move, the file names the from-square in full
+// ("Qd1f3") rather than lose the game.
 void sanForFile(Position& p, Move m, char* text) {
     const int side = p.sideToMove;
     moveToSan(p, side, m, text);
     const int from = moveFrom(m), to = moveTo(m);
     const int type = p.board[from] & 63;
     if (type != KNIGHT && type != BISHOP && type != ROOK && type != QUEEN) return;
-
-    char body[MOVE_TEXT_SIZE] = {};
-    int length = 0;
-    for (int i = 0; i < MOVE_TEXT_SIZE && text[i] && text[i] != ' '; ++i)
-        if (text[i] != 'x') body[length++] = text[i];
-    int fileHint = -1, rankHint = -1;
-    if (length == 4) {
-        if (isFileLetter(body[1])) fileHint = body[1] - 'a';
-        else if (isRankDigit(body[1])) rankHint = body[1] - '1';
-    }
-
+    char plain[MOVE_TEXT_SIZE] = {};
+    for (int i = 0; i < MOVE_TEXT_SIZE - 1 && text[i] && text[i] != ' '; ++i) plain[i] = text[i];
     MoveList legal;
     generateMoves(p, legal, false);
-    int pick = from;
-    switch (type) {
-        case KNIGHT: pick = findKnight(p, side, to, fileHint, rankHint, legal); break;
-        case ROOK: pick = findRook(p, side, to, fileHint, rankHint, legal); break;
-        case BISHOP: pick = findBishop(p, side, to, fileHint, rankHint); break;
-        default: pick = findQueen(p, side, to, fileHint, rankHint); break;
-    }
-    if (pick == from) return;
-    snprintf(text, MOVE_TEXT_SIZE, "%c%c%c%s%c%c", body[0], 'a' + (from & 7), '1' + (from >> 3),
+    const Move read = sanToMove(p, side, plain, legal);
+    if (read != SAN_NO_MOVE && moveFrom(read) == from && moveTo(read) == to) return;
+    snprintf(text, MOVE_TEXT_SIZE, "%c%c%c%s%c%c", plain[0], 'a' + (from & 7), '1' + (from >> 3),
              moveCaptured(m) != 0 ? "x" : "", 'a' + (to & 7), '1' + (to >> 3));
 }
 
@@ -187,7 +169,8 @@ const char* replayMoves(Position& p, FILE* f) {
     char token[PGN_TOKEN_MAX + 1];
     for (;;) {
         int c = fgetc(f);
-        if (c == EOF || c == '*') return "";
+        // "[" begins the next game's tags, even glued to a result.
+        if (c == EOF || c == '*' || c == '[') return "";
         if (isSpace(c)) continue;
         if (c == '{') {
             while (c != EOF && c != '}') c = fgetc(f);
@@ -210,12 +193,12 @@ const char* replayMoves(Position& p, FILE* f) {
         }
         int length = 0;
         bool readable = true;
-        for (; c != EOF && !isSpace(c) && c != '{'; c = fgetc(f)) {
+        for (; c != EOF && !isSpace(c) && c != '{' && c != '['; c = fgetc(f)) {
             if (c < 33 || c > 126) readable = false;
             if (length < PGN_TOKEN_MAX) token[length++] = (char)c;
             else readable = false;
         }
-        if (c == '{') ungetc(c, f);
+        if (c == '{' || c == '[') ungetc(c, f);
         token[length] = 0;
         if (!readable) return NOT_READ_TO_END;
         if (isResult(token)) return "";

@@ -15,8 +15,8 @@ constexpr int PGN_LINE_SIZE = 200;
 constexpr int PGN_TOKEN_MAX = 100;
 
 // The SAN text of m, a legal move of p, as the file writes it (no check
-// marks): the from-square in full where the short text would name another
-// piece's move. text holds MOVE_TEXT_SIZE bytes.
+// marks), checked to read back as that move. text holds MOVE_TEXT_SIZE
+// bytes.
 void sanForFile(Position& p, Move m, char* text);
 
 // A file name without a "." gets ".pgn".

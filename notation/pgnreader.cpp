@@ -27,11 +27,16 @@ bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // Characters that end a move token.
 bool endsToken(int c) {
-    return c == END || isBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '$';
+    return c == END || isBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '$' ||
+           c == '[';
 }
 
 int rawNext(PgnInput& in) {
-    if (in.pushedCount > 0) return in.pushed[--in.pushedCount];
+    if (!in.pushed.empty()) {
+        const int c = (unsigned char)in.pushed.back();
+        in.pushed.pop_back();
+        return c;
+    }
     return getc(in.file);
 }
 
@@ -50,15 +55,22 @@ void start(PgnInput& in) {
     }
     if (n == 3 && read[2] == BYTE_ORDER_MARK[2]) return;
     while (n > 0)
-        if (read[--n] != END) in.pushed[in.pushedCount++] = read[n];
+        if (read[--n] != END) in.pushed += (char)read[n];
+}
+
+// Gives back text of the current line that was read ahead.
+void giveBack(PgnInput& in, const std::string& text) {
+    in.pushed.append(text.rbegin(), text.rend());
+    in.offset -= (long long)text.size();
+    in.column -= (int)text.size();
 }
 
 // The next character, left unread.
 int peek(PgnInput& in) {
     if (!in.started) start(in);
-    if (in.pushedCount > 0) return in.pushed[in.pushedCount - 1];
+    if (!in.pushed.empty()) return (unsigned char)in.pushed.back();
     const int c = getc(in.file);
-    if (c != END) in.pushed[in.pushedCount++] = c;
+    if (c != END) in.pushed += (char)c;
     return c;
 }
 
@@ -106,16 +118,15 @@ std::string lineComment(PgnInput& in) {
 }
 
 // The text of a variation after its "(", with the variations and comments
-// inside it, up to its ")"; ";" comments become brace comments. A tag line
-// ends it unclosed: the next game begins there.
+// inside it, up to its ")"; ";" comments become brace comments. A "["
+// ends it unclosed: the next game's tags begin there.
 std::string variation(PgnInput& in) {
     std::string text = "(";
     int depth = 1;
     while (depth > 0) {
-        const bool lineStart = !in.lineHasText;
         const int column = in.column;
         const int c = peek(in);
-        if (c == END || (lineStart && c == '[')) break;
+        if (c == END || c == '[') break;
         next(in);
         if (c == '%' && column == 0) {
             skipLine(in);
@@ -133,31 +144,54 @@ std::string variation(PgnInput& in) {
     return text;
 }
 
-// Reads one tag after its "[": the name, the quoted value with its
-// escapes, up to the "]" on the same line. False when it has no name.
-bool readTag(PgnInput& in, PgnTag& tag) {
+// A quote that ends a tag's value: the "]" follows, blanks aside. Any
+// other quote in the value is part of its text ([White ""Anna""]).
+bool closesValue(const std::string& line, size_t at) {
+    size_t k = at + 1;
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) k++;
+    return k < line.size() && line[k] == ']';
+}
+
+// Reads one tag after its "[", up to the "]" that ends it on its line:
+// the name and the quoted value with its escapes. False, with the tag's
+// text in problem, when it is no tag that can be read.
+bool readTag(PgnInput& in, PgnTag& tag, std::string& problem) {
     tag.name.clear();
     tag.value.clear();
-    int c = peek(in);
-    for (; c == ' ' || c == '\t'; c = peek(in)) next(in);
-    for (; c != END && !isBlank(c) && c != '"' && c != ']'; c = peek(in)) tag.name += (char)next(in);
-    for (; c == ' ' || c == '\t'; c = peek(in)) next(in);
-    if (c == '"') {
-        next(in);
-        for (c = peek(in); c != END && c != '"' && c != '\n'; c = peek(in)) {
-            next(in);
-            if (c == '\\' && (peek(in) == '"' || peek(in) == '\\')) c = next(in);
-            tag.value += (char)c;
+    problem.clear();
+    // The rest of the line, the line's end left for the next line to begin.
+    std::string line;
+    for (int c = peek(in); c != END && c != '\n'; c = peek(in)) line += (char)next(in);
+    size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) at++;
+    while (at < line.size() && !isBlank(line[at]) && line[at] != '"' && line[at] != ']') tag.name += line[at++];
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) at++;
+    bool closed = false;
+    if (!tag.name.empty() && at < line.size() && line[at] == '"') {
+        for (at++; at < line.size(); at++) {
+            char c = line[at];
+            if (c == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\')) {
+                tag.value += line[++at];
+                continue;
+            }
+            if (c == '"' && closesValue(line, at)) {
+                closed = true;
+                at = line.find(']', at) + 1;
+                break;
+            }
+            tag.value += c;
         }
     }
-    // The rest of the tag up to its "]"; the line's end stays for the
-    // next line to begin.
-    while (c != END && c != ']' && c != '\n') {
-        next(in);
-        c = peek(in);
+    if (!closed) {
+        size_t end = line.size();
+        while (end > 0 && (line[end - 1] == '\r' || isBlank(line[end - 1]))) end--;
+        problem = "the tag [" + line.substr(0, end) + " cannot be read: left out";
+        tag.value.clear();
+        return false;
     }
-    if (c == ']') next(in);
-    return !tag.name.empty();
+    // What follows on the line (another tag, the movetext) is read next.
+    giveBack(in, line.substr(at));
+    return true;
 }
 
 // Lead bytes C2-F4 with their continuation bytes; overlong two-byte forms
@@ -287,7 +321,9 @@ void readTags(PgnInput& in, PgnGame& game) {
         next(in);
         if (c != '[') continue;
         PgnTag tag;
-        if (readTag(in, tag)) game.tags.push_back(std::move(tag));
+        std::string problem;
+        if (readTag(in, tag, problem)) game.tags.push_back(std::move(tag));
+        else game.notices.push_back(problem);
     }
 }
 
@@ -296,9 +332,10 @@ void readMovetext(PgnInput& in, Reading& r) {
     std::string token;
     for (;;) {
         const int column = in.column;
-        const bool lineStart = !in.lineHasText;
         int c = peek(in);
-        if (c == END || (lineStart && c == '[')) return;
+        // "[" is a token of its own: a tag, so the next game, even glued to
+        // a result ("1-0[Event").
+        if (c == END || c == '[') return;
         next(in);
         if (isBlank(c)) continue;
         if (c == '%' && column == 0) {

@@ -40,6 +40,9 @@ struct PgnGame {
     std::string termination;
     // "" when every move was read, else why the moves stop at plies.size().
     std::string problem;
+    // What the reader left out of the text and went on (a tag it could not
+    // read), to be said.
+    std::vector<std::string> notices;
 };
 
 // The stream a database is read from. The reader skips a UTF-8 byte-order
@@ -53,8 +56,7 @@ struct PgnInput {
     int column = 0;
     bool lineHasText = false;
     // Characters read ahead and given back, the last one first out.
-    int pushed[4] = {};
-    int pushedCount = 0;
+    std::string pushed;
     bool started = false;
 };
 

@@ -153,9 +153,9 @@ Move pieceMove(const Position& p, int side, const char* text, int len, int to, c
             }
             break;
         }
-        case 'Q': from = findQueen(p, side, to, fileHint, rankHint); break;
+        case 'Q': from = findQueen(p, side, to, fileHint, rankHint, legal); break;
         case 'R': from = findRook(p, side, to, fileHint, rankHint, legal); break;
-        case 'B': from = findBishop(p, side, to, fileHint, rankHint); break;
+        case 'B': from = findBishop(p, side, to, fileHint, rankHint, legal); break;
         case 'N': from = findKnight(p, side, to, fileHint, rankHint, legal); break;
         default: reportError("Input: first character");
     }
@@ -203,22 +203,28 @@ int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, 
     return -1;
 }
 
-int findBishop(const Position& p, int side, int to, int fileHint, int rankHint) {
+int findBishop(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal) {
     const int bishop = BISHOP | colourBit(side);
+    int first = -1;
     for (int sq = 0; sq < 64; ++sq)
         if (sq != to && p.board[sq] == bishop && sameDiagonal(sq, to) && matchesHints(sq, fileHint, rankHint) &&
-            pathClear(p.board, sq, to))
-            return sq;
-    return -1;
+            pathClear(p.board, sq, to)) {
+            if (isLegal(sq, to, legal)) return sq;
+            if (first < 0) first = sq;
+        }
+    return first;
 }
 
-int findQueen(const Position& p, int side, int to, int fileHint, int rankHint) {
+int findQueen(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal) {
     const int queen = QUEEN | colourBit(side);
+    int first = -1;
     for (int sq = 0; sq < 64; ++sq)
         if (sq != to && p.board[sq] == queen && (sameRankOrFile(sq, to) || sameDiagonal(sq, to)) &&
-            matchesHints(sq, fileHint, rankHint) && pathClear(p.board, sq, to))
-            return sq;
-    return -1;
+            matchesHints(sq, fileHint, rankHint) && pathClear(p.board, sq, to)) {
+            if (isLegal(sq, to, legal)) return sq;
+            if (first < 0) first = sq;
+        }
+    return first;
 }
 
 Move sanToMove(const Position& p, int side, const char* token, const MoveList& legal) {

@@ -14,7 +14,8 @@ constexpr Move SAN_NO_MOVE = 0xFFFFFFFFu;
 // The move the token stands for, for `side` in p, or SAN_NO_MOVE. The
 // caller's legal moves of p are in legal; rooks and knights are only taken
 // when their move is among them (so a pinned one is passed over), bishops
-// and queens by geometry alone.
+// and queens preferably so, else by geometry (the caller then finds the
+// move illegal).
 Move sanToMove(const Position& p, int side, const char* token, const MoveList& legal);
 
 // Whether every square strictly between a and b (on one rank, file or
@@ -26,5 +27,5 @@ bool pathClear(const uint8_t* board, int a, int b);
 // -1 when there is none.
 int findRook(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);
 int findKnight(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);
-int findBishop(const Position& p, int side, int to, int fileHint, int rankHint);
-int findQueen(const Position& p, int side, int to, int fileHint, int rankHint);
+int findBishop(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);
+int findQueen(const Position& p, int side, int to, int fileHint, int rankHint, const MoveList& legal);

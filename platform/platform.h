@@ -49,6 +49,16 @@ int finishChild(ChildProcess& child);
 // Ends the child at once; finishChild still collects it.
 void stopChild(ChildProcess& child);
 
+// A lock that one process at a time holds on a file of that name, made
+// if need be; a process that ends or dies lets go of it. lockFile is false
+// when another process holds it; unlockFile lets go and removes the file.
+struct FileLock {
+    std::string path;
+    intptr_t handle = -1;
+};
+bool lockFile(const std::string& path, FileLock& lock);
+void unlockFile(FileLock& lock);
+
 // One worker thread at a time (the window's search). startWorker returns
 // false when a worker is still running or the thread cannot be created.
 bool startWorker(void (*work)(void*), void* argument);

@@ -9,7 +9,9 @@
 #include <spawn.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,6 +71,36 @@ void releaseTableMemory(void* memory, size_t bytes) {
         return;
     }
     munmap(memory, wholeLargePages(bytes));
+}
+
+bool lockFile(const std::string& path, FileLock& lock) {
+    // A holder that has just removed the file leaves a lock on nothing:
+    // the name is tried again.
+    constexpr int ATTEMPTS = 8;
+    for (int attempt = 0; attempt < ATTEMPTS; attempt++) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return false;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            lock.path = path;
+            lock.handle = fd;
+            return true;
+        }
+        close(fd);
+    }
+    return false;
+}
+
+void unlockFile(FileLock& lock) {
+    if (lock.handle < 0) return;
+    unlink(lock.path.c_str());
+    close((int)lock.handle);
+    lock.handle = -1;
 }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -129,6 +129,24 @@ void stopChild(ChildProcess& child) {
     if (child.id) TerminateProcess((HANDLE)child.id, 1);
 }
 
+
+bool lockFile(const std::string& path, FileLock& lock) {
+    // No sharing: a second opener is refused while this handle is open, and
+    // the file goes when it closes, also when the process dies.
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    lock.path = path;
+    lock.handle = (intptr_t)h;
+    return true;
+}
+
+void unlockFile(FileLock& lock) {
+    if (lock.handle == -1) return;
+    CloseHandle((HANDLE)lock.handle);
+    lock.handle = -1;
+}
+
 bool standardErrorIsTerminal() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;

@@ -42,7 +42,9 @@ const { Chess } = require(process.argv[1] + '/chess.js');
 const text = require('fs').readFileSync(process.argv[2], 'utf8');
 for (const game of text.split(/\r?\n\s*\r?\n(?=\[)/).filter(t => t.trim().length > 0)) {
     const board = new Chess();
-    board.loadPgn(game);
+    // Strict: SAN as the standard writes it, pieces told apart only
+    // among legal moves.
+    board.loadPgn(game, { strict: true });
     console.log(board.history().join(' '));
 }
 """
@@ -160,7 +162,9 @@ class Annotate(unittest.TestCase):
         for comment in comments:
             self.assertRegex(comment, r"^(a quiet line; )?(book|mate|stalemate|[-+]([0-9]+\.[0-9]{2}|M[0-9]+)/[0-9]+)$")
         self.assertIn("1. d4 {book} 1... d5 {book}", self.flat)
-        self.assertIn("7... b6 {a quiet line; book} 8. cxd5 {book}", self.flat)
+        # The move that leaves the book has the score of the position it
+        # leads to, as its point in the graph.
+        self.assertRegex(self.flat, r"7\.\.\. b6 \{a quiet line; book\} 8\. cxd5 \{[-+][0-9]+\.[0-9]{2}/[0-9]+\} ")
         self.assertIn("[Annotator \"Brixa", self.text)
 
     def test_brixa_reads_its_own_output_to_the_same_moves(self):
@@ -291,7 +295,9 @@ class ReadAndWrite(unittest.TestCase):
         self.assertTrue(flat.startswith("[Event \"Notes\"] [Result \"1-0\"] [Annotator \"Brixa"), flat)
         self.assertIn("{Before the first move} 1. e4 {book}", flat)
         # The player's glyph, comment and variation, then the engine's.
-        self.assertRegex(flat, r"3\. Bc4 \$6( \$[24])? \{a quiet line; %s\} \(3\. Qxe5\+ Nxe5\)( \([^)]*\))? 3\.\.\. g6"
+        # The player's own judgement stays alone; Brixa's is its comment and
+        # line.
+        self.assertRegex(flat, r"3\. Bc4 \$6 \{a quiet line; %s\} \(3\. Qxe5\+ Nxe5\)( \([^)]*\))? 3\.\.\. g6"
                          % score)
         self.assertRegex(flat, r"3\.\.\. g6( \$[24])? \{threatened mate; %s\} \(3\.\.\. Nf6 4\. Qxf7#\)" % score)
         self.assertRegex(flat, r"7\. Qxb7 \$4 \{%s\}" % score)
@@ -377,6 +383,108 @@ class ReadAndWrite(unittest.TestCase):
         self.assertNotIn("Cannot write the annotated games", run.stderr)
 
 
+def makebook(*arguments):
+    return subprocess.run(BRIXA + ["makebook"] + list(arguments), capture_output=True, text=True,
+                          timeout=RUN_TIMEOUT)
+
+
+# Inputs that real collections hold, read alike by annotate and makebook:
+# (name, text, the games annotate writes as (tags, moves), what annotate
+# and makebook say about game 1 ("" for nothing), makebook's summary).
+GOOD_GAME = '[Event "Good"]\n\n1. d4 d5 *\n'
+READER_CASES = [
+    ("glued", '[Event "A"]\n\n1. e4 e5 1-0[Event "B"]\n\n1. d4 d5 *',
+     [([("Event", "A")], ["e4", "e5"]), ([("Event", "B")], ["d4", "d5"])], "", "2 games (0 passed over)"),
+    ("inner_quotes", '[Event "Q"]\n[White ""Anna""]\n\n1. e4 e5 *\n',
+     [([("Event", "Q"), ("White", '\\"Anna\\"')], ["e4", "e5"])], "", "1 games (0 passed over)"),
+    ("unreadable_tag", '[Event "U"]\n[White "Anna\n\n1. e4 e5 *\n',
+     [([("Event", "U")], ["e4", "e5"])], 'the tag [White "Anna cannot be read: left out', "1 games (0 passed over)"),
+    ("no_event", '[ECO "C20"]\n[Opening "King\'s pawn"]\n\n1. e4 e5 *\n\n[ECO "D00"]\n\n1. d4 d5 *\n',
+     [([("ECO", "C20"), ("Opening", "King's pawn")], ["e4", "e5"]), ([("ECO", "D00")], ["d4", "d5"])], "",
+     "2 games (0 passed over)"),
+    ("no_tags", "1. e4 e5 2. Nf3 *\n", [([], ["e4", "e5", "Nf3"])], "", "1 games (0 passed over)"),
+    ("illegal", '[Event "Bad"]\n\n1. e4 e5 2. e6 *\n\n' + GOOD_GAME, [([("Event", "Good")], ["d4", "d5"])],
+     '"2. e6" is no legal move (after 2 half-moves): %s', "1 games (1 passed over)"),
+    # Over-specified moves of pinned knights come out in the standard's
+    # form, which the strict reader takes.
+    ("pinned", '[Event "French"]\n\n1. e4 e6 2. d4 d5 3. Nc3 Bb4 4. Nge2 dxe4 5. a3 Bxc3+ 6. Nxc3 *\n\n'
+     '[Event "Pinned on d5"]\n[FEN "3rk3/8/8/3N4/8/8/2N5/3K4 w - - 0 1"]\n[SetUp "1"]\n\n1. Ncb4 Kf7 *\n',
+     [([("Event", "French")], ["e4", "e6", "d4", "d5", "Nc3", "Bb4", "Ne2", "dxe4", "a3", "Bxc3+", "Nxc3"]),
+      ([("Event", "Pinned on d5"), ("FEN", "3rk3/8/8/3N4/8/8/2N5/3K4 w - - 0 1"), ("SetUp", "1")], ["Nb4", "Kf7"])],
+     "", "1 games (1 passed over)"),
+    ("move_number_0", '[Event "Puzzle"]\n[FEN "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 1 0"]\n[SetUp "1"]\n\n'
+     "1. Rd8# 1-0\n\n" + GOOD_GAME,
+     [([("Event", "Puzzle"), ("FEN", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 1 0"), ("SetUp", "1")], ["Rd8#"]),
+      ([("Event", "Good")], ["d4", "d5"])], "", "1 games (1 passed over)"),
+]
+
+
+class Reader(unittest.TestCase):
+    """The reader table, for annotate and for makebook."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="brixa-annotate-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_annotate_and_makebook_read_the_same_games(self):
+        for name, text, games, said, summary in READER_CASES:
+            with self.subTest(name):
+                path = os.path.join(self.folder, name + ".pgn")
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+                out = os.path.join(self.folder, name + ".out")
+                run = annotate(path, "-depth", "2", "-quiet", "-o", out)
+                annotated = brixa_games(out)
+                self.assertEqual(annotated, games, run.stderr)
+                if said:
+                    self.assertIn("%s: game 1: %s\n" % (path, said.replace("%s", "not annotated")), run.stderr)
+                book = makebook("-min", "1", "-o", os.path.join(self.folder, name + ".bin"), path)
+                self.assertEqual(book.returncode, 0, book.stderr)
+                self.assertTrue(book.stdout.startswith(summary + ", "), book.stdout)
+                if said:
+                    self.assertIn("%s: game 1: %s\n" % (path, said.replace("%s", "passed over")), book.stderr)
+                with open(out, "rb") as f:
+                    flat = " ".join(f.read().decode("latin-1").split())
+                # chess.js reads no escaped quote in a tag and no FEN of move
+                # number 0, both of which the standard allows.
+                if name not in ("inner_quotes", "move_number_0"):
+                    self.assertEqual(read_games(out), [[plain(m) for m in game[1]] for game in games])
+                if name == "inner_quotes":
+                    self.assertIn('[White "\\"Anna\\""]', flat)
+                if name == "move_number_0":
+                    self.assertIn("1. Rd8# {mate} 1-0", flat)
+
+    def test_a_forced_reply_does_not_shorten_the_search(self):
+        # After 2. Qxb7+ Black has one legal move; the sacrifice mates.
+        path = os.path.join(self.folder, "sacrifice.pgn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('[Event "Sacrifice"]\n[FEN "1k1r3r/1bp3pp/1p1bp3/1B5q/3N2n1/2N1B3/QPP2PPP/R4K2 w - - 0 1"]\n'
+                    '[SetUp "1"]\n\n1. Qa7+ Kc8 2. Qxb7+ Kxb7 3. Bc6+ Kb8 4. Ra8# 1-0\n')
+        run = annotate(path, "-depth", "8", "-quiet")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("\n\n1. Qa7+ {+M3/8} 1... Kc8 {+M3/8} 2. Qxb7+ {+M2/8} 2... Kxb7 {+M2/8} 3. Bc6+\n"
+                      "{+M1/8} 3... Kb8 {+M1/8} 4. Ra8# {mate} 1-0\n", run.stdout)
+        for limits in (["-nodes", "20000"], ["0.2"]):
+            run = annotate(path, *limits, "-quiet")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertNotIn("$4", run.stdout, limits)
+            self.assertRegex(" ".join(run.stdout.split()), r"2\. Qxb7\+ \{\+M2/[0-9]+\}", limits)
+
+    def test_a_players_judgement_stays_alone(self):
+        path = os.path.join(self.folder, "praised.pgn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('[Event "Praised"]\n\n1. e4 e5 2. Qh5 Nc6 3. Qxe5+! Nxe5 *\n')
+        run = annotate(path, "-depth", "5", "-quiet")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        flat = " ".join(run.stdout.split())
+        self.assertRegex(flat, r"3\. Qxe5\+ \$1 \{-[0-9]+\.[0-9]{2}/5\} \(3\. \w")
+        self.assertNotIn("$4", flat)
+
+
 class Scale(unittest.TestCase):
     """Limits that give the same output on every run, ranges, resume."""
 
@@ -444,6 +552,84 @@ class Scale(unittest.TestCase):
         with open(out, "rb") as f:
             self.assertEqual(f.read(), self.text)
         self.assertFalse(os.path.exists(out + ".part"))
+
+    def test_resume_keeps_only_this_inputs_games_with_these_limits(self):
+        out = os.path.join(self.folder, "other.pgn")
+        cases = [("another input", [os.path.join(HERE, "own_annotations.pgn"), "-depth", "5"], 1),
+                 ("another depth", [self.games, "-depth", "4", "-games", "1-3"], 1),
+                 ("the same run", [self.games, "-depth", "5", "-games", "1-3"], None)]
+        for name, earlier, redone in cases:
+            with self.subTest(name):
+                run = annotate(*earlier, "-o", out, "-quiet")
+                self.assertEqual(run.returncode, 0, run.stderr)
+                run = annotate(self.games, "-depth", "5", "-o", out, "-resume")
+                self.assertEqual(run.returncode, 0, run.stderr)
+                note = ("%s: its game %d is not game %d of %s annotated with these limits: annotated again from there"
+                        % (out, redone, redone, self.games)) if redone else None
+                if note:
+                    self.assertIn(note + "\n", run.stderr)
+                    self.assertRegex(run.stderr, r"(?m)^game 1, 1 of 8 done")
+                else:
+                    self.assertNotIn("annotated again", run.stderr)
+                    self.assertRegex(run.stderr, r"(?m)^game 4, 1 of 5 done")
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read(), self.text)
+        # Text that is no game of this run.
+        with open(out, "wb") as f:
+            f.write(b"earlier notes\n")
+        run = annotate(self.games, "-depth", "5", "-o", out, "-resume", "-quiet")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("%s: its game 1 is not game 1 of %s annotated with these limits: annotated again from there\n"
+                      % (out, self.games), run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+
+    def test_a_second_run_on_the_same_output_is_refused(self):
+        out = os.path.join(self.folder, "locked.pgn")
+        process = subprocess.Popen(BRIXA + ["annotate", self.games, "60", "-o", out], stderr=subprocess.PIPE,
+                                   text=True)
+        try:
+            for line in process.stderr:
+                if line.startswith("Hashtable"):
+                    break
+            for resume in ([], ["-resume"]):
+                run = annotate(self.games, "-depth", "1", "-o", out, *resume)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, "%s is being written by another run (%s.lock is held): try again when it "
+                                 "has ended\n" % (out, out))
+        finally:
+            process.kill()
+            process.wait()
+            process.stderr.close()
+        # The lock of a run that was killed holds nothing back.
+        run = annotate(self.games, "-depth", "5", "-o", out, "-resume", "-quiet")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        self.assertFalse(os.path.exists(out + ".lock"))
+
+    @unittest.skipIf(WINE, "a pipe named as a file is a Linux device")
+    def test_a_pipe_is_read_as_it_comes(self):
+        with open(self.games, "rb") as f:
+            games = f.read()
+        out = os.path.join(self.folder, "piped.pgn")
+        run = subprocess.run(BRIXA + ["annotate", "/dev/stdin", "-depth", "5", "-o", out], input=games,
+                             capture_output=True, timeout=RUN_TIMEOUT)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), self.text)
+        # Not counted ahead: the games done, without a total.
+        done = re.findall(rb"(?m)^game ([0-9]+), ([0-9]+) done, ", run.stderr)
+        self.assertEqual(done, [(b"%d" % n, b"%d" % n) for n in range(1, 9)])
+        self.assertIn(b"8 of 8 games annotated\n", run.stderr)
+        for more in (["-jobs", "2"], ["-o", out, "-resume"]):
+            run = subprocess.run(BRIXA + ["annotate", "/dev/stdin", "-depth", "5"] + more, input=games,
+                                 capture_output=True, timeout=RUN_TIMEOUT)
+            self.assertEqual(run.returncode, 2, more)
+            self.assertEqual(run.stderr, b"/dev/stdin is no regular file: -jobs and -resume need the games in a file\n")
+        run = subprocess.run(BRIXA + ["annotate", "/dev/stdin"], input=b"", capture_output=True, timeout=RUN_TIMEOUT)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(run.stderr.splitlines()[-1], b"/dev/stdin is empty: no game to annotate")
 
     def test_jobs_write_the_games_in_the_inputs_order(self):
         jobs, run = self.output_of("-depth", "5", "-jobs", "3")

@@ -95,21 +95,23 @@ TEST_F(ExternalBook, MakerWritesWhatEnoughGamesPlayedAndTheLookupFindsIt) {
     startBookMaker(maker, 6);
     std::vector<std::string> messages;
     ASSERT_TRUE(addPgnFile(maker, "games.pgn", messages));
-    EXPECT_EQ(maker.gamesRead, 5);
-    EXPECT_EQ(maker.gamesSkipped, 1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("game 4: set up from a position"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[1].find("game 5: Input file not read until the end"), std::string::npos) << messages[1];
-    ASSERT_EQ(writeBookFile(maker, 2, "test.bin"), 5);
+    // A game with an illegal move is passed over whole, named as annotate
+    // names it.
+    EXPECT_EQ(maker.gamesRead, 4);
+    EXPECT_EQ(maker.gamesSkipped, 2);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "game 4: set up from a position, passed over",
+                            "game 5: \"4. Qxh7\" is no legal move (after 6 half-moves): passed over"}));
+    ASSERT_EQ(writeBookFile(maker, 2, "test.bin"), 4);
     const std::vector<FileEntry> entries = readBook("test.bin");
     for (size_t i = 1; i < entries.size(); i++) EXPECT_LT(entries[i - 1].key, entries[i].key);
-    // e4 (4 games), e5 (3), Nf3 (3), Nc6 (3), Bb5 (2); Bc4, c5, d4 once each.
+    // e4 (3 games), e5 (2), Nf3 (2), Nc6 (2); Bb5, Bc4, c5, d4 once each.
     struct Case {
         const char* before;
         const char* move;
         bool found;
     } cases[] = {{"", "e2e4", true},          {"e2e4", "e7e5", true},           {"e2e4 e7e5", "g1f3", true},
-                 {"e2e4 e7e5 g1f3", "b8c6", true}, {"e2e4 e7e5 g1f3 b8c6", "f1b5", true},
+                 {"e2e4 e7e5 g1f3", "b8c6", true}, {"e2e4 e7e5 g1f3 b8c6", "f1b5", false},
                  {"e2e4 e7e5 g1f3 b8c6 f1b5", "a7a6", false}, {"e2e4 c7c5", "g1f3", false}, {"d2d4", "d7d5", false}};
     for (const Case& c : cases) {
         Position p = afterMoves(c.before);
@@ -119,7 +121,7 @@ TEST_F(ExternalBook, MakerWritesWhatEnoughGamesPlayedAndTheLookupFindsIt) {
             EXPECT_EQ(m, testMove(p, c.move)) << c.before;
         }
     }
-    EXPECT_EQ(externalBookSize(), 5u);
+    EXPECT_EQ(externalBookSize(), 4u);
 
     startBookMaker(maker, 24);
     writeTextFile("lines.txt", "# two lines\n1.d4 d5 2.c4 e6\nd4 d5 c4 c6\nd4 Nf6 Bxh7\n");

@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "2kr3r/pp1q1ppp/2n1bn2/2bpp3/4P3/2NP1N2/PPPBBPPP/R2QK2R w KQ - 4 9",
                     "8/P6k/8/8/8/8/6Kp/8 b - - 0 70"));
 
+TEST(FenReader, MoveNumberZeroIsTheFirstMove) {
+    ASSERT_EQ(readFen("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 1 0"), "");
+    EXPECT_EQ(fenOf(position), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 1 1\n");
+}
+
 TEST(FenReader, BlackToMoveEntersTheNullMoveFirst) {
     ASSERT_EQ(readFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"), "");
     EXPECT_EQ(position.plyCount, 1);
@@ -107,7 +112,8 @@ TEST(FenReader, UciStartTextWithTwoBlanksIsTheInitialPosition) {
     EXPECT_EQ(position.sideToMove, WHITE);
     EXPECT_EQ(position.plyCount, 0);
     EXPECT_EQ(position.halfmoveClock, 0);
-    EXPECT_EQ(position.fullmoveNumber, 0);
+    // Move number 0, as puzzle files write it, is the first move.
+    EXPECT_EQ(position.fullmoveNumber, 1);
 }
 
 TEST(FenReader, MissingFieldsKeepTheDefaults) {

@@ -89,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "  6. exd5  e5   \n  7. dxe6  Nxd4   8. exf7  a6     9. fxg8=Q\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
-TEST(PgnWriter, NamesTheFromSquareWhenTheReaderWouldTakeAnotherPiece) {
+TEST(PgnWriter, TellsTwoQueensApartByTheFileAndReadsItBack) {
     ScratchDirectory scratch;
-    // Two white queens reach a4; without the square the reader takes d1's.
+    // Two white queens reach a4: the file tells them apart.
     const char* moves = "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8q g8f6 c2c3 e7e6 a8a4";
     auto game = std::make_unique<Game>();
     auto loaded = std::make_unique<Game>();
     const std::string text = savedText(*game, moves);
-    EXPECT_NE(text.find("  7. Qa8a4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  7. Qaa4 \n"), std::string::npos) << text;
     EXPECT_EQ(loadText(*loaded, text).message, "");
     EXPECT_TRUE(samePosition(loaded->position, game->position));
 }
@@ -303,6 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MovesAfterADrawAreNotRead", ROSTER + "1. e4 e5 1/2-1/2 2. Nf3 Nc6\n", "e2e4 e7e5", ""},
         ReadCase{"MovesAfterALossAreNotRead", ROSTER + "1. e4 e5 2. Nf3 0-1 Nc6\n", "e2e4 e7e5 g1f3", ""},
         ReadCase{"AnAsteriskEndsTheGame", ROSTER + "1. e4 e5 * 2. Nf3\n", "e2e4 e7e5", ""},
+        ReadCase{"TheNextGamesTagGluedToTheResult", ROSTER + "1. e4 e5 2. Nf3 1-0[Event \"B\"]\n\n1. d4 *\n",
+                 "e2e4 e7e5 g1f3", ""},
+        ReadCase{"TheNextGamesTagGluedToAMove", ROSTER + "1. e4 e5 2. Nf3[Event \"B\"]\n\n1. d4 *\n",
+                 "e2e4 e7e5 g1f3", ""},
+        ReadCase{"APinnedKnightNeedsNoHint", ROSTER + "1. e4 e6 2. d4 d5 3. Nc3 Bb4 4. Ne2 *\n",
+                 "e2e4 e7e6 d2d4 d7d5 b1c3 f8b4 g1e2", ""},
+        ReadCase{"AnOverSpecifiedMoveIsRead", ROSTER + "1. e4 e6 2. d4 d5 3. Nc3 Bb4 4. Nge2 *\n",
+                 "e2e4 e7e6 d2d4 d7d5 b1c3 f8b4 g1e2", ""},
         ReadCase{"CheckAndMateMarks", ROSTER + "1. f3 e5 2. g4 Qh4# 0-1\n", "f2f3 e7e5 g2g4 d8h4", ""},
         ReadCase{"CastlingAndEnPassant",
                  ROSTER + "1. e4 Nf6 2. e5 d5 3. exd6 exd6 4. Nf3 Be7 5. Be2 O-O 6. O-O\n",

@@ -1,14 +1,7 @@
 // The SAN differential check: every legal move of every fixture position,
 // written in SAN by a standard library, must read back through our SAN
-// reader to the library's move. The reader finds bishops and queens by
-// geometry alone, so with two such pieces of one kind reaching the square it
-// may take a pinned one; exactly those cases are counted apart. Our own SAN
-// writer is checked on the same moves: it must agree with the library's text
-// except for check marks and where its disambiguation rules differ, and its
-// text must read back to the move, or to another piece of the kind where
-// the text does not tell them apart (bishops and queens are never
-// disambiguated, knights and rooks by one character against the first other
-// piece only).
+// reader to the library's move, and our SAN writer must write the library's
+// text (check marks aside), which must read back to the move.
 //
 //   san_differential_check <fixture>
 #include <cstdio>
@@ -50,25 +43,6 @@ std::string trimmed(const char* text) {
     return s;
 }
 
-// The reader took another piece of the mover's kind to the same square.
-bool otherPieceOfKind(const Position& p, Move expected, Move read) {
-    if (read == SAN_NO_MOVE || moveTo(read) != moveTo(expected) || moveFrom(read) == moveFrom(expected)) return false;
-    return p.board[moveFrom(read)] == p.board[moveFrom(expected)];
-}
-
-bool isLegal(Move m, const MoveList& legal) {
-    for (int i = 0; i < legal.count; ++i)
-        if (legal.entries[i].move == m) return true;
-    return false;
-}
-
-// The library's text names the piece unambiguously among the legal moves;
-// the reader may still take a pinned piece of the same kind by geometry.
-bool geometryChoice(const Position& p, Move expected, Move read, const MoveList& legal) {
-    const int type = p.board[moveFrom(expected)] & 63;
-    return (type == BISHOP || type == QUEEN) && otherPieceOfKind(p, expected, read) && !isLegal(read, legal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +59,8 @@ int main(int argc, char** argv) {
     reporter.error = countReport;
 
     static Position p;
-    long positions = 0, moves = 0, matched = 0, excluded = 0, failures = 0;
-    long writerSame = 0, writerDisambiguation = 0, writerGeometry = 0, writerReadBack = 0, writerAmbiguous = 0;
+    long positions = 0, moves = 0, matched = 0, failures = 0;
+    long writerSame = 0, writerReadBack = 0;
     static MoveList legal;
     std::string line, fen;
     long listed = 0;
@@ -141,8 +115,6 @@ int main(int argc, char** argv) {
         const Move read = sanToMove(p, p.sideToMove, san, legal);
         if (read == expected && reportCount == 0) {
             ++matched;
-        } else if (geometryChoice(p, expected, read, legal)) {
-            ++excluded;
         } else {
             printf("%s: %s read as %08x, expected %08x (%d reports)\n", fen.c_str(), san, read, expected, reportCount);
             ++failures;
@@ -151,10 +123,7 @@ int main(int argc, char** argv) {
         char ours[MOVE_TEXT_SIZE];
         moveToSan(p, p.sideToMove, expected, ours);
         const std::string ourText = trimmed(ours), theirText = trimmed(san);
-        const int type = p.board[moveFrom(expected)] & 63;
         if (ourText == theirText) ++writerSame;
-        else if ((type == KNIGHT || type == ROOK) && ourText.back() == theirText.back()) ++writerDisambiguation;
-        else if ((type == BISHOP || type == QUEEN) && ourText.size() < theirText.size()) ++writerGeometry;
         else {
             printf("%s: we write %s for %s\n", fen.c_str(), ourText.c_str(), san);
             ++failures;
@@ -162,7 +131,6 @@ int main(int argc, char** argv) {
         reportCount = 0;
         const Move again = sanToMove(p, p.sideToMove, ourText.c_str(), legal);
         if (again == expected && reportCount == 0) ++writerReadBack;
-        else if (otherPieceOfKind(p, expected, again)) ++writerAmbiguous;
         else {
             printf("%s: our text %s read as %08x, expected %08x\n", fen.c_str(), ourText.c_str(), again, expected);
             ++failures;
@@ -170,12 +138,8 @@ int main(int argc, char** argv) {
     }
 
     checkCount();
-    printf("SAN differential: %ld positions, %ld moves: %ld read back exactly, %ld excluded "
-           "(a pinned bishop or queen taken by geometry), %ld failures\n",
-           positions, moves, matched, excluded, failures);
-    printf("SAN writer: %ld texts as the library's, %ld with other knight/rook disambiguation, "
-           "%ld bishop/queen texts without disambiguation; %ld read back exactly, %ld read as another "
-           "piece of the kind (text ambiguous by the writer's rules)\n",
-           writerSame, writerDisambiguation, writerGeometry, writerReadBack, writerAmbiguous);
+    printf("SAN differential: %ld positions, %ld moves: %ld read back exactly, %ld failures\n", positions, moves,
+           matched, failures);
+    printf("SAN writer: %ld texts as the library's, %ld read back exactly\n", writerSame, writerReadBack);
     return failures == 0 && moves > 0 ? 0 : 1;
 }

@@ -207,15 +207,19 @@ TEST(SanReaderLimits, WithoutLegalMovesRooksAndKnightsAreNotFound) {
     EXPECT_EQ(collector.reports.size(), 2u);
 }
 
-TEST(SanReaderLimits, BishopsAndQueensAreFoundByGeometryEvenWhenPinned) {
-    // The d1 queen is pinned by the a1 rook; the f5 queen could go to d3.
+TEST(SanReaderLimits, BishopsAndQueensPreferTheLegalMoveElseGeometry) {
+    // The d1 queen is pinned by the a1 rook; the f5 queen can go to d3.
     static Position p;
     setUpTestPosition(p, "4k3/8/8/5Q2/8/8/8/r2QK3 w - - 0 1");
-    MoveList legal;
+    MoveList legal, none;
     generateMoves(p, legal, false);
     ReportCollector collector;
-    EXPECT_EQ(sanToMove(p, WHITE, "Qd3", legal), makeMoveWord(3, 19, 0));
+    EXPECT_EQ(sanToMove(p, WHITE, "Qd3", legal), makeMoveWord(37, 19, 0));
     EXPECT_EQ(sanToMove(p, WHITE, "Qfd3", legal), makeMoveWord(37, 19, 0));
+    EXPECT_EQ(sanToMove(p, WHITE, "Qf5d3", legal), makeMoveWord(37, 19, 0));
+    // Named, the pinned queen is taken; the caller finds its move illegal.
+    EXPECT_EQ(sanToMove(p, WHITE, "Qdd3", legal), makeMoveWord(3, 19, 0));
+    EXPECT_EQ(sanToMove(p, WHITE, "Qd3", none), makeMoveWord(3, 19, 0));
     EXPECT_TRUE(collector.reports.empty());
 }
 

@@ -211,7 +211,8 @@ TEST(CommandLine, AnnotateRefusesFilesWithoutGames) {
     writeFile(directory + "/text.pgn", "1. e4 e5 2. Nf3\n");
     Transcript text = runTranscript(brixaWith({"annotate", directory + "/text.pgn", "0.1"}), "");
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_EQ(text.output, "[Annotator \"Brixa 4.03a\"]\n\n1. e4 {book} 1... e5 {book} 2. Nf3 {book} *\n\n");
+    // The Annotator tag records the limits, for -resume.
+    EXPECT_EQ(text.output, "[Annotator \"Brixa 4.03a, 0.1 s\"]\n\n1. e4 {book} 1... e5 {book} 2. Nf3 {book} *\n\n");
     Transcript missing = runTranscript(brixaWith({"annotate", directory + "/none.pgn"}), "");
     EXPECT_EQ(missing.exitCode, 2);
     std::error_code ignored;
