@@ -14,6 +14,7 @@
 
 #include "app/evalgraph.h"
 #include "book/book.h"
+#include "egtb/syzygy.h"
 #include "engine/bitboard.h"
 #include "engine/game.h"
 #include "engine/mode.h"
@@ -116,6 +117,10 @@ struct Judgement {
     std::vector<Move> line;
     // A game over on the board: "mate", "stalemate"; else nullptr.
     const char* ending = nullptr;
+    // The Syzygy tables know the position: their verdict for the side to
+    // move.
+    bool table = false;
+    SyzygyWdl wdl = SYZYGY_DRAW;
 };
 
 // The positions of the internal book: the keys before its moves, sorted.
@@ -172,9 +177,24 @@ std::string sanWithCheck(Position& p, Move m) {
     return san;
 }
 
-// "+0.35/12", "-M3/9": the score from White's side and the depth.
+// The Syzygy tables' verdict from White's side: "White wins (tablebase)".
+std::string tableVerdict(const Judgement& j, int sideToMove) {
+    const int white = sideToMove == WHITE ? j.wdl : -j.wdl;
+    switch (white) {
+    case SYZYGY_WIN: return "White wins (tablebase)";
+    case SYZYGY_LOSS: return "Black wins (tablebase)";
+    case SYZYGY_CURSED_WIN: return "White wins, but a draw by the fifty-move rule (tablebase)";
+    case SYZYGY_BLESSED_LOSS: return "Black wins, but a draw by the fifty-move rule (tablebase)";
+    default: return "draw (tablebase)";
+    }
+}
+
+// "+0.35/12", "-M3/9": the score from White's side and the depth; the
+// tables' verdict where they know the position and the search found no
+// mate.
 std::string scoreComment(const Judgement& j, int sideToMove) {
     if (j.ending) return j.ending;
+    if (j.table && j.score <= MATE_THRESHOLD && j.score >= -MATE_THRESHOLD) return tableVerdict(j, sideToMove);
     int s = sideToMove == WHITE ? j.score : -j.score;
     char text[32];
     if (s > MATE_THRESHOLD) snprintf(text, sizeof text, "+M%d/%d", (MATE_VALUE - s + 1) / 2, j.depth);
@@ -201,6 +221,8 @@ Judgement searchPosition(const Position& p, const AnnotateOptions& options, int 
         return j;
     }
     if (insufficientMaterial(*probe)) return j;
+    int dtz = 0;
+    j.table = syzygyProbeDtz(*probe, j.wdl, dtz);
     if (legal.count == 1 && forcedPlies < MAX_FORCED_PLIES) {
         const Move only = legal.entries[0].move;
         keepRecentRecord(*probe);
@@ -441,7 +463,18 @@ std::string annotatorText(const AnnotateOptions& options) {
     }
     if (options.depth > 0) text += ", depth " + std::to_string(options.depth);
     if (options.nodes > 0) text += ", nodes " + std::to_string(options.nodes);
+    if (!options.syzygyPath.empty()) text += ", syzygy";
     return text;
+}
+
+// What the move did to the tables' verdict, from the mover's side: a win
+// or a draw it gave away; "" otherwise.
+std::string tableLoss(const Judgement& before, const Judgement& after) {
+    if (!before.table || !after.table) return "";
+    const int was = before.wdl, now = -after.wdl;
+    if (was == SYZYGY_WIN && now < SYZYGY_WIN) return now == SYZYGY_LOSS ? "the win is thrown away, and lost" : "the win is thrown away";
+    if (was >= SYZYGY_BLESSED_LOSS && was <= SYZYGY_CURSED_WIN && now == SYZYGY_LOSS) return "the draw is thrown away";
+    return "";
 }
 
 // Writes the game's text with the engine's judgements after the player's
@@ -493,6 +526,8 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
         // A book move into a searched position gets that position's score.
         if (after.scored && !after.book) {
             notes.engineComment = scoreComment(after, next->sideToMove);
+            const std::string thrown = tableLoss(before, after);
+            if (!thrown.empty()) notes.engineComment += "; " + thrown;
             point.score = whiteScore(after, next->sideToMove);
         } else if (before.book) {
             notes.engineComment = "book";
@@ -510,7 +545,7 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
 int usage() {
     fprintf(stderr,
             "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
-            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n");
+            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-syzygy PATH] [-quiet]\n");
     return 2;
 }
 
@@ -775,6 +810,14 @@ long long countGames(const std::string& input) {
 }
 
 // The threads of brixa.ini, 1 without the file or the word.
+std::string configuredSyzygyPath() {
+    const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
+    std::string path;
+    for (const ConfigSetting& s : config.settings)
+        if (s.key == CONFIG_SYZYGYPATH && s.word[0]) path = s.word;
+    return path;
+}
+
 int configuredThreads() {
     const ConfigFile config = readConfigFile(CONFIG_FILE_NAME);
     int threads = 1;
@@ -879,6 +922,8 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
         } else if (a == "-jobs" && hasValue && readCount(argv[i + 1], 1, MAX_JOBS, n)) {
             options.jobs = (int)n;
             i++;
+        } else if (a == "-syzygy" && hasValue) {
+            options.syzygyPath = argv[++i];
         } else if (a == "-worker") {
             options.worker = true;
         } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
@@ -1109,6 +1154,7 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
         }
         if (options.depth > 0) arguments.insert(arguments.end(), {"-depth", std::to_string(options.depth)});
         if (options.nodes > 0) arguments.insert(arguments.end(), {"-nodes", std::to_string(options.nodes)});
+        if (!options.syzygyPath.empty()) arguments.insert(arguments.end(), {"-syzygy", options.syzygyPath});
         arguments.insert(arguments.end(), {"-threads", std::to_string(searchThreads)});
         if (!options.graphFolder.empty()) arguments.insert(arguments.end(), {"-graph", options.graphFolder});
         arguments.insert(arguments.end(),
@@ -1265,6 +1311,10 @@ int runAnnotate(const AnnotateOptions& options) {
 
     setUpEngine(options.quiet, options);
     searchThreads = options.threads > 0 ? options.threads : configuredThreads();
+    // The tables' lines are said once, by the run the user started.
+    if (!options.syzygyPath.empty())
+        for (const std::string& line : syzygyInit(options.syzygyPath))
+            if (!options.quiet && !options.worker) fprintf(stderr, "%s\n", line.c_str());
     BookKeys book;
     collectInternalBook(book);
 
@@ -1360,5 +1410,6 @@ int runAnnotate(const AnnotateOptions& options) {
 int annotateCommand(int argc, const char* const* argv) {
     AnnotateOptions options;
     if (!parseAnnotateArguments(argc, argv, options)) return usage();
+    if (options.syzygyPath.empty()) options.syzygyPath = configuredSyzygyPath();
     return runAnnotate(options);
 }

@@ -1,5 +1,5 @@
 // "brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N]
-// [-jobs N] [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]":
+// [-jobs N] [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-syzygy PATH] [-quiet]":
 // every game of a PGN file searched move by move and written back as PGN
 // with the engine's judgement, and an evaluation graph per game.
 #pragma once
@@ -30,6 +30,9 @@ struct AnnotateOptions {
     bool resume = false;      // go on after the complete games of output
     std::string graphFolder;  // empty: no graphs
     bool quiet = false;       // no progress
+    // Syzygy table folders (-syzygy, else brixa.ini's syzygypath); empty:
+    // none.
+    std::string syzygyPath;
 };
 
 // Reads the arguments after "annotate"; false for a wrong argument list.

@@ -21,7 +21,7 @@ int usage() {
     fprintf(stderr,
             "Usage: brixa bench [depth from 1 to 35] [threads from 1 to 64]\n       brixa testsuite FILE SECONDS\n"
             "       brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
-            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n"
+            "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-syzygy PATH] [-quiet]\n"
             "       brixa perft DEPTH [FEN]\n"
             "       brixa --help lists every command\n");
     return 2;
@@ -41,7 +41,7 @@ int help() {
            "  brixa perft DEPTH [FEN]            the leaf nodes of the move tree to DEPTH\n"
            "  brixa testsuite FILE SECONDS       every position of an EPD suite searched; key moves found\n"
            "  brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
-           "                 [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-quiet]\n"
+           "                 [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-syzygy PATH] [-quiet]\n"
            "                                     every move of the games judged, written back as PGN\n"
            "  brixa makebook [-plies N] [-min M] [-polyglot] [-o BOOK] FILE...\n"
            "                                     an opening book from games (.pgn) and SAN lines\n"

@@ -484,6 +484,22 @@ class Reader(unittest.TestCase):
         self.assertRegex(flat, r"3\. Qxe5\+ \$1 \{-[0-9]+\.[0-9]{2}/5\} \(3\. \w")
         self.assertNotIn("$4", flat)
 
+    def test_syzygy_verdicts_and_a_thrown_win(self):
+        tables = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "syzygy"))
+        if not os.path.exists(os.path.join(tables, "KQvK.rtbw")):
+            self.skipTest("no Syzygy tables in " + tables)
+        path = os.path.join(self.folder, "thrown.pgn")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('[Event "Thrown"]\n[FEN "8/8/8/8/8/2k5/8/KQ6 w - - 0 1"]\n[SetUp "1"]\n\n'
+                    '1. Qe4 Kb3 2. Qc2+ Kxc2 1/2-1/2\n')
+        run = annotate(path, "-depth", "4", "-syzygy", tables)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("Syzygy tablebases of up to 4 pieces found in " + tables, run.stderr)
+        flat = " ".join(run.stdout.split())
+        self.assertIn('[Annotator "Brixa 4.03a, depth 4, syzygy"]', flat)
+        self.assertIn("1. Qe4 {White wins (tablebase)} 1... Kb3 {White wins (tablebase)} 2. Qc2+ $4 "
+                      "{draw (tablebase); the win is thrown away} (2. ", flat)
+
 
 class Scale(unittest.TestCase):
     """Limits that give the same output on every run, ranges, resume."""
