@@ -397,6 +397,7 @@ GoRequest readGoLine(const char* line) {
     engine.limits.maxPlies = budget.maxPlies;
     engine.limits.nodeLimit = budget.nodeLimit;
     engine.limits.pondering = go.ponder;
+    engine.limits.untilStopped = go.infinite;
     // An infinite search is analysis, which a level never weakens.
     engine.limits.strength = go.infinite ? FULL_STRENGTH : levelElo;
     engineColour = p.sideToMove;
@@ -509,6 +510,7 @@ void answerGo(const GoRequest& go) {
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
     engine.limits.strength = FULL_STRENGTH;
+    engine.limits.untilStopped = false;
     restrictRootMoves(engine, nullptr, 0);
 }
 

@@ -53,6 +53,9 @@ struct SearchLimits {
     // The game has ended (a finished game analysed): the first iteration
     // answers.
     bool gameDecided = false;
+    // The search runs until the GUI stops it (UCI "go infinite"): a single
+    // legal move is searched like any other root, as in an analysis.
+    bool untilStopped = false;
     // Asked at the polls in engine mode: true when input arrived that must
     // stop the search. Without it only the clock stops a search.
     bool (*inputStopsSearch)() = nullptr;

@@ -188,6 +188,17 @@ const std::vector<UciCase>& cases() {
          std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4\ngo depth 3\n",
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4<PONDER>\n"
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5<PONDER>\n"},
+        // One move left to the root is searched to the depth asked for, as
+        // is a position with one legal move under a depth limit; in play
+        // without a limit that move is answered after the first iteration.
+        {"OneSearchmoveSearchesToTheDepth",
+         "setoption name OwnBook value false\nposition startpos\ngo depth 6 searchmoves b1c3\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 6 time <N> nodes <N><*> pv b1c3<*>\nbestmove b1c3<PONDER>\n"},
+        {"OneLegalMoveSearchesToTheDepth", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\ngo depth 4\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 4 time <N> nodes <N><*> pv a1b1<*>\nbestmove a1b1<PONDER>\n"},
+        {"OneLegalMoveInPlayAnswersAtOnce", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\ngo wtime 60000 btime 60000\n",
+         "info depth 1 time <N> nodes <N><*> pv a1b1<*>\ninfo string Movenr: 1 (white)\n"
+         "info depth 1 time <N> nodes <N><*> pv a1b1<*>\nbestmove a1b1<PONDER>\n"},
         // The internal book answers only with one of the moves.
         {"SearchmovesRestrictTheBook", "position startpos\ngo depth 2 searchmoves h2h3\n",
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove h2h3<PONDER>\n"},
@@ -492,8 +503,8 @@ TEST_F(UciSession, InfiniteEndsOnlyWithStop) {
     EXPECT_EQ(bestmoves(), 1u) << child.received;
 }
 
-// One legal move, or a mate found at once: the search is over at once but
-// the answer waits for the GUI.
+// A search over at once (the bare kings after the one legal move reach the
+// deepest iteration at once): the answer waits for the GUI.
 TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
     sendToChild(child, "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\ngo infinite\n");
     EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
@@ -502,6 +513,15 @@ TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
     EXPECT_EQ(bestmoves(), 0u) << child.received;
     sendToChild(child, "stop\n");
     EXPECT_TRUE(readChildUntil(child, "bestmove h1g2", ANSWER_MS)) << child.received;
+}
+
+// An analysis of one move goes on until "stop", deeper than its first depth.
+TEST_F(UciSession, InfiniteWithOneSearchmoveGoesOnUntilStop) {
+    sendToChild(child, "setoption name OwnBook value false\nposition startpos\ngo infinite searchmoves b1c3\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 5 ", ANSWER_MS)) << child.received;
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    EXPECT_TRUE(readChildUntil(child, "bestmove b1c3", ANSWER_MS)) << child.received;
 }
 
 // Lines that change nothing ("debug", "register", "uci", words no command
@@ -608,7 +628,8 @@ TEST_F(UciSession, BlankLineEndsNoSearch) {
     for (const char* go : {"go infinite\n", "go ponder wtime 3600000 btime 3600000\n", "go depth 99\n"}) {
         size_t mark = child.received.size();
         sendToChild(child, std::string(middlegame) + go);
-        ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << go << child.received;
+        // After the first search the table answers the depths it reached.
+        ASSERT_TRUE(readChildUntil(child, "info depth ", ANSWER_MS, mark)) << go << child.received;
         sendToChild(child, "\n \n\r\n");
         EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS, mark)) << go << child.received.substr(mark);
         sendToChild(child, "stop\n");
