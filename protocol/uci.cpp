@@ -16,6 +16,7 @@
 #include "engine/position.h"
 #include "engine/report.h"
 #include "eval/evaluate.h"
+#include "notation/config.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "platform/platform.h"
@@ -40,7 +41,9 @@ namespace {
 
 constexpr int DEFAULT_HASH_MB = 8;
 constexpr int MIN_HASH_MB = 1;
-constexpr int MAX_HASH_MB = 128;
+// The range of "ht" and WinBoard's "memory"; a size beyond half of the
+// machine's memory is cut to that half when the table is made.
+constexpr int MAX_HASH_MB = CONFIG_HT_MAX_MB;
 constexpr int MIN_MULTI_PV = 1;
 constexpr uint32_t ENTRIES_PER_MB = 65536;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";

@@ -26,7 +26,7 @@ const std::string startLines =
     "We will giveup if 1000 points behind.\n"
     "id name Brixa 4.03a\n"
     "id author Varnhold\n"
-    "option name Hash type spin default 8 min 1 max 128\n"
+    "option name Hash type spin default 8 min 1 max 65535\n"
     "option name NalimovPath type string default tb\n"
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"
@@ -79,8 +79,12 @@ const std::vector<UciCase>& cases() {
         {"HashOption", "setoption name Hash value 32\n", "info string Hashtable of 32 MB used\n"},
         {"OptionNamesInAnyCase", "setoption name hash value 16\nsetoption name Skill Level value 0\n",
          "info string Hashtable of 16 MB used\n"},
+        // The range of "memory" and "ht": sizes of gigabytes are taken, and
+        // one beyond half of the machine's memory is cut to that half.
+        {"HashOfGigabytes", "setoption name Hash value 1024\n", "info string Hashtable of 1024 MB used\n"},
         {"HashBeyondAnyIntegerIsTheMaximum", "setoption name Hash value 99999999999999999999\n",
-         "info string Hashtable of 128 MB used\n"},
+         "info string Hashtable of 65535 MB is more than half of this machine's memory.\n"
+         "info string Hashtable of <N> MB used\n"},
         // A folder that is not there is said, in the UCI way.
         {"TablebaseDirectoryIsAnInfoString", "setoption name NalimovPath value nothere\n",
          "info string EGTB directory: nothere\ninfo string Tablebase folder (nothere) not found.\n"},
