@@ -30,6 +30,8 @@ struct AnnotateOptions {
     bool resume = false;      // go on after the complete games of output
     std::string graphFolder;  // empty: no graphs
     bool quiet = false;       // no progress
+    // Why parseAnnotateArguments refused the arguments, said with the usage.
+    std::string problem;
 };
 
 // Reads the arguments after "annotate"; false for a wrong argument list.

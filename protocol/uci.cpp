@@ -73,8 +73,8 @@ void uciMoveText(char* buffer, Move m) {
 
 // "score mate N" in moves (negative when Brixa is mated) or "score cp N".
 void formatScore(char* buffer, size_t size, int score) {
-    if (score > MATE_THRESHOLD) snprintf(buffer, size, "mate %d", (MATE_VALUE - score + 1) / 2);
-    else if (score < -MATE_THRESHOLD) snprintf(buffer, size, "mate %d", -((MATE_VALUE + score + 1) / 2));
+    const int mate = mateInMoves(score);
+    if (mate != 0) snprintf(buffer, size, "mate %d", mate);
     else snprintf(buffer, size, "cp %d", score);
 }
 
