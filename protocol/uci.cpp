@@ -176,16 +176,21 @@ int spinValue(const char* value, int min, int max) {
     return n > max ? max : (int)n;
 }
 
-// A new external book, Brixa's own or a Polyglot book; the root search asks
-// it afresh. A file that is there but holds no book is said.
+// A new external book, Brixa's own or a Polyglot book, read here and now
+// (before the GUI's "isready" is answered, never in a search's time); the
+// root search asks it afresh. Whether it is used, or why not, is said; an
+// empty name is no book and says nothing.
 void useBookFile(const char* name) {
     bookFileName = name;
     releaseExternalBook();
     engine.search->bookMisses = 0;
     const FileKind kind = fileKind(bookFileName);
-    if (kind == FILE_MISSING) return;
-    if (kind == FILE_REGULAR && openBookFile()) {
+    const bool used = openBookFile();
+    if (!*name) return;
+    if (used) {
         printf("info string External opening book (%s) used.\n", name);
+    } else if (kind == FILE_MISSING) {
+        printf("info string External opening book (%s) not found.\n", name);
     } else {
         const char* why = kind != FILE_REGULAR ? "it is no regular file" : bookFileProblem.c_str();
         printf("info string External opening book (%s) is no book%s%s.\n", name, *why ? ": " : "", why);

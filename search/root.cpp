@@ -163,12 +163,9 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     ctx.rootMoveCount = rootMoves.count;
     ctx.sideSearchDepth = 0;
     if (books && !ctx.outOfOpening) {
-        bool askFile = true;
-        if (ctx.bookMisses >= BOOK_MISS_LIMIT) {
-            if (!pondering) releaseExternalBook();
-            askFile = false;
-        }
-        if (askFile) {
+        // After the misses the book is no longer asked; it stays in memory,
+        // so that asking it again (a new game) reads no file in a search.
+        if (ctx.bookMisses < BOOK_MISS_LIMIT) {
             Move m;
             const MoveList* among = ctx.limits.searchMoveCount > 0 ? &rootMoves : nullptr;
             if (externalBookRootMove(p, m, among) && isRootMove(rootMoves, m)) {

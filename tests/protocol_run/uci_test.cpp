@@ -226,7 +226,11 @@ constexpr int QUIET_MS = 1000;
 Transcript runSession(const std::string& input, const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string directory = makeScratchDirectory();
     writeFile(directory + "/noRandomB.txt", "");
-    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+    for (const auto& file : files) {
+        // A name ending in "/" is a folder.
+        if (!file.first.empty() && file.first.back() == '/') std::filesystem::create_directory(directory + "/" + file.first);
+        else writeFile(directory + "/" + file.first, file.second);
+    }
     Child child = startChild(brixa(), directory);
     // Every "go" gets one "bestmove"; one that ends by itself is waited for.
     auto bestmoves = [&child] {
@@ -806,8 +810,13 @@ constexpr int A2 = 8, B2 = 9, G2 = 14, B3 = 17, G3 = 22, A3 = 16;
 TEST(UciBooks, PolyglotBookFile) {
     const std::string book = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9) +
                              polyglotEntry(POLYGLOT_START_KEY, A2, A3, 0);
-    const std::vector<std::pair<std::string, std::string>> files = {{"pg.bin", book}, {"cut.bin", book.substr(0, 40)},
-                                                                    {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book}};
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"pg.bin", book},
+        {"cut.bin", book.substr(0, 40)},
+        {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book},
+        {"badmove.bin", book + polyglotEntry(POLYGLOT_START_KEY + 1, G2, G2, 9)},
+        {"zeros.bin", std::string(48, '\0')},
+        {"folder.bin/", ""}};
     const struct {
         const char* input;
         const char* expected;
@@ -826,13 +835,49 @@ TEST(UciBooks, PolyglotBookFile) {
          "info string External opening book (cut.bin) is no book: its size is no multiple of 16.\n"},
         {"setoption name BookFile value unsorted.bin\n",
          "info string External opening book (unsorted.bin) is no book: its keys are out of order.\n"},
-        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n", ""},
+        {"setoption name BookFile value badmove.bin\n",
+         "info string External opening book (badmove.bin) is no book: entry 4 has the move code 0x038e, which is no "
+         "move.\n"},
+        {"setoption name BookFile value zeros.bin\n",
+         "info string External opening book (zeros.bin) is no book: it holds no move.\n"},
+        {"setoption name BookFile value folder.bin\n",
+         "info string External opening book (folder.bin) is no book: it is no regular file.\n"},
+        // A name without a file is said; no name is no book.
+        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n",
+         "info string External opening book (nothere.bin) not found.\n"},
+        // The book is read when it is named, before "readyok".
+        {"setoption name BookFile value pg.bin\nisready\n",
+         "info string External opening book (pg.bin) used.\nreadyok\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         Transcript t = runSession(std::string("uci\n") + c.input, files);
         EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
     }
+}
+
+// The book is read once, when it is named: what the first search plays
+// comes from memory, whatever the file holds by then.
+TEST_F(UciSession, BookIsReadWhenNamedNotInTheSearch) {
+    const std::string heavyG3 = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9);
+    const std::string heavyB3 = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 9) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 5);
+    writeFile(directory + "/pg.bin", heavyG3);
+    sendToChild(child, "setoption name BookFile value pg.bin\nisready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS)) << child.received;
+    EXPECT_NE(child.received.find("info string External opening book (pg.bin) used.\nreadyok\n"), std::string::npos)
+        << child.received;
+    writeFile(directory + "/pg.bin", heavyB3);
+    size_t mark = child.received.size();
+    sendToChild(child, "position startpos\ngo depth 5\n");
+    std::string move;
+    readBestMove(mark, move);
+    EXPECT_EQ(move, "g2g3") << child.received.substr(mark);
+    // Gone from the folder, the book still answers the next game.
+    std::filesystem::remove(directory + "/pg.bin");
+    mark = child.received.size();
+    sendToChild(child, "ucinewgame\nposition startpos\ngo depth 5\n");
+    readBestMove(mark, move);
+    EXPECT_EQ(move, "g2g3") << child.received.substr(mark);
 }
 
 // The nodes of the last info line before the last "bestmove".
