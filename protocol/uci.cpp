@@ -78,12 +78,17 @@ void formatScore(char* buffer, size_t size, int score) {
     else snprintf(buffer, size, "cp %d", score);
 }
 
+// The score and the first move of the last info line of the best line.
 int lastInfoScore = 0;
+Move lastInfoMove = NULL_MOVE;
 
 void printInfoLine(const ThinkingLine& line) {
     int score = line.score;
     if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
-    if (line.rank <= 1) lastInfoScore = score;
+    if (line.rank <= 1) {
+        lastInfoScore = score;
+        lastInfoMove = line.length > 0 ? line.moves[0] : NULL_MOVE;
+    }
     char variation[THINKING_BUFFER_SIZE] = "";
     size_t used = 0;
     for (int i = 0; i < line.length && used < (size_t)PV_TEXT_STOP; i++) {
@@ -485,6 +490,7 @@ void answerGo(const GoRequest& go) {
     searchReleased = false;
     engine.limits.ponderHit = false;
     lastInfoScore = 0;
+    lastInfoMove = NULL_MOVE;
     char text[MOVE_TEXT_SIZE];
     if (!hasLegalMove(engine.game.position)) {
         if (go.infinite || go.ponder) waitForRelease();
@@ -501,11 +507,13 @@ void answerGo(const GoRequest& go) {
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
     // The last line again, so that the GUI has it with the move (as the
-    // first of several lines when there are several).
-    engine.search->multiPvRank = engine.limits.multiPv > 1 ? 1 : 0;
-    thinkingOutput(*engine.search, lastInfoScore, false);
-    engine.search->multiPvRank = 0;
+    // first of several lines when there are several). A level may play
+    // another line than the best: that line then comes with its own score.
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
+    const int score = best == lastInfoMove ? lastInfoScore : engine.search->lastScore;
+    engine.search->multiPvRank = engine.limits.multiPv > 1 ? 1 : 0;
+    thinkingOutput(*engine.search, score, false);
+    engine.search->multiPvRank = 0;
     uciMoveText(text, best);
     printf("bestmove %s", text);
     const Move reply = uciPonder ? expectedReply(engine, best) : NULL_MOVE;

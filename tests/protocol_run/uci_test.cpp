@@ -856,6 +856,45 @@ TEST(UciBooks, PolyglotBookFile) {
     }
 }
 
+// A level with several lines plays one of them, not always the best: the
+// last line before "bestmove" is the line it plays, with the depth and
+// score that line had among the lines reported.
+TEST(UciLevel, LastLineIsThePlayedLineWithItsOwnScore) {
+    for (const char* elo : {"900", "1000", "1500"}) {
+        SCOPED_TRACE(elo);
+        Transcript t = runSession(std::string("uci\nsetoption name UCI_LimitStrength value true\n") +
+                                  "setoption name UCI_Elo value " + elo +
+                                  "\nsetoption name MultiPV value 3\nsetoption name OwnBook value false\n" +
+                                  middlegameLine + "go depth 6\n");
+        const size_t best = t.output.rfind("bestmove ");
+        const size_t number = t.output.rfind("info string Movenr");
+        ASSERT_NE(best, std::string::npos) << t.output;
+        ASSERT_NE(number, std::string::npos) << t.output;
+        const size_t lastStart = t.output.rfind("info depth", best);
+        const std::string last = t.output.substr(lastStart, best - lastStart);
+        const std::string played = t.output.substr(best + 9, t.output.find_first_of(" \n", best + 9) - best - 9);
+        int depth = 0, rank = 0;
+        ASSERT_EQ(sscanf(last.c_str(), "info depth %d multipv %d", &depth, &rank), 2) << last;
+        const size_t pv = last.find(" pv ");
+        ASSERT_NE(pv, std::string::npos) << last;
+        EXPECT_EQ(last.substr(pv + 4, played.size()), played) << t.output;
+        const std::string score = last.substr(last.find(" score "), pv - last.find(" score "));
+        // The same move's line of the same depth, as the iteration reported it.
+        bool found = false;
+        const std::string depthText = "info depth " + std::to_string(depth) + " multipv ";
+        for (size_t at = t.output.find(depthText); at < number; at = t.output.find(depthText, at + 1)) {
+            const std::string line = t.output.substr(at, t.output.find('\n', at) - at);
+            const size_t linePv = line.find(" pv ");
+            if (linePv == std::string::npos) continue;
+            const std::string moves = line.substr(linePv + 4);
+            if (moves != played && moves.rfind(played + " ", 0) != 0) continue;
+            found = true;
+            EXPECT_EQ(line.substr(line.find(" score "), linePv - line.find(" score ")), score) << t.output;
+        }
+        EXPECT_TRUE(found) << t.output;
+    }
+}
+
 // The book is read once, when it is named: what the first search plays
 // comes from memory, whatever the file holds by then.
 TEST_F(UciSession, BookIsReadWhenNamedNotInTheSearch) {
