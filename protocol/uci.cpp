@@ -410,7 +410,7 @@ GoRequest readGoLine(const char* line) {
     engine.limits.maxPlies = budget.maxPlies;
     engine.limits.nodeLimit = budget.nodeLimit;
     engine.limits.pondering = go.ponder;
-    engine.limits.untilStopped = go.infinite;
+    engine.limits.searchOnlyMove = go.infinite;
     // An infinite search is analysis, which a level never weakens.
     engine.limits.strength = go.infinite ? FULL_STRENGTH : levelElo;
     engineColour = p.sideToMove;
@@ -526,7 +526,7 @@ void answerGo(const GoRequest& go) {
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
     engine.limits.strength = FULL_STRENGTH;
-    engine.limits.untilStopped = false;
+    engine.limits.searchOnlyMove = false;
     restrictRootMoves(engine, nullptr, 0);
 }
 

@@ -82,7 +82,7 @@ TEST_F(RootTest, OneMoveEndsAfterTheFirstIterationOnlyInPlay) {
         const char* restrictedTo;  // the one move left to the root, or none
         int plies;
         bool analysis;
-        bool untilStopped;
+        bool searchOnlyMove;
         int depth;  // 0: deeper than the first iteration, stopped by nodes
     };
     const Case cases[] = {
@@ -103,11 +103,11 @@ TEST_F(RootTest, OneMoveEndsAfterTheFirstIterationOnlyInPlay) {
             limits.searchMoveCount = 1;
         }
         limits.nodeLimit = c.depth == 0 ? NODES : 0;
-        limits.untilStopped = c.untilStopped;
+        limits.searchOnlyMove = c.searchOnlyMove;
         analyzeMode = c.analysis;
         DepthSearchResult r = fresh(c.plies);
         analyzeMode = false;
-        limits.untilStopped = false;
+        limits.searchOnlyMove = false;
         limits.searchMoveCount = 0;
         limits.nodeLimit = 0;
         EXPECT_EQ(ctx.rootMoveCount, 1);
