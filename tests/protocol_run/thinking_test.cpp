@@ -279,17 +279,15 @@ TEST_F(Thinking, PingDuringTheSearchIsAnsweredBeforePondering) {
 
 // The switches and the clock lines a GUI sends during an analysis are taken
 // and the analysis goes on by itself; a new thread count starts it again
-// (from depth 1) with the new count. It still answers "." and ends on "exit".
+// with the new count: the depths the first run searched are the table's,
+// one line in parentheses, and the search goes on from there. It still
+// answers "." and ends on "exit".
 TEST_F(Thinking, AnalysisTakesSettingsAndGoesOn) {
     sendToChild(child, "analyze\n");
     ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
     size_t mark = child.received.size();
     sendToChild(child, "cores 2\n");
-    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS, mark)) << after(mark);
-    // The depths the first run searched are the table's: one line in
-    // parentheses says its answer, and the search goes on from there.
-    const std::string restarted = after(mark);
-    EXPECT_NE(restarted.find(")\n"), std::string::npos) << restarted;
+    ASSERT_TRUE(readChildUntil(child, ")\n", ANSWER_MS, mark)) << after(mark);
     mark = child.received.size();
     sendToChild(child, "post\nhard\neasy\ntime 1000\notim 1000\nlevel 40 5 0\nst 1\nsd 20\nrandom\naccepted done\n"
                        "cores 2\n");

@@ -753,7 +753,8 @@ TEST_F(UciSession, ThreadsChangeBetweenTheSearchesOfAGame) {
         mark = child.received.size();
         if (plies % 3 == 2) {
             sendToChild(child, "go infinite\n");
-            ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << child.received.substr(mark);
+            // The table may answer the first depths in one line.
+            ASSERT_TRUE(readChildUntil(child, "info depth ", ANSWER_MS, mark)) << child.received.substr(mark);
             sendToChild(child, "isready\n");
             ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
             sendToChild(child, "stop\n");
