@@ -139,17 +139,16 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
     // A suite without a position is no success: a message and exit code 1.
     writeFile(directory + "/empty.epd", "");
     std::filesystem::create_directory(directory + "/folder");
-    const std::pair<std::string, std::string> failures[] = {
-        {"none.epd", "Cannot open the test suite <DIR>/none.epd\n"},
-        {"empty.epd", "The test suite <DIR>/empty.epd holds no position\n"},
-        {"folder", "The test suite <DIR>/folder is a folder, not an EPD file\n"},
+    const std::string failures[][2] = {
+        {directory + "/none.epd", "Cannot open the test suite " + directory + "/none.epd\n"},
+        {directory + "/empty.epd", "The test suite " + directory + "/empty.epd holds no position\n"},
+        {"/dev/null", "The test suite /dev/null holds no position\n"},
+        {directory + "/folder", "The test suite " + directory + "/folder is a folder, not an EPD file\n"},
     };
     for (const auto& [name, message] : failures) {
-        Transcript t = runTranscript(brixaWith({"testsuite", directory + "/" + name, "1"}), "", {}, true);
+        Transcript t = runTranscript(brixaWith({"testsuite", name, "1"}), "", {}, true);
         EXPECT_EQ(t.exitCode, 1) << name;
-        std::string expected = message;
-        expected.replace(expected.find("<DIR>"), 5, directory);
-        EXPECT_EQ(t.output, expected);
+        EXPECT_EQ(t.output, message);
     }
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
