@@ -542,7 +542,8 @@ void writeAnnotatedGame(const PgnGame& g, const std::vector<Judgement>& judged, 
     words.flush();
 }
 
-int usage() {
+int usage(const std::string& problem) {
+    if (!problem.empty()) fprintf(stderr, "brixa annotate: %s\n", problem.c_str());
     fprintf(stderr,
             "Usage: brixa annotate GAME.pgn [SECONDS] [-depth N] [-nodes N] [-threads N] [-jobs N]\n"
             "                      [-games A-B] [-o OUT.pgn] [-resume] [-graph DIR] [-syzygy PATH] [-quiet]\n");
@@ -928,6 +929,9 @@ bool parseAnnotateArguments(int argc, const char* const* argv, AnnotateOptions& 
             options.worker = true;
         } else if (a == "-games" && hasValue && readGameRange(argv[i + 1], options)) {
             i++;
+        } else if (a == "-games") {
+            options.problem = "-games wants A-B, A- or A, game numbers from 1 with A not above B";
+            return false;
         } else {
             char* end = nullptr;
             const double seconds = strtod(argv[i], &end);
@@ -1249,7 +1253,9 @@ int runJobs(const AnnotateOptions& options, long long lastGame, Output& out, Pro
         fprintf(stderr, "%s: no game could be read\n", input);
         return 2;
     }
-    fprintf(stderr, "%lld of %lld games annotated\n", annotated, lastGame - options.firstGame + 1);
+    // Quiet: the count only when a game was not annotated.
+    if (!options.quiet || unreadable > 0 || workerFailed)
+        fprintf(stderr, "%lld of %lld games annotated\n", annotated, lastGame - options.firstGame + 1);
     // A worker's graph that could not be written: the worker said which.
     if (workerFailed) return 2;
     return unreadable > 0 ? 1 : 0;
@@ -1402,14 +1408,15 @@ int runAnnotate(const AnnotateOptions& options) {
         else fprintf(stderr, "%s is not a PGN file: no game in it could be read\n", input);
         return 2;
     }
-    fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
+    if (!options.quiet || unreadable > 0 || graphFailures > 0)
+        fprintf(stderr, "%lld of %lld games annotated\n", annotated, number - options.firstGame + 1);
     if (graphFailures > 0) return 2;
     return unreadable > 0 ? 1 : 0;
 }
 
 int annotateCommand(int argc, const char* const* argv) {
     AnnotateOptions options;
-    if (!parseAnnotateArguments(argc, argv, options)) return usage();
+    if (!parseAnnotateArguments(argc, argv, options)) return usage(options.problem);
     if (options.syzygyPath.empty()) options.syzygyPath = configuredSyzygyPath();
     return runAnnotate(options);
 }

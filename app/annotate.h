@@ -33,6 +33,8 @@ struct AnnotateOptions {
     // Syzygy table folders (-syzygy, else brixa.ini's syzygypath); empty:
     // none.
     std::string syzygyPath;
+    // Why parseAnnotateArguments refused the arguments, said with the usage.
+    std::string problem;
 };
 
 // Reads the arguments after "annotate"; false for a wrong argument list.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/game.h"
@@ -20,10 +21,27 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 constexpr unsigned long long MS_PER_SECOND = 1000;
 
+// The fields of a FEN; the counters are the fifth and the sixth.
+constexpr int FEN_FIELDS = 6;
+constexpr int FEN_FIRST_COUNTER = 5;
+
 int fail(const char* message) {
     fprintf(stderr, "brixa perft: %s\nUsage: brixa perft DEPTH [FEN]   (DEPTH from 1 to %ld)\n", message,
             MAX_PERFT_DEPTH);
     return 2;
+}
+
+// A FEN has the board, the side to move, the castling rights and the
+// en-passant square, then at most the two counters, which are numbers. The
+// first word beyond that, or "" when there is none.
+std::string wordAfterTheFen(const std::string& fen) {
+    std::istringstream words(fen);
+    std::string word;
+    for (int field = 1; words >> word; field++) {
+        if (field <= FEN_FIRST_COUNTER - 1) continue;
+        if (field > FEN_FIELDS || word.find_first_not_of("0123456789") != std::string::npos) return word;
+    }
+    return "";
 }
 
 }  // namespace
@@ -36,6 +54,8 @@ int runPerftCommand(int argc, const char* const* argv) {
     std::string fen;
     for (int i = 3; i < argc; i++) fen += std::string(i > 3 ? " " : "") + argv[i];
     if (fen.empty()) fen = START_FEN;
+    const std::string extra = wordAfterTheFen(fen);
+    if (!extra.empty()) return fail(("a word after the FEN: " + extra).c_str());
 
     auto game = std::make_unique<Game>();
     const char* message = loadFenText(*game, fen.c_str());

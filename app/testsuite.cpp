@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/game.h"
 #include "engine/mode.h"
@@ -41,11 +43,24 @@ bool isKeyMove(const EpdBestMoves& best, Move m) {
 }  // namespace
 
 int runTestSuite(const char* fileName, double seconds) {
+    // Some systems open a folder and read nothing from it.
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error)) {
+        fprintf(stderr, "The test suite %s is a folder, not an EPD file\n", fileName);
+        return 1;
+    }
     FILE* file = fopen(fileName, "r");
     if (!file) {
         fprintf(stderr, "Cannot open the test suite %s\n", fileName);
         return 1;
     }
+    const int first = fgetc(file);
+    if (first == EOF) {
+        fprintf(stderr, "The test suite %s holds no position\n", fileName);
+        fclose(file);
+        return 1;
+    }
+    ungetc(first, file);
     randomMode = false;
     windowMode = false;
     timeFactor = ENGINE_TIME_FACTOR;
@@ -97,13 +112,26 @@ int runTestSuite(const char* fileName, double seconds) {
         if (hit) found++;
         char san[16] = "none";
         if (r.pvLength > 0) moveToSan(p, p.sideToMove, r.pv[0], san);
-        printf("%3d %-9s %-7s %6d %7.2f s\n", number, hit ? "found" : "not found", san, r.score, used);
+        char score[24];
+        const int mate = mateInMoves(r.score);
+        if (mate != 0) snprintf(score, sizeof score, "mate %d", mate);
+        else snprintf(score, sizeof score, "%d", r.score);
+        printf("%3d %-9s %-7s %6s %7.2f s\n", number, hit ? "found" : "not found", san, score, used);
         fflush(stdout);
     }
+    const bool unreadable = ferror(file) != 0;
     fclose(file);
+    hashFree();
+    if (unreadable) {
+        fprintf(stderr, "Cannot read the test suite %s\n", fileName);
+        return 1;
+    }
+    if (number == 0) {
+        fprintf(stderr, "The test suite %s holds no position\n", fileName);
+        return 1;
+    }
     printf("%d of %d found\n", found, number);
     if (unused > 0) printf("%d of %d not searched\n", unused, number);
     fflush(stdout);
-    hashFree();
     return unused > 0 ? 1 : 0;
 }

@@ -41,7 +41,7 @@ uint64_t fileSize(const std::string& name) {
 enum BookFormat { NO_BOOK, OWN_BOOK, POLYGLOT_BOOK_FILE };
 struct BookJudgement {
     BookFormat format;
-    const char* problem;  // why a file is no book, when it is worth saying
+    std::string problem;  // why a file is no book, when it is worth saying
 };
 
 // The most entries one position's moves are chosen from.
@@ -50,42 +50,46 @@ constexpr int MAX_POLYGLOT_CANDIDATES = 256;
 // Which of the two formats the open file f of that size holds, judged by
 // its bytes: Brixa's own (a count and then that many keys and moves) when
 // the file is exactly that long, else a Polyglot book when it has the
-// shape of one and its keys are in order, else Brixa's own format with
-// bytes beyond its count. An empty or cut file is no book; so is a
-// directory, which some systems open. A Polyglot book read for the
-// judgement is kept in polyglot when that is given.
-BookJudgement judgeBookFile(FILE* f, uint64_t size, std::vector<PolyglotEntry>* polyglot) {
+// shape of one, its keys are in order and its move codes are moves, else
+// Brixa's own format with bytes beyond its count. An empty or cut file is
+// no book; so is a directory, which some systems open. A Polyglot book
+// read for the judgement is left in polyglot.
+BookJudgement judgeBookFile(FILE* f, uint64_t size, std::vector<PolyglotEntry>& polyglot) {
+    polyglot.clear();
     unsigned char count[BOOK_COUNT_BYTES];
     uint64_t entries = 0;
     if (fread(count, 1, sizeof count, f) == sizeof count) entries = littleEndian(count, BOOK_COUNT_BYTES);
     const uint64_t ownSize = sizeof count + entries * BOOK_ENTRY_BYTES;
-    if (entries > 0 && size == ownSize) return {OWN_BOOK, nullptr};
+    if (entries > 0 && size == ownSize) return {OWN_BOOK, ""};
     const bool ownFits = entries > 0 && size >= ownSize;
     if (polyglotShape(size)) {
-        std::vector<PolyglotEntry> scratch;
-        std::vector<PolyglotEntry>& read = polyglot ? *polyglot : scratch;
         rewind(f);
-        const PolyglotCheck check = readPolyglotBook(f, size, read);
-        if (check == POLYGLOT_BOOK) return {POLYGLOT_BOOK_FILE, nullptr};
-        if (ownFits) return {OWN_BOOK, nullptr};
-        if (check == POLYGLOT_UNSORTED) return {NO_BOOK, "its keys are out of order"};
-        if (check == POLYGLOT_TOO_LARGE) return {NO_BOOK, "it is too large to read"};
-        return {NO_BOOK, nullptr};
+        const PolyglotVerdict verdict = readPolyglotBook(f, size, polyglot);
+        if (verdict.check == POLYGLOT_BOOK) return {POLYGLOT_BOOK_FILE, ""};
+        if (ownFits) return {OWN_BOOK, ""};
+        switch (verdict.check) {
+        case POLYGLOT_UNSORTED: return {NO_BOOK, "its keys are out of order"};
+        case POLYGLOT_TOO_LARGE: return {NO_BOOK, "it is too large to read"};
+        case POLYGLOT_NO_MOVE: return {NO_BOOK, "it holds no move"};
+        case POLYGLOT_IMPOSSIBLE_MOVE: {
+            char text[96];
+            snprintf(text, sizeof text, "entry %llu has the move code 0x%04x, which is no move",
+                     (unsigned long long)verdict.entry, (unsigned)verdict.code);
+            return {NO_BOOK, text};
+        }
+        default: return {NO_BOOK, ""};
+        }
     }
-    if (ownFits) return {OWN_BOOK, nullptr};
+    if (ownFits) return {OWN_BOOK, ""};
     // A count beyond the whole file is no count: the file was meant as a
     // Polyglot book and lost or gained bytes.
     if (size >= POLYGLOT_ENTRY_BYTES && entries > size) return {NO_BOOK, "its size is no multiple of 16"};
-    return {NO_BOOK, nullptr};
+    return {NO_BOOK, ""};
 }
 
 }  // namespace
 
 std::string bookFileProblem;
-
-// The name of the last file the lookup found to be no book, so that it is
-// not read again at every lookup.
-static std::string refusedBookName;
 
 FileKind fileKind(const std::string& name) {
     std::error_code error;
@@ -93,23 +97,6 @@ FileKind fileKind(const std::string& name) {
     if (!std::filesystem::exists(status)) return FILE_MISSING;
     if (std::filesystem::is_regular_file(status)) return FILE_REGULAR;
     return std::filesystem::is_directory(status) ? FILE_FOLDER : FILE_SPECIAL;
-}
-
-bool openBookFile() {
-    closeBookFile();
-    refusedBookName.clear();
-    bookFileProblem.clear();
-    if (fileKind(bookFileName) != FILE_REGULAR) return false;
-    bookFile = fopen(bookFileName.c_str(), "rb");
-    if (!bookFile) return false;
-    const BookJudgement judged = judgeBookFile(bookFile, fileSize(bookFileName), nullptr);
-    if (judged.format == NO_BOOK) {
-        if (judged.problem) bookFileProblem = judged.problem;
-        closeBookFile();
-        return false;
-    }
-    rewind(bookFile);
-    return true;
 }
 
 void closeBookFile() {
@@ -230,47 +217,78 @@ T* readTable(FILE* f, uint32_t count, int size) {
     return nullptr;
 }
 
-// Reads the whole book file. An empty file or one shorter than its count
-// says leaves no book.
-void loadExternalBook() {
+void freeBookTables() {
+    free(bookKeys);
+    free(bookMoves);
+    bookKeys = nullptr;
+    bookMoves = nullptr;
+    bookEntries = 0;
+    polyglotEntries.clear();
+    polyglotEntries.shrink_to_fit();
+}
+
+// The name whose file was read (or found to be no book, or not there when
+// it was named) since the last release: the lookups do not read it again.
+std::string readBookName;
+bool bookRead = false;
+
+// Reads the whole file bookFileName into memory, either format; false, with
+// the reason in bookFileProblem when there is one to say, for no book.
+bool readBook() {
     closeBookFile();
-    if (bookFileName == refusedBookName) return;
-    const FileKind kind = fileKind(bookFileName);
-    if (kind != FILE_REGULAR) {
-        if (kind != FILE_MISSING) refusedBookName = bookFileName;
-        return;
-    }
-    FILE* f = fopen(bookFileName.c_str(), "rb");
-    if (!f) return;
-    const BookJudgement judged = judgeBookFile(f, fileSize(bookFileName), &polyglotEntries);
-    if (judged.format != OWN_BOOK) {
-        fclose(f);
-        if (judged.format == NO_BOOK) refusedBookName = bookFileName;
-        return;
-    }
-    rewind(f);
-    unsigned char header[BOOK_COUNT_BYTES];
-    if (fread(header, 1, sizeof header, f) == sizeof header) {
-        const uint32_t count = (uint32_t)littleEndian(header, BOOK_COUNT_BYTES);
-        if (count > 0) {
-            bookKeys = readTable<uint64_t>(f, count, BOOK_KEY_BYTES);
-            if (bookKeys) bookMoves = readTable<Move>(f, count, BOOK_MOVE_BYTES);
-            if (bookMoves) {
-                bookEntries = count;
-            } else {
-                free(bookKeys);
-                bookKeys = nullptr;
-            }
+    freeBookTables();
+    bookFileProblem.clear();
+    if (fileKind(bookFileName) != FILE_REGULAR) return false;
+    bookFile = fopen(bookFileName.c_str(), "rb");
+    if (!bookFile) return false;
+    BookJudgement judged = judgeBookFile(bookFile, fileSize(bookFileName), polyglotEntries);
+    if (judged.format == OWN_BOOK) {
+        polyglotEntries.clear();
+        polyglotEntries.shrink_to_fit();
+        rewind(bookFile);
+        unsigned char header[BOOK_COUNT_BYTES];
+        if (fread(header, 1, sizeof header, bookFile) == sizeof header) {
+            const uint32_t count = (uint32_t)littleEndian(header, BOOK_COUNT_BYTES);
+            bookKeys = readTable<uint64_t>(bookFile, count, BOOK_KEY_BYTES);
+            if (bookKeys) bookMoves = readTable<Move>(bookFile, count, BOOK_MOVE_BYTES);
+            if (bookMoves) bookEntries = count;
         }
+        bool anyMove = false;
+        for (uint32_t i = 0; i < bookEntries && !anyMove; i++) anyMove = bookMoves[i] != 0;
+        if (bookEntries > 0 && !anyMove) judged = {NO_BOOK, "it holds no move"};
+        else if (bookEntries == 0) judged = {NO_BOOK, ""};
     }
-    fclose(f);
-    if (!bookKeys) refusedBookName = bookFileName;
+    closeBookFile();
+    if (judged.format == NO_BOOK) {
+        freeBookTables();
+        bookFileProblem = judged.problem;
+        return false;
+    }
+    return true;
+}
+
+// A lookup reads the book only when no one named it since the last
+// release: the faces name it (openBookFile) before any search.
+void readBookForLookup() {
+    if (bookRead && readBookName == bookFileName) return;
+    // A file that is not there may come; one that is no book stays refused.
+    if (fileKind(bookFileName) == FILE_MISSING) return;
+    readBook();
+    bookRead = true;
+    readBookName = bookFileName;
 }
 
 }  // namespace
 
+bool openBookFile() {
+    const bool book = readBook();
+    bookRead = true;
+    readBookName = bookFileName;
+    return book;
+}
+
 bool externalBookLookup(uint64_t key, Move& move) {
-    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
+    readBookForLookup();
     if (!bookKeys || !bookMoves) return false;
     // The lowest index whose key is not below the given one.
     uint32_t low = 0, high = bookEntries;
@@ -348,7 +366,7 @@ bool ownBookMoveAmong(uint64_t key, const MoveList& among, Move& move) {
 }  // namespace
 
 int polyglotBookMoves(Position& p, BookChoice* choices, int room) {
-    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
+    readBookForLookup();
     const uint64_t key = polyglotKey(p);
     const PolyglotEntry* first = polyglotEntries.data();
     const PolyglotEntry* last = first + polyglotEntries.size();
@@ -364,7 +382,7 @@ int polyglotBookMoves(Position& p, BookChoice* choices, int room) {
 }
 
 bool externalBookRootMove(Position& p, Move& move, const MoveList* among) {
-    if (!bookKeys && polyglotEntries.empty()) loadExternalBook();
+    readBookForLookup();
     if (!polyglotEntries.empty()) return polyglotRootMove(p, move, among);
     if (among) return ownBookMoveAmong(p.hashKey, *among, move);
     Move found;
@@ -378,14 +396,9 @@ bool externalBookRootMove(Position& p, Move& move, const MoveList* among) {
 }
 
 void releaseExternalBook() {
-    refusedBookName.clear();
-    free(bookKeys);
-    free(bookMoves);
-    bookKeys = nullptr;
-    bookMoves = nullptr;
-    bookEntries = 0;
-    polyglotEntries.clear();
-    polyglotEntries.shrink_to_fit();
+    freeBookTables();
+    bookRead = false;
+    readBookName.clear();
 }
 
 uint32_t externalBookSize() { return polyglotEntries.empty() ? bookEntries : (uint32_t)polyglotEntries.size(); }

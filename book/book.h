@@ -22,8 +22,7 @@ extern std::string bookFileName;
 // Whether the window enters the internal book at a new game (the engine
 // protocols always do).
 extern bool useInternalBook;
-// The external book file while it is open, else nullptr. The first book
-// lookup closes it and reads the file into memory.
+// The external book file while it is being read, else nullptr.
 extern FILE* bookFile;
 
 // Bytes of one external-book entry: a 64-bit key and a 32-bit move.
@@ -34,13 +33,14 @@ constexpr int BOOK_ENTRY_BYTES = 12;
 enum FileKind { FILE_MISSING, FILE_REGULAR, FILE_FOLDER, FILE_SPECIAL };
 FileKind fileKind(const std::string& name);
 
-// Closes any open book file and opens bookFileName for binary reading; false
-// (and no file open) unless it is a regular file that holds a book: Brixa's
-// own format with at least one entry in full, or a Polyglot book (told
-// apart by their bytes). Lets the lookup try the name again after a refusal.
+// Reads the whole file bookFileName into memory, once, when a face names
+// the book: the lookups then read no file, so no search spends its time on
+// it. False (and no book) unless it is a regular file that holds a book:
+// Brixa's own format with at least one entry in full, or a Polyglot book
+// (told apart by their bytes), with at least one move.
 bool openBookFile();
-// Why the last openBookFile refused a file that looked like a Polyglot book
-// ("its keys are out of order", ...); empty when there is nothing to say.
+// Why the last reading refused a file ("its keys are out of order", "it
+// holds no move", ...); empty when there is nothing to say.
 extern std::string bookFileProblem;
 void closeBookFile();
 
@@ -58,12 +58,13 @@ using BookMoveEntry = void (*)(const Position& p, Move move);
 // move with the position before it to enter. Leaves the game as it was.
 void playInternalBook(BookMoveEntry enter);
 
-// Brixa's own book's move for a position key. The first call after a
-// release reads the whole file bookFileName into memory. A missing file
-// leaves no book and the next call looks again; a file that is no book (no
-// regular file, too short for its count) is remembered as such and not
-// read again until the next release or openBookFile. Among several entries
-// with the key, one is chosen with rand().
+// Brixa's own book's move for a position key. When no one named the book
+// (openBookFile) since the last release, the first call reads the whole
+// file bookFileName into memory: a missing file leaves no book and the next
+// call looks again; a file that is no book (no regular file, too short for
+// its count) is remembered as such and not read again until the next
+// release or openBookFile. Among several entries with the key, one is
+// chosen with rand().
 bool externalBookLookup(uint64_t key, Move& move);
 // The external book's move for p when it is, as a whole word, one of p's
 // legal moves: a word that differs in any bit (a missing captured piece, a
@@ -86,7 +87,7 @@ int polyglotBookMoves(Position& p, BookChoice* choices, int room);
 // The book in memory is a Polyglot book.
 bool externalBookIsPolyglot();
 // Frees the external book's tables and forgets a refusal; the next lookup
-// reads the file again.
+// reads the file again, unless openBookFile reads it first.
 void releaseExternalBook();
 // The number of entries the external book holds in memory (0 when none).
 uint32_t externalBookSize();

@@ -149,37 +149,40 @@ bool polyglotShape(uint64_t size) {
     return size >= POLYGLOT_ENTRY_BYTES && size % POLYGLOT_ENTRY_BYTES <= 1;
 }
 
-PolyglotCheck readPolyglotBook(FILE* f, uint64_t size, std::vector<PolyglotEntry>& entries) {
+PolyglotVerdict readPolyglotBook(FILE* f, uint64_t size, std::vector<PolyglotEntry>& entries) {
     entries.clear();
-    if (!polyglotShape(size)) return POLYGLOT_NOT_ITS_SHAPE;
-    if (size > POLYGLOT_MAX_BYTES) return POLYGLOT_TOO_LARGE;
+    if (!polyglotShape(size)) return {POLYGLOT_NOT_ITS_SHAPE, 0, 0};
+    if (size > POLYGLOT_MAX_BYTES) return {POLYGLOT_TOO_LARGE, 0, 0};
     const size_t count = (size_t)(size / POLYGLOT_ENTRY_BYTES);
     try {
         entries.reserve(count);
     } catch (const std::bad_alloc&) {
-        return POLYGLOT_TOO_LARGE;
+        return {POLYGLOT_TOO_LARGE, 0, 0};
     }
     std::vector<unsigned char> chunk(READ_CHUNK * POLYGLOT_ENTRY_BYTES);
     unsigned char* bytes = chunk.data();
-    PolyglotCheck verdict = POLYGLOT_BOOK;
-    while (entries.size() < count && verdict == POLYGLOT_BOOK) {
+    PolyglotVerdict verdict{POLYGLOT_BOOK, 0, 0};
+    bool anyMove = false;
+    while (entries.size() < count && verdict.check == POLYGLOT_BOOK) {
         const size_t step = count - entries.size() < READ_CHUNK ? count - entries.size() : READ_CHUNK;
         // A file that shrank while it was read is a cut book.
         if (fread(bytes, POLYGLOT_ENTRY_BYTES, step, f) != step) {
-            verdict = POLYGLOT_NOT_ITS_SHAPE;
+            verdict.check = POLYGLOT_NOT_ITS_SHAPE;
             break;
         }
         for (size_t i = 0; i < step; i++) {
             const unsigned char* b = bytes + i * POLYGLOT_ENTRY_BYTES;
             PolyglotEntry e{bigEndian(b, KEY_BYTES), (uint16_t)bigEndian(b + MOVE_OFFSET, FIELD16_BYTES),
                             (uint16_t)bigEndian(b + WEIGHT_OFFSET, FIELD16_BYTES)};
-            if (!moveCodeOnABoard(e.move)) verdict = POLYGLOT_NOT_ITS_SHAPE;
-            else if (!entries.empty() && e.key < entries.back().key) verdict = POLYGLOT_UNSORTED;
-            if (verdict != POLYGLOT_BOOK) break;
+            if (!moveCodeOnABoard(e.move)) verdict = {POLYGLOT_IMPOSSIBLE_MOVE, entries.size() + 1, e.move};
+            else if (!entries.empty() && e.key < entries.back().key) verdict.check = POLYGLOT_UNSORTED;
+            if (verdict.check != POLYGLOT_BOOK) break;
+            anyMove = anyMove || e.move != 0;
             entries.push_back(e);
         }
     }
-    if (verdict != POLYGLOT_BOOK) {
+    if (verdict.check == POLYGLOT_BOOK && !anyMove) verdict.check = POLYGLOT_NO_MOVE;
+    if (verdict.check != POLYGLOT_BOOK) {
         entries.clear();
         entries.shrink_to_fit();
     }

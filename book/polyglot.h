@@ -31,14 +31,27 @@ Move polyglotMoveWord(Position& p, uint16_t code);
 uint16_t polyglotMoveCode(const Position& p, Move m);
 
 // What a file of the given size holds, judged by its bytes.
-enum PolyglotCheck { POLYGLOT_BOOK, POLYGLOT_NOT_ITS_SHAPE, POLYGLOT_UNSORTED, POLYGLOT_TOO_LARGE };
+enum PolyglotCheck {
+    POLYGLOT_BOOK,
+    POLYGLOT_NOT_ITS_SHAPE,
+    POLYGLOT_UNSORTED,
+    POLYGLOT_TOO_LARGE,
+    POLYGLOT_IMPOSSIBLE_MOVE,  // a move code that is a move on no board
+    POLYGLOT_NO_MOVE,          // no entry names a move (a file of zeros)
+};
+struct PolyglotVerdict {
+    PolyglotCheck check;
+    // For POLYGLOT_IMPOSSIBLE_MOVE: the entry (from 1) and its code.
+    uint64_t entry;
+    uint16_t code;
+};
 // The size fits the format: whole entries, with one stray byte at the end
 // tolerated (some published books carry it), and at least one entry.
 bool polyglotShape(uint64_t size);
 // Reads the whole file f of that size into entries (cleared first) and says
-// whether it is a book: keys in order and every move code one that can
-// be a move on some board. A run out of memory leaves entries empty.
-PolyglotCheck readPolyglotBook(FILE* f, uint64_t size, std::vector<PolyglotEntry>& entries);
+// whether it is a book: keys in order, every move code one that can be a
+// move on some board, and at least one move. Entries stay only for a book.
+PolyglotVerdict readPolyglotBook(FILE* f, uint64_t size, std::vector<PolyglotEntry>& entries);
 
 // One entry as its 16 bytes (learning data 0).
 void writePolyglotEntry(unsigned char* bytes, const PolyglotEntry& e);

@@ -32,19 +32,20 @@ const char* keyName(ConfigKey key) {
     }
 }
 
-// Says whether the external book file bookFileName is used. A missing file
-// is the normal case and says nothing; so does a folder, which no book
-// lookup opens.
+// Reads the external book file bookFileName, once, and says whether it is
+// used. A missing file is the normal case and says nothing; so does a
+// folder.
 void reportBookFile() {
     const char* name = bookFileName.c_str();
     const FileKind kind = fileKind(bookFileName);
-    char text[CONFIG_WORD_MAX + 64];
+    const bool used = openBookFile();
+    char text[CONFIG_WORD_MAX + 160];
     // Reading a FIFO or a device would block or never end.
     if (kind == FILE_SPECIAL) {
         snprintf(text, sizeof text, "External opening book (%s) is no regular file and not used.", name);
     } else if (kind != FILE_REGULAR) {
         return;
-    } else if (!openBookFile()) {
+    } else if (!used) {
         if (bookFileProblem.empty())
             snprintf(text, sizeof text, "External opening book (%s) is no book and not used.", name);
         else

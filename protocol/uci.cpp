@@ -17,6 +17,7 @@
 #include "engine/position.h"
 #include "engine/report.h"
 #include "eval/evaluate.h"
+#include "notation/config.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "platform/platform.h"
@@ -41,7 +42,9 @@ namespace {
 
 constexpr int DEFAULT_HASH_MB = 8;
 constexpr int MIN_HASH_MB = 1;
-constexpr int MAX_HASH_MB = 128;
+// The range of "ht" and WinBoard's "memory"; a size beyond half of the
+// machine's memory is cut to that half when the table is made.
+constexpr int MAX_HASH_MB = CONFIG_HT_MAX_MB;
 constexpr int MIN_MULTI_PV = 1;
 constexpr uint32_t ENTRIES_PER_MB = 65536;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -  0 0";
@@ -71,17 +74,22 @@ void uciMoveText(char* buffer, Move m) {
 
 // "score mate N" in moves (negative when Brixa is mated) or "score cp N".
 void formatScore(char* buffer, size_t size, int score) {
-    if (score > MATE_THRESHOLD) snprintf(buffer, size, "mate %d", (MATE_VALUE - score + 1) / 2);
-    else if (score < -MATE_THRESHOLD) snprintf(buffer, size, "mate %d", -((MATE_VALUE + score + 1) / 2));
+    const int mate = mateInMoves(score);
+    if (mate != 0) snprintf(buffer, size, "mate %d", mate);
     else snprintf(buffer, size, "cp %d", score);
 }
 
+// The score and the first move of the last info line of the best line.
 int lastInfoScore = 0;
+Move lastInfoMove = NULL_MOVE;
 
 void printInfoLine(const ThinkingLine& line) {
     int score = line.score;
     if (engine.game.position.plyCount < RANDOM_SCORE_PLIES && score == 0) score = rand() % 5 - 2;
-    if (line.rank <= 1) lastInfoScore = score;
+    if (line.rank <= 1) {
+        lastInfoScore = score;
+        lastInfoMove = line.length > 0 ? line.moves[0] : NULL_MOVE;
+    }
     char variation[THINKING_BUFFER_SIZE] = "";
     size_t used = 0;
     for (int i = 0; i < line.length && used < (size_t)PV_TEXT_STOP; i++) {
@@ -183,16 +191,21 @@ int spinValue(const char* value, int min, int max) {
     return n > max ? max : (int)n;
 }
 
-// A new external book, Brixa's own or a Polyglot book; the root search asks
-// it afresh. A file that is there but holds no book is said.
+// A new external book, Brixa's own or a Polyglot book, read here and now
+// (before the GUI's "isready" is answered, never in a search's time); the
+// root search asks it afresh. Whether it is used, or why not, is said; an
+// empty name is no book and says nothing.
 void useBookFile(const char* name) {
     bookFileName = name;
     releaseExternalBook();
     engine.search->bookMisses = 0;
     const FileKind kind = fileKind(bookFileName);
-    if (kind == FILE_MISSING) return;
-    if (kind == FILE_REGULAR && openBookFile()) {
+    const bool used = openBookFile();
+    if (!*name) return;
+    if (used) {
         printf("info string External opening book (%s) used.\n", name);
+    } else if (kind == FILE_MISSING) {
+        printf("info string External opening book (%s) not found.\n", name);
     } else {
         const char* why = kind != FILE_REGULAR ? "it is no regular file" : bookFileProblem.c_str();
         printf("info string External opening book (%s) is no book%s%s.\n", name, *why ? ": " : "", why);
@@ -415,6 +428,7 @@ GoRequest readGoLine(const char* line) {
     engine.limits.maxPlies = budget.maxPlies;
     engine.limits.nodeLimit = budget.nodeLimit;
     engine.limits.pondering = go.ponder;
+    engine.limits.searchOnlyMove = go.infinite;
     // An infinite search is analysis, which a level never weakens.
     engine.limits.strength = go.infinite ? FULL_STRENGTH : levelElo;
     engineColour = p.sideToMove;
@@ -494,6 +508,7 @@ void answerGo(const GoRequest& go) {
     searchReleased = false;
     engine.limits.ponderHit = false;
     lastInfoScore = 0;
+    lastInfoMove = NULL_MOVE;
     char text[MOVE_TEXT_SIZE];
     if (!hasLegalMove(engine.game.position)) {
         if (go.infinite || go.ponder) waitForRelease();
@@ -510,11 +525,13 @@ void answerGo(const GoRequest& go) {
     if ((go.infinite || go.ponder) && !searchReleased) waitForRelease();
     engine.limits.pondering = false;
     // The last line again, so that the GUI has it with the move (as the
-    // first of several lines when there are several).
-    engine.search->multiPvRank = engine.limits.multiPv > 1 ? 1 : 0;
-    thinkingOutput(*engine.search, lastInfoScore, false);
-    engine.search->multiPvRank = 0;
+    // first of several lines when there are several). A level may play
+    // another line than the best: that line then comes with its own score.
     Move best = engine.search->pvLength[0] > 0 ? engine.search->pv[0][0] : engine.search->rootBestMove;
+    const int score = best == lastInfoMove ? lastInfoScore : engine.search->lastScore;
+    engine.search->multiPvRank = engine.limits.multiPv > 1 ? 1 : 0;
+    thinkingOutput(*engine.search, score, false);
+    engine.search->multiPvRank = 0;
     uciMoveText(text, best);
     printf("bestmove %s", text);
     const Move reply = uciPonder ? expectedReply(engine, best) : NULL_MOVE;
@@ -527,6 +544,7 @@ void answerGo(const GoRequest& go) {
     engine.limits.maxPlies = MAX_ITERATION_PLIES;
     engine.limits.nodeLimit = 0;
     engine.limits.strength = FULL_STRENGTH;
+    engine.limits.searchOnlyMove = false;
     restrictRootMoves(engine, nullptr, 0);
 }
 

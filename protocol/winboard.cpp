@@ -14,6 +14,7 @@
 #include "engine/movegen.h"
 #include "engine/perft.h"
 #include "eval/evaluate.h"
+#include "notation/config.h"
 #include "notation/fen.h"
 #include "notation/movetext.h"
 #include "platform/platform.h"
@@ -149,7 +150,7 @@ void restrictToIncludedMoves() {
 }
 
 // "memory N": the hash table gets N MB, within the limits of "ht".
-constexpr long MEMORY_MAX_MB = 65535;
+constexpr long MEMORY_MAX_MB = CONFIG_HT_MAX_MB;
 bool memoryCommand(const char* line) {
     if (!startsWord(line, "memory")) return false;
     char* end = nullptr;

@@ -53,6 +53,10 @@ struct SearchLimits {
     // The game has ended (a finished game analysed): the first iteration
     // answers.
     bool gameDecided = false;
+    // A root with a single legal move is searched to the limit like any
+    // other, not answered after the first iteration: an analysis that is
+    // no WinBoard analyze mode (UCI "go infinite", a judgement of a game).
+    bool searchOnlyMove = false;
     // Asked at the polls in engine mode: true when input arrived that must
     // stop the search. Without it only the clock stops a search.
     bool (*inputStopsSearch)() = nullptr;

@@ -11,6 +11,7 @@
 #include "notation/fen.h"
 #include "engine/mode.h"
 #include "platform/platform.h"
+#include "search/engine.h"
 #include "search/ordertables.h"
 #include "search/search.h"
 #include "search/thinking.h"
@@ -62,6 +63,28 @@ Move fallbackMove(Position& p, const SearchLimits& limits) {
     const HashEntry e = hashProbe(p);
     if (hashEntryHolds(e, p.hashKey) && isRootMove(moves, hashEntryMove(e))) return hashEntryMove(e);
     return moves.count > 0 ? moves.entries[0].move : 0;
+}
+
+// A game move with one legal move is played after the first iteration. A
+// root restricted to one move, a depth limit or an analysis asks for that
+// move's search to the limit.
+bool singleMoveAnswers(const SearchLimits& limits, int maxPlies) {
+    return limits.searchMoveCount == 0 && maxPlies >= MAX_ITERATION_PLIES && !limits.searchOnlyMove && !analyzeMode;
+}
+
+// An iteration that the table answers at the root (an earlier search of
+// the position went as deep) searches nothing: the loop goes straight to
+// the table's depth, which reports the answer once, and searches from the
+// next depth on. A root of several lines or restricted moves reads no table.
+void skipTableAnsweredDepths(SearchContext& ctx, Position& p, int maxDepth) {
+    const SearchLimits& limits = ctx.limits;
+    if (limits.searchMoveCount > 0 || limits.multiPv > 1 || limits.levelLines > 1) return;
+    const HashEntry e = hashProbe(p);
+    if (!hashEntryHolds(e, p.hashKey)) return;
+    const HashInfo hit = hashRead(e, 0);
+    if (hit.bound != HASH_EXACT || hit.move == HASH_TABLEBASE_MOVE || hit.depth == HASH_BOOK_DEPTH) return;
+    const int depth = hit.depth / ONE_PLY * ONE_PLY;
+    if (depth > ctx.iterationDepth) ctx.iterationDepth = depth < maxDepth ? depth : maxDepth;
 }
 
 void keepLine(RootLine& line, const SearchContext& ctx, int score) {
@@ -140,12 +163,9 @@ int searchRoot(SearchContext& ctx, Position& p, bool books) {
     ctx.rootMoveCount = rootMoves.count;
     ctx.sideSearchDepth = 0;
     if (books && !ctx.outOfOpening) {
-        bool askFile = true;
-        if (ctx.bookMisses >= BOOK_MISS_LIMIT) {
-            if (!pondering) releaseExternalBook();
-            askFile = false;
-        }
-        if (askFile) {
+        // After the misses the book is no longer asked; it stays in memory,
+        // so that asking it again (a new game) reads no file in a search.
+        if (ctx.bookMisses < BOOK_MISS_LIMIT) {
             Move m;
             const MoveList* among = ctx.limits.searchMoveCount > 0 ? &rootMoves : nullptr;
             if (externalBookRootMove(p, m, among) && isRootMove(rootMoves, m)) {
@@ -188,6 +208,8 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books,
     bool searchedBefore = false;
     do {
         ctx.iterationDepth += ONE_PLY;
+        // The first iteration gives the books their say.
+        if (ctx.iterationDepth > ONE_PLY || !books || ctx.outOfOpening) skipTableAnsweredDepths(ctx, p, maxDepth);
         ctx.bookMoveAtRoot = false;
         savedLength = ctx.pvLength[0];
         if (savedLength > 0) memcpy(ctx.savedLine, ctx.pv[0], sizeof(Move) * savedLength);
@@ -197,7 +219,8 @@ void iterate(SearchContext& ctx, Position& p, int maxPlies, bool books,
         int r = searchRoot(ctx, p, books);
         const bool searched = ctx.nodeCount > nodesBefore;
         if (limits.stop) r = ctx.previousIterationScore;
-        if (ctx.rootMoveCount <= 1 || ctx.bookMoveAtRoot || ctx.noMoveAtRoot || limits.stop) break;
+        const bool onlyMove = ctx.rootMoveCount == 1 && singleMoveAnswers(limits, maxPlies);
+        if (ctx.rootMoveCount == 0 || onlyMove || ctx.bookMoveAtRoot || ctx.noMoveAtRoot || limits.stop) break;
         ctx.rootBestMove = ctx.pv[0][0];
         keepCompletedIteration(ctx, r);
         if (budgetUsedUp(limits) && !limits.pondering && isEpdBestMove(ctx.rootBestMove)) break;

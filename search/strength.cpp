@@ -125,4 +125,6 @@ void chooseLevelLine(SearchContext& ctx, const LevelPlan& plan, uint64_t seed) {
     memcpy(ctx.pv[0], line.moves, sizeof(Move) * line.length);
     ctx.rootBestMove = line.moves[0];
     ctx.iterationScore = line.score;
+    // The line comes from the last complete iteration, and is shown so.
+    ctx.iterationDepth = ctx.completedDepth;
 }

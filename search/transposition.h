@@ -60,6 +60,14 @@ static_assert(BOOK_ENTRY_WORD3 == 0x079C0014, "the book entry's score, depth and
 constexpr int MATE_VALUE = 32767;
 constexpr int MATE_THRESHOLD = 32467;
 
+// The moves to the mate a mate score stands for: above 0 when the side to
+// move mates, below 0 when it is mated; 0 for any other score.
+constexpr int mateInMoves(int score) {
+    if (score > MATE_THRESHOLD) return (MATE_VALUE - score + 1) / 2;
+    if (score < -MATE_THRESHOLD) return -((MATE_VALUE + score + 1) / 2);
+    return 0;
+}
+
 struct HashTable {
     HashSlot* entries;
     uint32_t count;

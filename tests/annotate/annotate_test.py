@@ -533,7 +533,7 @@ class Scale(unittest.TestCase):
         self.assertEqual(self.text.count(b"[Event "), 8)
         again, run = self.output_of("-depth", "5", "-quiet")
         self.assertEqual(again, self.text)
-        self.assertEqual(run.stderr, "8 of 8 games annotated\n")
+        self.assertEqual(run.stderr, "")
         nodes, _ = self.output_of("-nodes", "3000", "-quiet")
         self.assertEqual(self.output_of("-nodes", "3000", "-quiet")[0], nodes)
 
@@ -720,13 +720,23 @@ class Scale(unittest.TestCase):
             self.assertEqual(f.read(), self.text)
 
     def test_quiet_and_wrong_options(self):
-        run = annotate(self.games, "-depth", "1", "-quiet", "-o", os.path.join(self.folder, "quiet.pgn"))
-        self.assertEqual(run.stderr, "8 of 8 games annotated\n")
+        # Quiet says nothing when all went well, with one job or several.
+        for jobs in ("1", "2"):
+            run = annotate(self.games, "-depth", "1", "-jobs", jobs, "-quiet", "-o",
+                           os.path.join(self.folder, "quiet.pgn"))
+            self.assertEqual((run.returncode, run.stderr), (0, ""), jobs)
         for wrong in (["-depth", "0"], ["-depth", "x"], ["-nodes", "-5"], ["-games", "3-2"], ["-games", "0-4"],
                       ["-threads", "65"], ["-jobs", "0"], ["-resume"]):
             run = annotate(self.games, *wrong)
             self.assertEqual(run.returncode, 2, wrong)
             self.assertEqual(run.stdout, "", wrong)
+        # A range that is none says why beside the usage.
+        for wrong in ("5-3", "abc", "0", "-"):
+            run = annotate(self.games, "-games", wrong)
+            self.assertEqual(run.returncode, 2, wrong)
+            self.assertTrue(run.stderr.startswith(
+                "brixa annotate: -games wants A-B, A- or A, game numbers from 1 with A not above B\n"
+                "Usage: brixa annotate "), run.stderr)
         run = annotate(self.games, "-depth", "1", "-games", "9-12")
         self.assertEqual(run.returncode, 2)
         self.assertIn("holds 8 games", run.stderr)

@@ -214,6 +214,10 @@ TEST_F(PolyglotBook, HostileFiles) {
         {"two stray bytes", two + "\n\n", false, "its size is no multiple of 16"},
         {"cut in an entry", two.substr(0, 27), false, "its size is no multiple of 16"},
         {"keys out of order", unsorted, false, "its keys are out of order"},
+        // e2 to e2: a code that is a move on no board, in the second entry.
+        {"an impossible move code", polyglotBytes({{key, code("e2e4"), 1}, {key + 5, 12 << 6 | 12, 1}}), false,
+         "entry 2 has the move code 0x030c, which is no move"},
+        {"only zeros", std::string(64, '\0'), false, "it holds no move"},
         {"empty", "", false, ""},
         {"one byte", "\x01", false, ""},
     };

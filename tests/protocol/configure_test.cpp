@@ -136,7 +136,9 @@ TEST_F(StartUp, ABookFileThatOpensIsReportedInEngineMode) {
               "Hashtable of 8 MB used\n"
               "We will giveup if 1000 points behind.\n");
     EXPECT_EQ(bookFileName, "mybook.bin");
-    EXPECT_NE(bookFile, nullptr);
+    // Read whole at the start: no search reads the file.
+    EXPECT_EQ(bookFile, nullptr);
+    EXPECT_EQ(externalBookSize(), 1u);
     EXPECT_FALSE(useInternalBook);
 }
 
@@ -151,25 +153,33 @@ TEST_F(StartUp, AMissingBookFileIsSilentButKeepsItsName) {
 }
 
 // Only a file that holds its entries is announced as the book in use; any
-// other file is said to be no book.
+// other file is said to be no book, with the reason where there is one.
 TEST_F(StartUp, AFileThatHoldsNoBookIsSaid) {
-    const std::pair<const char*, std::string> notBooks[] = {
-        {"empty", ""},
-        {"count only", std::string("\x01\0\0\0", 4)},
-        {"no entries", std::string("\0\0\0\0AAAAAAAABBBB", 16)},
-        {"cut entry", oneEntryBook.substr(0, 15)},
-        {"two counted, one there", std::string("\x02\0\0\0AAAAAAAAAAAAAAAABBBB", 24)},
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* verdict;
+    } notBooks[] = {
+        {"empty", "", "is no book and not used"},
+        {"count only", std::string("\x01\0\0\0", 4), "is no book and not used"},
+        // The shape of a Polyglot entry, whose move code is no move.
+        {"no entries", std::string("\0\0\0\0AAAAAAAABBBB", 16),
+         "is no book: entry 1 has the move code 0x4141, which is no move"},
+        {"cut entry", oneEntryBook.substr(0, 15), "is no book and not used"},
+        {"two counted, one there", std::string("\x02\0\0\0AAAAAAAAAAAAAAAABBBB", 24), "is no book and not used"},
+        {"zeros", std::string(64, '\0'), "is no book: it holds no move"},
     };
     for (const auto& book : notBooks) {
-        writeTextFile("mybook.bin", book.second);
+        writeTextFile("mybook.bin", book.bytes);
         writeTextFile("brixa.ini", "bookfile mybook.bin");
         EXPECT_EQ(run(),
                   "File brixa.ini found.\n"
-                  "External opening book (mybook.bin) is no book and not used.\n"
+                  "External opening book (mybook.bin) " + std::string(book.verdict) + ".\n"
                   "Hashtable of 8 MB used\n"
                   "We will giveup if 1000 points behind.\n")
-            << book.first;
-        EXPECT_EQ(bookFile, nullptr) << book.first;
+            << book.what;
+        EXPECT_EQ(bookFile, nullptr) << book.what;
+        EXPECT_EQ(externalBookSize(), 0u) << book.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/mode.h"
 #include "engine/position.h"
 #include "notation/fen.h"
+#include "notation/config.h"
 #include "protocol/uci.h"
 #include "search/driver.h"
 #include "search/root.h"
@@ -195,21 +196,30 @@ void PrintTo(const HashCase& c, std::ostream* os) { *os << c.value; }
 
 class HashValue : public testing::TestWithParam<HashCase> {};
 
-// The table gets the option's range whatever number the GUI sends.
+// The table gets the option's range (that of "ht") whatever number the GUI
+// sends; a size beyond half of the machine's memory is cut when the table
+// is made, which the message says.
 TEST_P(HashValue, IsClampedToTheRange) {
     const HashCase& c = GetParam();
     uciMode = false;
     RecordingReporter reported;
     setUciOption((std::string("setoption name Hash value ") + c.value).c_str());
     EXPECT_EQ(hashSizeEntries, (uint32_t)c.megabytes * HASH_ENTRIES_PER_MB);
-    EXPECT_EQ(reported.messages, "Hashtable of " + std::to_string(c.megabytes) + " MB used\n");
+    const std::string used = " MB used\n";
+    if (c.megabytes < CONFIG_HT_MAX_MB)
+        EXPECT_EQ(reported.messages, "Hashtable of " + std::to_string(c.megabytes) + used);
+    else
+        EXPECT_EQ(reported.messages.compare(reported.messages.size() - used.size(), used.size(), used), 0)
+            << reported.messages;
     hashSizeEntries = DEFAULT_HASH_MB * HASH_ENTRIES_PER_MB;
     hashAllocate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HashValue,
-                         testing::Values(HashCase{"32", 32}, HashCase{"128", 128}, HashCase{"129", 128},
-                                         HashCase{"99999999999999999999", 128}, HashCase{"4294967297", 128},
+                         testing::Values(HashCase{"32", 32}, HashCase{"128", 128}, HashCase{"129", 129},
+                                         HashCase{"65536", CONFIG_HT_MAX_MB},
+                                         HashCase{"99999999999999999999", CONFIG_HT_MAX_MB},
+                                         HashCase{"4294967297", CONFIG_HT_MAX_MB},
                                          HashCase{"0", 1}, HashCase{"-5", 1}, HashCase{"lots", 1}));
 
 }  // namespace

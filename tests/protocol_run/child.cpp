@@ -41,7 +41,7 @@ static long long nowMs() {
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-Child startChild(const std::vector<std::string>& command, const std::string& directory) {
+Child startChild(const std::vector<std::string>& command, const std::string& directory, bool withErrors) {
     // Run by hand without ctest's environment, the program's variable may be unset.
     if (command.empty()) throw std::runtime_error("no program to start: set BRIXA_CMD (ctest sets it)");
     int toChild[2], fromChild[2];
@@ -52,6 +52,7 @@ Child startChild(const std::vector<std::string>& command, const std::string& dir
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    if (withErrors) posix_spawn_file_actions_adddup2(&actions, fromChild[1], 2);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
@@ -176,7 +177,7 @@ void writeFile(const std::string& path, const std::string& contents) {
 }
 
 Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
-                         const std::vector<std::pair<std::string, std::string>>& files) {
+                         const std::vector<std::pair<std::string, std::string>>& files, bool withErrors) {
     // Wine has been seen to end a program before it ran a line. Every
     // transcript begins with output, so a silent failing start is tried
     // again; a program that wrote anything is judged as it ran.
@@ -190,7 +191,7 @@ Transcript runTranscript(const std::vector<std::string>& command, const std::str
                 writeFile(directory + "/" + file.first, file.second);
             }
         }
-        Child child = startChild(command, directory);
+        Child child = startChild(command, directory, withErrors);
         sendToChild(child, input);
         closeChildInput(child);
         result.exitCode = finishChild(child, 120000);

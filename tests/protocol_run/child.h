@@ -21,7 +21,8 @@ constexpr size_t OUTPUT_LIMIT = 4u << 20;
 // Splits a command held in an environment variable at blanks.
 std::vector<std::string> commandFromEnvironment(const char* variable);
 
-Child startChild(const std::vector<std::string>& command, const std::string& directory);
+// With withErrors the program's standard error goes into the same pipe.
+Child startChild(const std::vector<std::string>& command, const std::string& directory, bool withErrors = false);
 void sendToChild(Child& child, const std::string& text);
 void closeChildInput(Child& child);
 // Reads until the output from offset on contains the text; false at the
@@ -42,7 +43,8 @@ struct Transcript {
     int exitCode;
 };
 Transcript runTranscript(const std::vector<std::string>& command, const std::string& input,
-                         const std::vector<std::pair<std::string, std::string>>& files = {});
+                         const std::vector<std::pair<std::string, std::string>>& files = {},
+                         bool withErrors = false);
 
 // Compares output with an expected text in which "<T>" stands for a time
 // printed as seconds with three decimals, "<N>" for an integer, "<*>" for

@@ -132,12 +132,24 @@ TEST(CommandLine, TestSuiteCountsTheKeyMovesFound) {
     Transcript t = runTranscript(brixaWith({"testsuite", directory + "/suite.epd", "0.2"}), "");
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_TRUE(matchesWithTimes(t.output, "Hashtable of 64 MB used\n"
-                                           "  1 found     Rd8      32766 <*> s\n"
-                                           "  2 not found Rd8      32766 <*> s\n"
+                                           "  1 found     Rd8     mate 1 <*> s\n"
+                                           "  2 not found Rd8     mate 1 <*> s\n"
                                            "1 of 2 found\n"))
         << t.output;
-    Transcript missing = runTranscript(brixaWith({"testsuite", directory + "/none.epd", "1"}), "");
-    EXPECT_EQ(missing.exitCode, 1);
+    // A suite without a position is no success: a message and exit code 1.
+    writeFile(directory + "/empty.epd", "");
+    std::filesystem::create_directory(directory + "/folder");
+    const std::string failures[][2] = {
+        {directory + "/none.epd", "Cannot open the test suite " + directory + "/none.epd\n"},
+        {directory + "/empty.epd", "The test suite " + directory + "/empty.epd holds no position\n"},
+        {"/dev/null", "The test suite /dev/null holds no position\n"},
+        {directory + "/folder", "The test suite " + directory + "/folder is a folder, not an EPD file\n"},
+    };
+    for (const auto& [name, message] : failures) {
+        Transcript t = runTranscript(brixaWith({"testsuite", name, "1"}), "", {}, true);
+        EXPECT_EQ(t.exitCode, 1) << name;
+        EXPECT_EQ(t.output, message);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }
@@ -163,7 +175,9 @@ TEST(CommandLine, PerftCountsTheLeaves) {
     for (auto arguments : {std::vector<std::string>{"perft"}, {"perft", "0"}, {"perft", "x"}, {"perft", "3x"},
                            {"perft", "16"}, {"perft", "2", "not a position"},
                            {"perft", "2", "8/8/8/8/8/8/8/8 w - - 0 1"},
-                           {"perft", "2", "4k3/8/8/8/8/8/4Q3/4K3 w - - 0 1"}}) {
+                           {"perft", "2", "4k3/8/8/8/8/8/4Q3/4K3 w - - 0 1"},
+                           {"perft", "1", "7k/8/8/8/8/8/8/K7 w - - 0 1", "extra"},
+                           {"perft", "1", "7k/8/8/8/8/8/8/K7", "w", "-", "-", "extra"}}) {
         std::vector<std::string> command = commandFromEnvironment("BRIXA_CMD");
         command.insert(command.end(), arguments.begin(), arguments.end());
         Transcript t = runTranscript(command, "");
@@ -186,7 +200,7 @@ TEST(CommandLine, TestSuiteSaysWhichPositionsItCannotSearch) {
     EXPECT_TRUE(matchesWithTimes(t.output, "Hashtable of 64 MB used\n"
                                            "  1 Illegal position\n"
                                            "  2 No key move (bm) read\n"
-                                           "  3 found     Rd8      32766 <*> s\n"
+                                           "  3 found     Rd8     mate 1 <*> s\n"
                                            "1 of 3 found\n"
                                            "2 of 3 not searched\n"))
         << t.output;

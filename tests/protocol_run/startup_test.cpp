@@ -26,7 +26,7 @@ const char* const defaultConfiguration =
 const char* const uciStart =
     "id name Brixa 4.03a\n"
     "id author Varnhold\n"
-    "option name Hash type spin default 8 min 1 max 128\n"
+    "option name Hash type spin default 8 min 1 max 65535\n"
     "option name NalimovPath type string default tb\n"
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"

@@ -61,6 +61,34 @@ int lastThinkingDepth(const std::string& text) {
     return depth;
 }
 
+// The complete thinking lines of the text: depth and variation.
+struct Thought {
+    int depth;
+    std::string variation;
+};
+std::vector<Thought> thinkingLines(const std::string& text) {
+    std::vector<Thought> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        int depth = 0, used = 0;
+        if (std::sscanf(line.c_str(), "%d %*d %*d %*d %n", &depth, &used) == 1 && used > 0)
+            lines.push_back({depth, line.substr((size_t)used)});
+    }
+    return lines;
+}
+
+// Reads until a thinking line of at least the given depth arrives after
+// offset; false at the deadline.
+bool readThinkingTo(Child& child, int depth, size_t offset) {
+    for (int waited = 0; waited < ANSWER_MS; waited += 100) {
+        for (const Thought& t : thinkingLines(child.received.substr(offset)))
+            if (t.depth >= depth) return true;
+        readChildUntil(child, "\n", 100, child.received.size());
+    }
+    return false;
+}
+
 // How a thinking line of the given depth starts, the newline before it included.
 std::string thinkingLineStart(int depth) {
     return std::string(depth < 10 ? "\n " : "\n") + std::to_string(depth) + " ";
@@ -251,15 +279,15 @@ TEST_F(Thinking, PingDuringTheSearchIsAnsweredBeforePondering) {
 
 // The switches and the clock lines a GUI sends during an analysis are taken
 // and the analysis goes on by itself; a new thread count starts it again
-// (from depth 1) with the new count. It still answers "." and ends on "exit".
+// with the new count: the depths the first run searched are the table's,
+// one line in parentheses, and the search goes on from there. It still
+// answers "." and ends on "exit".
 TEST_F(Thinking, AnalysisTakesSettingsAndGoesOn) {
     sendToChild(child, "analyze\n");
     ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
     size_t mark = child.received.size();
     sendToChild(child, "cores 2\n");
-    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS, mark)) << after(mark);
-    const std::string restarted = after(mark);
-    EXPECT_TRUE(restarted.rfind(" 1 ", 0) == 0 || restarted.find("\n 1 ") != std::string::npos) << restarted;
+    ASSERT_TRUE(readChildUntil(child, ")\n", ANSWER_MS, mark)) << after(mark);
     mark = child.received.size();
     sendToChild(child, "post\nhard\neasy\ntime 1000\notim 1000\nlevel 40 5 0\nst 1\nsd 20\nrandom\naccepted done\n"
                        "cores 2\n");
@@ -275,6 +303,46 @@ TEST_F(Thinking, AnalysisTakesSettingsAndGoesOn) {
     sendToChild(child, "exit\nping 2\n");
     ASSERT_TRUE(readChildUntil(child, "pong 2\n", ANSWER_MS, mark)) << after(mark);
     EXPECT_EQ(after(mark).find("move "), std::string::npos) << after(mark);
+}
+
+// "exclude all" and "include" leave one move to analyse: it is searched
+// deeper and deeper, not answered at the first depth.
+TEST_F(Thinking, AnalysisOfOneIncludedMoveGoesDeeper) {
+    sendToChild(child, "analyze\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 3 ", ANSWER_MS)) << child.received;
+    const size_t mark = child.received.size();
+    sendToChild(child, "exclude all\ninclude d4b5\n");
+    ASSERT_TRUE(readChildUntil(child, " d4b5 ", ANSWER_MS, mark)) << after(mark);
+    const size_t restart = child.received.find(" d4b5 ", mark);
+    ASSERT_TRUE(readThinkingTo(child, 6, restart)) << after(mark);
+    for (const Thought& t : thinkingLines(child.received.substr(restart)))
+        EXPECT_EQ(t.variation.rfind("d4b5 ", 0), 0u) << after(mark);
+    sendToChild(child, "exit\nping 2\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 2\n", ANSWER_MS, mark)) << after(mark);
+}
+
+// An analysis started again on the same moves reports the depths it
+// searches: the table's answer for the depths searched before comes once,
+// not once a depth.
+TEST_F(Thinking, AnalysisStartedAgainReportsOnlyDepthsSearched) {
+    sendToChild(child, "analyze\n");
+    ASSERT_TRUE(readChildUntil(child, "\n 5 ", ANSWER_MS)) << child.received;
+    const size_t mark = child.received.size();
+    sendToChild(child, "exclude d4b5\ninclude d4b5\n");
+    ASSERT_TRUE(readChildUntil(child, ")\n", ANSWER_MS, mark)) << after(mark);
+    const size_t answer = child.received.find(")\n", mark);
+    const size_t lineStart = child.received.rfind('\n', answer) + 1;
+    const int answered = thinkingLines(child.received.substr(lineStart)).at(0).depth;
+    EXPECT_GE(answered, 5) << after(mark);
+    ASSERT_TRUE(readThinkingTo(child, answered + 1, answer)) << after(mark);
+    int parenthesised = 0;
+    for (const Thought& t : thinkingLines(child.received.substr(lineStart))) {
+        EXPECT_GE(t.depth, answered) << after(mark);
+        parenthesised += t.variation.rfind("(", 0) == 0;
+    }
+    EXPECT_EQ(parenthesised, 1) << after(mark);
+    sendToChild(child, "exit\nping 2\n");
+    ASSERT_TRUE(readChildUntil(child, "pong 2\n", ANSWER_MS, mark)) << after(mark);
 }
 
 TEST_F(Thinking, AnalysisRunsUntilExit) {

@@ -26,7 +26,7 @@ const std::string startLines =
     "We will giveup if 1000 points behind.\n"
     "id name Brixa 4.03a\n"
     "id author Varnhold\n"
-    "option name Hash type spin default 8 min 1 max 128\n"
+    "option name Hash type spin default 8 min 1 max 65535\n"
     "option name NalimovPath type string default tb\n"
     "option name Ponder type check default true\n"
     "option name OwnBook type check default true\n"
@@ -83,8 +83,12 @@ const std::vector<UciCase>& cases() {
         {"HashOption", "setoption name Hash value 32\n", "info string Hashtable of 32 MB used\n"},
         {"OptionNamesInAnyCase", "setoption name hash value 16\nsetoption name Skill Level value 0\n",
          "info string Hashtable of 16 MB used\n"},
+        // The range of "memory" and "ht": sizes of gigabytes are taken, and
+        // one beyond half of the machine's memory is cut to that half.
+        {"HashOfGigabytes", "setoption name Hash value 1024\n", "info string Hashtable of 1024 MB used\n"},
         {"HashBeyondAnyIntegerIsTheMaximum", "setoption name Hash value 99999999999999999999\n",
-         "info string Hashtable of 128 MB used\n"},
+         "info string Hashtable of 65535 MB is more than half of this machine's memory.\n"
+         "info string Hashtable of <N> MB used\n"},
         // A folder that is not there is said, in the UCI way.
         {"TablebaseDirectoryIsAnInfoString", "setoption name NalimovPath value nothere\n",
          "info string EGTB directory: nothere\ninfo string Tablebase folder (nothere) not found.\n"},
@@ -192,6 +196,17 @@ const std::vector<UciCase>& cases() {
          std::string(twoCapturesPosition) + "go depth 3 searchmoves a1a4\ngo depth 3\n",
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove a1a4<PONDER>\n"
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove e2h5<PONDER>\n"},
+        // One move left to the root is searched to the depth asked for, as
+        // is a position with one legal move under a depth limit; in play
+        // without a limit that move is answered after the first iteration.
+        {"OneSearchmoveSearchesToTheDepth",
+         "setoption name OwnBook value false\nposition startpos\ngo depth 6 searchmoves b1c3\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 6 time <N> nodes <N><*> pv b1c3<*>\nbestmove b1c3<PONDER>\n"},
+        {"OneLegalMoveSearchesToTheDepth", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\ngo depth 4\n",
+         "<INFO>info string Movenr: 1 (white)\ninfo depth 4 time <N> nodes <N><*> pv a1b1<*>\nbestmove a1b1<PONDER>\n"},
+        {"OneLegalMoveInPlayAnswersAtOnce", "position fen 7k/8/8/8/8/p7/P7/K7 w - - 0 1\ngo wtime 60000 btime 60000\n",
+         "info depth 1 time <N> nodes <N><*> pv a1b1<*>\ninfo string Movenr: 1 (white)\n"
+         "info depth 1 time <N> nodes <N><*> pv a1b1<*>\nbestmove a1b1<PONDER>\n"},
         // The internal book answers only with one of the moves.
         {"SearchmovesRestrictTheBook", "position startpos\ngo depth 2 searchmoves h2h3\n",
          "<INFO>info string Movenr: 1 (white)\n<INFO>bestmove h2h3<PONDER>\n"},
@@ -215,7 +230,11 @@ constexpr int QUIET_MS = 1000;
 Transcript runSession(const std::string& input, const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::string directory = makeScratchDirectory();
     writeFile(directory + "/noRandomB.txt", "");
-    for (const auto& file : files) writeFile(directory + "/" + file.first, file.second);
+    for (const auto& file : files) {
+        // A name ending in "/" is a folder.
+        if (!file.first.empty() && file.first.back() == '/') std::filesystem::create_directory(directory + "/" + file.first);
+        else writeFile(directory + "/" + file.first, file.second);
+    }
     Child child = startChild(brixa(), directory);
     // Every "go" gets one "bestmove"; one that ends by itself is waited for.
     auto bestmoves = [&child] {
@@ -496,8 +515,8 @@ TEST_F(UciSession, InfiniteEndsOnlyWithStop) {
     EXPECT_EQ(bestmoves(), 1u) << child.received;
 }
 
-// One legal move, or a mate found at once: the search is over at once but
-// the answer waits for the GUI.
+// A search over at once (the bare kings after the one legal move reach the
+// deepest iteration at once): the answer waits for the GUI.
 TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
     sendToChild(child, "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\ngo infinite\n");
     EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
@@ -506,6 +525,15 @@ TEST_F(UciSession, InfiniteHoldsAnEarlyResultUntilStop) {
     EXPECT_EQ(bestmoves(), 0u) << child.received;
     sendToChild(child, "stop\n");
     EXPECT_TRUE(readChildUntil(child, "bestmove h1g2", ANSWER_MS)) << child.received;
+}
+
+// An analysis of one move goes on until "stop", deeper than its first depth.
+TEST_F(UciSession, InfiniteWithOneSearchmoveGoesOnUntilStop) {
+    sendToChild(child, "setoption name OwnBook value false\nposition startpos\ngo infinite searchmoves b1c3\n");
+    ASSERT_TRUE(readChildUntil(child, "info depth 5 ", ANSWER_MS)) << child.received;
+    EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS)) << child.received;
+    sendToChild(child, "stop\n");
+    EXPECT_TRUE(readChildUntil(child, "bestmove b1c3", ANSWER_MS)) << child.received;
 }
 
 // Lines that change nothing ("debug", "register", "uci", words no command
@@ -612,7 +640,8 @@ TEST_F(UciSession, BlankLineEndsNoSearch) {
     for (const char* go : {"go infinite\n", "go ponder wtime 3600000 btime 3600000\n", "go depth 99\n"}) {
         size_t mark = child.received.size();
         sendToChild(child, std::string(middlegame) + go);
-        ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << go << child.received;
+        // After the first search the table answers the depths it reached.
+        ASSERT_TRUE(readChildUntil(child, "info depth ", ANSWER_MS, mark)) << go << child.received;
         sendToChild(child, "\n \n\r\n");
         EXPECT_FALSE(readChildUntil(child, "bestmove", QUIET_MS, mark)) << go << child.received.substr(mark);
         sendToChild(child, "stop\n");
@@ -728,7 +757,8 @@ TEST_F(UciSession, ThreadsChangeBetweenTheSearchesOfAGame) {
         mark = child.received.size();
         if (plies % 3 == 2) {
             sendToChild(child, "go infinite\n");
-            ASSERT_TRUE(readChildUntil(child, "info depth 3 ", ANSWER_MS, mark)) << child.received.substr(mark);
+            // The table may answer the first depths in one line.
+            ASSERT_TRUE(readChildUntil(child, "info depth ", ANSWER_MS, mark)) << child.received.substr(mark);
             sendToChild(child, "isready\n");
             ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS, mark)) << child.received.substr(mark);
             sendToChild(child, "stop\n");
@@ -785,8 +815,13 @@ constexpr int A2 = 8, B2 = 9, G2 = 14, B3 = 17, G3 = 22, A3 = 16;
 TEST(UciBooks, PolyglotBookFile) {
     const std::string book = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9) +
                              polyglotEntry(POLYGLOT_START_KEY, A2, A3, 0);
-    const std::vector<std::pair<std::string, std::string>> files = {{"pg.bin", book}, {"cut.bin", book.substr(0, 40)},
-                                                                    {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book}};
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"pg.bin", book},
+        {"cut.bin", book.substr(0, 40)},
+        {"unsorted.bin", polyglotEntry(POLYGLOT_START_KEY + 1, G2, G3, 9) + book},
+        {"badmove.bin", book + polyglotEntry(POLYGLOT_START_KEY + 1, G2, G2, 9)},
+        {"zeros.bin", std::string(48, '\0')},
+        {"folder.bin/", ""}};
     const struct {
         const char* input;
         const char* expected;
@@ -805,13 +840,88 @@ TEST(UciBooks, PolyglotBookFile) {
          "info string External opening book (cut.bin) is no book: its size is no multiple of 16.\n"},
         {"setoption name BookFile value unsorted.bin\n",
          "info string External opening book (unsorted.bin) is no book: its keys are out of order.\n"},
-        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n", ""},
+        {"setoption name BookFile value badmove.bin\n",
+         "info string External opening book (badmove.bin) is no book: entry 4 has the move code 0x038e, which is no "
+         "move.\n"},
+        {"setoption name BookFile value zeros.bin\n",
+         "info string External opening book (zeros.bin) is no book: it holds no move.\n"},
+        {"setoption name BookFile value folder.bin\n",
+         "info string External opening book (folder.bin) is no book: it is no regular file.\n"},
+        // A name without a file is said; no name is no book.
+        {"setoption name BookFile value nothere.bin\nsetoption name BookFile value\n",
+         "info string External opening book (nothere.bin) not found.\n"},
+        // The book is read when it is named, before "readyok".
+        {"setoption name BookFile value pg.bin\nisready\n",
+         "info string External opening book (pg.bin) used.\nreadyok\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         Transcript t = runSession(std::string("uci\n") + c.input, files);
         EXPECT_TRUE(matchesWithTimes(t.output, startLines + c.expected)) << t.output;
     }
+}
+
+// A level with several lines plays one of them, not always the best: the
+// last line before "bestmove" is the line it plays, with the depth and
+// score that line had among the lines reported.
+TEST(UciLevel, LastLineIsThePlayedLineWithItsOwnScore) {
+    for (const char* elo : {"900", "1000", "1500"}) {
+        SCOPED_TRACE(elo);
+        Transcript t = runSession(std::string("uci\nsetoption name UCI_LimitStrength value true\n") +
+                                  "setoption name UCI_Elo value " + elo +
+                                  "\nsetoption name MultiPV value 3\nsetoption name OwnBook value false\n" +
+                                  middlegameLine + "go depth 6\n");
+        const size_t best = t.output.rfind("bestmove ");
+        const size_t number = t.output.rfind("info string Movenr");
+        ASSERT_NE(best, std::string::npos) << t.output;
+        ASSERT_NE(number, std::string::npos) << t.output;
+        const size_t lastStart = t.output.rfind("info depth", best);
+        const std::string last = t.output.substr(lastStart, best - lastStart);
+        const std::string played = t.output.substr(best + 9, t.output.find_first_of(" \n", best + 9) - best - 9);
+        int depth = 0, rank = 0;
+        ASSERT_EQ(sscanf(last.c_str(), "info depth %d multipv %d", &depth, &rank), 2) << last;
+        const size_t pv = last.find(" pv ");
+        ASSERT_NE(pv, std::string::npos) << last;
+        EXPECT_EQ(last.substr(pv + 4, played.size()), played) << t.output;
+        const std::string score = last.substr(last.find(" score "), pv - last.find(" score "));
+        // The same move's line of the same depth, as the iteration reported it.
+        bool found = false;
+        const std::string depthText = "info depth " + std::to_string(depth) + " multipv ";
+        for (size_t at = t.output.find(depthText); at < number; at = t.output.find(depthText, at + 1)) {
+            const std::string line = t.output.substr(at, t.output.find('\n', at) - at);
+            const size_t linePv = line.find(" pv ");
+            if (linePv == std::string::npos) continue;
+            const std::string moves = line.substr(linePv + 4);
+            if (moves != played && moves.rfind(played + " ", 0) != 0) continue;
+            found = true;
+            EXPECT_EQ(line.substr(line.find(" score "), linePv - line.find(" score ")), score) << t.output;
+        }
+        EXPECT_TRUE(found) << t.output;
+    }
+}
+
+// The book is read once, when it is named: what the first search plays
+// comes from memory, whatever the file holds by then.
+TEST_F(UciSession, BookIsReadWhenNamedNotInTheSearch) {
+    const std::string heavyG3 = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 5) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 9);
+    const std::string heavyB3 = polyglotEntry(POLYGLOT_START_KEY, B2, B3, 9) + polyglotEntry(POLYGLOT_START_KEY, G2, G3, 5);
+    writeFile(directory + "/pg.bin", heavyG3);
+    sendToChild(child, "setoption name BookFile value pg.bin\nisready\n");
+    ASSERT_TRUE(readChildUntil(child, "readyok\n", ANSWER_MS)) << child.received;
+    EXPECT_NE(child.received.find("info string External opening book (pg.bin) used.\nreadyok\n"), std::string::npos)
+        << child.received;
+    writeFile(directory + "/pg.bin", heavyB3);
+    size_t mark = child.received.size();
+    sendToChild(child, "position startpos\ngo depth 5\n");
+    std::string move;
+    readBestMove(mark, move);
+    EXPECT_EQ(move, "g2g3") << child.received.substr(mark);
+    // Gone from the folder, the book still answers the next game.
+    std::filesystem::remove(directory + "/pg.bin");
+    mark = child.received.size();
+    sendToChild(child, "ucinewgame\nposition startpos\ngo depth 5\n");
+    readBestMove(mark, move);
+    EXPECT_EQ(move, "g2g3") << child.received.substr(mark);
 }
 
 // The nodes of the last info line before the last "bestmove".

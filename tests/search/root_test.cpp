@@ -72,14 +72,52 @@ protected:
     SearchContext& ctx = *search.ctx;
 };
 
-TEST_F(RootTest, OneLegalMoveEndsAfterTheFirstIteration) {
-    setUpTestPosition(p, "k7/8/1K6/8/8/8/8/1R6 b - - 0 1");
-    DepthSearchResult r = fresh(20);
-    EXPECT_EQ(ctx.rootMoveCount, 1);
-    EXPECT_EQ(r.depth, 1);
-    ASSERT_EQ(r.pvLength >= 1, true);
+// A game move with one legal move is answered after the first iteration; a
+// depth limit, an analysis or a root restricted to one move search that
+// move to the limit (here a depth, or a node count that stops it).
+TEST_F(RootTest, OneMoveEndsAfterTheFirstIterationOnlyInPlay) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* restrictedTo;  // the one move left to the root, or none
+        int plies;
+        bool analysis;
+        bool searchOnlyMove;
+        int depth;  // 0: deeper than the first iteration, stopped by nodes
+    };
+    const Case cases[] = {
+        {"one legal move", "k7/8/1K6/8/8/8/8/1R6 b - - 0 1", nullptr, MAX_ITERATION_PLIES, false, false, 1},
+        {"one legal move, depth 4", "k7/8/1K6/8/8/8/8/1R6 b - - 0 1", nullptr, 4, false, false, 4},
+        {"one legal move analysed", "7k/8/8/8/8/p7/P7/K7 w - - 0 1", nullptr, MAX_ITERATION_PLIES, true, false, 0},
+        {"one legal move, go infinite", "7k/8/8/8/8/p7/P7/K7 w - - 0 1", nullptr, MAX_ITERATION_PLIES, false, true, 0},
+        {"one move allowed", "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9", "d4b5",
+         MAX_ITERATION_PLIES, false, false, 0},
+    };
+    constexpr long long NODES = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUpTestPosition(p, c.fen);
+        limits.searchMoveCount = 0;
+        if (c.restrictedTo) {
+            limits.searchMoves[0] = testMove(p, c.restrictedTo);
+            limits.searchMoveCount = 1;
+        }
+        limits.nodeLimit = c.depth == 0 ? NODES : 0;
+        limits.searchOnlyMove = c.searchOnlyMove;
+        analyzeMode = c.analysis;
+        DepthSearchResult r = fresh(c.plies);
+        analyzeMode = false;
+        limits.searchOnlyMove = false;
+        limits.searchMoveCount = 0;
+        limits.nodeLimit = 0;
+        EXPECT_EQ(ctx.rootMoveCount, 1);
+        if (c.depth > 0) EXPECT_EQ(r.depth, c.depth);
+        else EXPECT_GT(r.depth, 3);
+        ASSERT_GE(r.pvLength, 1);
+    }
     // The white king shields b8 from the rook.
-    EXPECT_EQ(r.pv[0], testMove(p, "a8b8"));
+    setUpTestPosition(p, "k7/8/1K6/8/8/8/8/1R6 b - - 0 1");
+    EXPECT_EQ(fresh(MAX_ITERATION_PLIES).pv[0], testMove(p, "a8b8"));
 }
 
 TEST_F(RootTest, MatedRootEndsAtOnceWithTheMateScore) {
