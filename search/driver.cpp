@@ -99,8 +99,10 @@ void computerMove(Engine& e, Position& p) {
     const SyzygyRoot tableRoot = restrictToSyzygyMoves(p, limits);
     ctx.syzygyRootKnown = tableRoot.known;
     ctx.syzygyRootScore = tableRoot.score;
+    limits.rootMovesFromTables = tableRoot.known && faceMoves.count == 0;
     iterateWithHelpers(ctx, e.team, searchThreads, p, limits.maxPlies, books);
     ctx.syzygyRootKnown = false;
+    limits.rootMovesFromTables = false;
     limits.searchMoveCount = faceMoves.count;
     memcpy(limits.searchMoves, faceMoves.moves, sizeof(uint32_t) * faceMoves.count);
     if (tableRoot.known && ctx.iterationScore <= MATE_THRESHOLD && ctx.iterationScore >= -MATE_THRESHOLD)

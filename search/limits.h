@@ -43,6 +43,9 @@ struct SearchLimits {
     // answer only with one of them.
     int searchMoveCount = 0;
     uint32_t searchMoves[MAX_SEARCH_MOVES];
+    // The root moves are the endgame tables' choice, not the face's: one
+    // left is played as one legal move would be.
+    bool rootMovesFromTables = false;
     // The Elo of the level that plays a game move (see search/strength.h);
     // 0 for full strength. Analysis leaves it at 0.
     int strength = 0;

@@ -69,7 +69,8 @@ Move fallbackMove(Position& p, const SearchLimits& limits) {
 // root restricted to one move, a depth limit or an analysis asks for that
 // move's search to the limit.
 bool singleMoveAnswers(const SearchLimits& limits, int maxPlies) {
-    return limits.searchMoveCount == 0 && maxPlies >= MAX_ITERATION_PLIES && !limits.searchOnlyMove && !analyzeMode;
+    return (limits.searchMoveCount == 0 || limits.rootMovesFromTables) && maxPlies >= MAX_ITERATION_PLIES &&
+           !limits.searchOnlyMove && !analyzeMode;
 }
 
 // An iteration that the table answers at the root (an earlier search of

@@ -91,6 +91,10 @@ TEST_F(SyzygyProtocol, UciOptionsAndVerdicts) {
         // below the mate scores.
         {"Won", "setoption name SyzygyPath value syz\nisready\nposition fen 8/8/8/8/8/2k5/3r4/KQ6 w - - 0 1\ngo depth 6\n",
          "info string Syzygy tablebases of up to 4 pieces found in syz\nreadyok\n", nullptr, 0},
+        // On a clock the one move the tables leave is played at once.
+        {"OneMoveOnAClock",
+         "setoption name SyzygyPath value syz\nposition fen 8/8/8/8/8/2k5/8/KQ6 w - - 0 1\ngo wtime 60000 btime 60000\n",
+         "info string Syzygy tablebases of up to 4 pieces found in syz\n", nullptr, 0},
         // Five pieces are beyond the tables; the captures in the lines lead
         // into them and are probed.
         {"Probed", "setoption name SyzygyPath value syz\nposition fen 6k1/8/8/8/8/8/3r4/KQ3N2 w - - 0 1\ngo depth 5\n",
@@ -121,6 +125,9 @@ TEST_F(SyzygyProtocol, UciOptionsAndVerdicts) {
         const std::string name = c.name;
         if (name == "Won") {
             EXPECT_GT(lastValue(out, "cp"), 32000) << out;
+        } else if (name == "OneMoveOnAClock") {
+            EXPECT_EQ(lastValue(out, "depth"), 1) << out;
+            EXPECT_NE(out.find("bestmove b1e4"), std::string::npos) << out;
         } else if (name == "Probed") {
             EXPECT_GT(lastValue(out, "cp"), 32000) << out;
             EXPECT_GT(lastValue(out, "tbhits"), 0) << out;
