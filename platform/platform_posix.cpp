@@ -83,6 +83,9 @@ std::string programPath() {
 
 void setStandardOutputBinary() {}
 
+// A POSIX program keeps the terminal it was started from.
+void useParentConsole() {}
+
 bool startChild(const std::vector<std::string>& arguments, ChildProcess& child) {
     // A worker that ends early must not take this program with it through
     // SIGPIPE: the failed write is reported instead.

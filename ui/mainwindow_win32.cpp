@@ -40,12 +40,11 @@ constexpr UINT CLOCK_TICK_MS = 100;
 // without it so that a GUI can still drive the engine.
 static bool modeDecided = false;
 
-static void decideMode(HWND window) {
+// The window is created hidden; an engine never shows it, so that it
+// neither covers the GUI nor takes its input.
+static void decideMode() {
     modeDecided = true;
-    if (engineModeChosen()) {
-        if (window) ShowWindow(window, SW_SHOWMINIMIZED);
-        runEngineMode();
-    }
+    if (engineModeChosen()) runEngineMode();
     startWindowMode();
 }
 
@@ -58,7 +57,7 @@ static void placeMoveTextBox(HWND window) {
 
 static void onCreate(HWND window) {
     mainWindow = window;
-    decideMode(window);
+    decideMode();
     createDrawingObjects();
     displayPosition = new Position(engine.game.position);
     startNewGame();
@@ -167,7 +166,7 @@ int runMainWindow(HINSTANCE instance, int showCommand) {
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                 nullptr, nullptr, instance, nullptr);
     if (!window) {
-        if (!modeDecided) decideMode(nullptr);
+        if (!modeDecided) decideMode();
         return 1;
     }
     ShowWindow(window, showCommand);
