@@ -50,6 +50,9 @@ elseif(BRIXA_OPTIMIZE)
     CMAKE_ARGS ${training_args}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${training_dir} --target brixa
     BUILD_ALWAYS ON
+    # Its compile lines show as they come, not minutes later.
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON
     BUILD_BYPRODUCTS ${training_exe}
     INSTALL_COMMAND "")
   add_custom_command(OUTPUT ${profile_stamp}

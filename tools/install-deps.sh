@@ -6,6 +6,7 @@
 #   tools/install-deps.sh --windows  also the Windows cross compiler and Wine
 #   tools/install-deps.sh --package  what tools/package.sh needs for the
 #                                    Debian package and the Windows zip
+#   tools/install-deps.sh --xboard   also xboard (tools/run.sh --xboard)
 #   tools/install-deps.sh --all      everything the tests use (Wine, Xvfb,
 #                                    xboard, the engines it plays against,
 #                                    the Gaviota tables the tablebases are
@@ -19,6 +20,7 @@ case "${1:-}" in
   --unit) packages+=(libgtest-dev libbenchmark-dev python3) ;;
   --windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool) ;;
   --package) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev groff-base gzip lintian) ;;
+  --xboard) packages+=(xboard) ;;
   --all) packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                     xvfb xauth xdotool xclip imagemagick python3 xboard fairymax polyglot gnuchess-book stockfish nodejs

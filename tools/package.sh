@@ -63,11 +63,15 @@ if [ -n "${BRIXA_PACKAGE_LINUX_BUILD:-}" ]; then
 else
   configure_linux "$linux_build" -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF
 fi
+echo "Building the Debian package's brixa in $linux_build: a training build, its bench run, then" \
+     "the fast build. This takes a few minutes."
 cmake --build "$linux_build" -j "$(nproc)"
 (cd "$linux_build" && cpack -G DEB >/dev/null)
 
 cmake -S . -B build/package-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=ON >/dev/null
+echo "Building the zip's brixa.exe in build/package-windows the same way (its bench runs under" \
+     "Wine). This takes a few minutes."
 cmake --build build/package-windows -j "$(nproc)"
 (cd build/package-windows && cpack -G ZIP >/dev/null)
 

@@ -14,6 +14,8 @@ build_linux() {
   tools/install-deps.sh
   # The fast build: whole-program and profile-guided optimisation.
   cmake -S . -B build/linux -G Ninja -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=ON >/dev/null
+  echo "Building Brixa in build/linux: a training build, its bench run, then the fast build." \
+       "The first time this takes a few minutes."
   cmake --build build/linux --target brixa -j "$(nproc)"
 }
 
@@ -28,14 +30,20 @@ case "$mode" in
           -DBRIXA_TESTS=OFF -DBRIXA_BENCH=OFF -DBRIXA_OPTIMIZE=ON >/dev/null
     # The training run of the optimised build runs brixa.exe under Wine.
     export WINEDEBUG=-all
+    echo "Building brixa.exe in build/windows: a training build, its bench run under Wine, then the" \
+         "fast build. The first time this takes a few minutes."
     cmake --build build/windows --target brixa -j "$(nproc)"
     exec wine build/windows/brixa.exe </dev/null
     ;;
   --xboard)
     build_linux
-    tools/install-deps.sh --all
+    tools/install-deps.sh --xboard
     # WinBoard protocol is what xboard speaks to its engines by default.
-    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root"
+    # The user's saved settings stay as they were: saved now, they would be
+    # newer than the plugin of a Brixa package installed later, and xboard
+    # would not list that engine.
+    echo "xboard does not save its settings when started from here."
+    exec /usr/games/xboard -fcp "$root/build/linux/brixa" -fd "$root" -saveSettingsOnExit false
     ;;
   *)
     echo "usage: tools/run.sh [--window | --xboard]" >&2
