@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     }
     if (engineModeChosen()) runEngineMode();
     printf("%s is a chess engine here: a GUI starts it and sends \"xboard\" or \"uci\" first. "
-           "To play in Brixa's own window, run the Windows build: wine brixa.exe\n",
+           "To play in Brixa's own window, run the Windows build, brixa.exe: in the source folder, "
+           "tools/run.sh --window builds build/windows/brixa.exe and starts it under Wine.\n",
            productName);
     return 0;
 }

@@ -24,6 +24,12 @@ void sleepMilliseconds(int ms);
 // a status line may be rewritten in place.
 bool standardErrorIsTerminal();
 
+// A window program that Windows started without standard output (typed
+// in a console, it is not given the console) writes its output and errors
+// to the console of the program that started it, when that has one.
+// Output that already goes somewhere (a pipe, a file) stays there.
+void useParentConsole();
+
 // The running program's file, "" when the system does not say.
 std::string programPath();
 // Standard output carries bytes as they are (no line-end translation).

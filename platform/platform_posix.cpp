@@ -127,6 +127,9 @@ void withStandardErrorQuiet(void (*work)()) {
     if (kept >= 0) close(kept);
 }
 
+// A POSIX program keeps the terminal it was started from.
+void useParentConsole() {}
+
 bool startChild(const std::vector<std::string>& arguments, ChildProcess& child) {
     // A worker that ends early must not take this program with it through
     // SIGPIPE: the failed write is reported instead.

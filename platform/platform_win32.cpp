@@ -26,6 +26,37 @@ std::string programPath() {
     return std::string(path, length);
 }
 
+static bool handleMissing(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN;
+}
+
+// The C library cannot reopen a stream that started without a handle: the
+// stream takes the place of one opened on the console.
+static void streamToConsole(FILE* stream, int descriptor) {
+    const int console = _open("CONOUT$", _O_WRONLY | _O_TEXT);
+    if (console < 0) return;
+    const bool moved = _dup2(console, descriptor) == 0;
+    _close(console);
+    if (!moved) return;
+    FILE* opened = _fdopen(descriptor, "w");
+    if (opened) *stream = *opened;
+}
+
+void useParentConsole() {
+    const bool outputMissing = handleMissing(STD_OUTPUT_HANDLE);
+    const bool errorMissing = handleMissing(STD_ERROR_HANDLE);
+    if (!outputMissing && !errorMissing) return;
+    // A console the process already has (Wine hands the parent's on) serves
+    // as well.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;
+    if (outputMissing) streamToConsole(stdout, 1);
+    if (errorMissing) {
+        streamToConsole(stderr, 2);
+        setvbuf(stderr, nullptr, _IONBF, 0);
+    }
+}
+
 void setStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
 
 // The Windows build's libraries report only real failures.

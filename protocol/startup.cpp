@@ -20,6 +20,10 @@
 
 bool engineModeChosen() {
     int c = stdinReadChar();
+    // A person at a terminal may press Enter before the command; a GUI's
+    // pipe gets no such second chance.
+    if (stdinIsTerminal())
+        while (c == '\n' || c == '\r' || c == ' ' || c == '\t') c = stdinReadChar();
     if (c == 'x' || c == 'u' || c == 'n') {
         stdinUnreadChar(c);
         windowMode = false;

@@ -2,9 +2,14 @@
 // as its standard input and forwards this program's standard input into it.
 // Its output goes straight to this program's output. Exits with the
 // program's exit code.
+//   pipelaunch program [arguments]
+//   pipelaunch --no-output program [arguments]
+// With --no-output the program gets no standard output and error, as
+// Windows starts a window program typed in a console.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 static HANDLE pipeWriter;
@@ -20,13 +25,16 @@ static DWORD WINAPI forwardInput(void*) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: pipelaunch program [arguments]\n");
+    int first = 1;
+    const bool noOutput = argc > 1 && strcmp(argv[1], "--no-output") == 0;
+    if (noOutput) first++;
+    if (argc <= first) {
+        fprintf(stderr, "usage: pipelaunch [--no-output] program [arguments]\n");
         return 2;
     }
     std::string commandLine;
-    for (int i = 1; i < argc; i++) {
-        if (i > 1) commandLine += ' ';
+    for (int i = first; i < argc; i++) {
+        if (i > first) commandLine += ' ';
         commandLine += '"';
         commandLine += argv[i];
         commandLine += '"';
@@ -40,12 +48,12 @@ int main(int argc, char** argv) {
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = pipeReader;
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = noOutput ? nullptr : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = noOutput ? nullptr : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        fprintf(stderr, "pipelaunch: cannot start %s\n", argv[1]);
+        fprintf(stderr, "pipelaunch: cannot start %s\n", argv[first]);
         return 2;
     }
     CloseHandle(pipeReader);

@@ -5,8 +5,12 @@
 #include "engine/move.h"
 #include "ui/geometry.h"
 
-// The board's place, recomputed at creation and at every paint.
+// The board's place, recomputed at creation and at every paint, in the
+// client area above the status line.
 extern BoardGeometry geometry;
+constexpr int STATUS_LINE_HEIGHT = 24;
+// The status line at the foot of the window (a static control).
+extern HWND statusLineBox;
 
 void createDrawingObjects();
 void deleteDrawingObjects();
@@ -20,5 +24,7 @@ void drawMoveLine(HWND window, Move m);
 void drawRubberBand(HWND window, POINT from, POINT oldEnd, POINT newEnd);
 // The two clocks beside the board, drawn now (the clock's timer).
 void drawClocks(HWND window);
+// The status line's text for the game as it stands now.
+void showStatusLine();
 // The thinking line at the foot of the board, over the background colour.
 void drawThinkingLine(HWND window, const char* line);

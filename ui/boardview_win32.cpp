@@ -12,12 +12,14 @@
 #include "platform/platform.h"
 #include "ui/boardmarks.h"
 #include "ui/gameclock.h"
+#include "ui/guidance.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
 #include "ui/thinkingview.h"
 #include "ui/windowstate.h"
 
 BoardGeometry geometry;
+HWND statusLineBox = nullptr;
 
 static const COLORREF frameColour = RGB(180, 160, 120);
 static const COLORREF darkColour = RGB(140, 120, 90);
@@ -100,7 +102,7 @@ void deleteDrawingObjects() {
 void updateGeometry(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    geometry = computeGeometry(client.right - client.left, client.bottom - client.top);
+    geometry = computeGeometry(client.right - client.left, client.bottom - client.top - STATUS_LINE_HEIGHT);
 }
 
 static void textAt(HDC dc, int x, int y, const char* text) {
@@ -399,10 +401,25 @@ void paintWindow(HWND window) {
     drawEpdInformation(dc);
     if (thinking.load()) SetCursor(LoadCursor(nullptr, IDC_WAIT));
     EndPaint(window, &ps);
+    showStatusLine();
     if (pendingComputerMove) {
         PostMessageA(window, MSG_COMPUTER_TO_MOVE, 0, 0);
         pendingComputerMove = false;
     }
+}
+
+void showStatusLine() {
+    if (!statusLineBox || !displayPosition) return;
+    const Position& p = *displayPosition;
+    const bool searching = thinking.load();
+    const bool over = !searching && gameOver(engine.game);
+    const StatusFacts facts{over ? endOfGameMessage(p) : "", setUpMode, analyzeMode.load(), searching,
+                            p.sideToMove};
+    const std::string text = statusLineText(facts);
+    // Set only when it changes: every paint asks.
+    char shown[256] = "";
+    GetWindowTextA(statusLineBox, shown, sizeof shown);
+    if (text != shown) SetWindowTextA(statusLineBox, text.c_str());
 }
 
 static POINT squareCentre(int square) {

@@ -35,6 +35,7 @@
 #include "ui/boardmarks.h"
 #include "ui/dialogs.h"
 #include "ui/gameclock.h"
+#include "ui/guidance.h"
 #include "ui/mainwindow.h"
 #include "ui/movelines.h"
 #include "ui/positionedit.h"
@@ -166,6 +167,7 @@ static void startWorkerThread(HWND window) {
     greyMenu(window, true);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (!startSearchWorker(postComputerMoved, window)) greyMenu(window, false);
+    showStatusLine();
 }
 
 void onComputerToMove(HWND window) {
@@ -736,6 +738,7 @@ static void hintCommand(HWND window) {
         greyMenu(window, false);
         restoreTimeLimit();
     }
+    showStatusLine();
 }
 
 void onHintDone(HWND window) {
@@ -754,6 +757,10 @@ void onHintDone(HWND window) {
 }
 
 void runCommand(HWND window, int id) {
+    if (id == IDM_HOW_TO_PLAY) {
+        message(window, HOW_TO_PLAY_TEXT, HOW_TO_PLAY_CAPTION);
+        return;
+    }
     if ((id < IDM_FIRST || id > IDM_LAST) && id != IDM_HINT) return;
     checkItem(window, IDM_FLIP_VIEW, flipView);
     checkItem(window, IDM_ANALYZE, analyzeMode);

@@ -29,6 +29,13 @@ static const char windowClassName[] = "brixa";
 // Child, visible, border, vertical scroll bar, multi-line, scrolling by
 // itself, read-only.
 constexpr DWORD MOVE_TEXT_STYLE = 0x40A00844;
+// The status line: one line of text, sunken like a status bar, centred in
+// its height.
+constexpr DWORD STATUS_LINE_STYLE = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_SUNKEN | SS_CENTERIMAGE;
+// Bold, so that a newcomer's eye finds it.
+constexpr int STATUS_FONT_HEIGHT = 16;
+constexpr int STATUS_FONT_WEIGHT = 700;
+static HFONT statusFont = nullptr;
 // How long closing the window waits for a running search to stop.
 constexpr int STOP_WAIT_MS = 3000;
 constexpr int STOP_POLL_MS = 10;
@@ -40,12 +47,11 @@ constexpr UINT CLOCK_TICK_MS = 100;
 // without it so that a GUI can still drive the engine.
 static bool modeDecided = false;
 
-static void decideMode(HWND window) {
+// The window is created hidden; an engine never shows it, so that it
+// neither covers the GUI nor takes its input.
+static void decideMode() {
     modeDecided = true;
-    if (engineModeChosen()) {
-        if (window) ShowWindow(window, SW_SHOWMINIMIZED);
-        runEngineMode();
-    }
+    if (engineModeChosen()) runEngineMode();
     startWindowMode();
 }
 
@@ -54,11 +60,12 @@ static void placeMoveTextBox(HWND window) {
     GetClientRect(window, &client);
     TextBoxPlace place = moveTextPlace(geometry, client.right - client.left);
     MoveWindow(moveTextBox, place.left, place.top, place.width, place.height, TRUE);
+    MoveWindow(statusLineBox, 0, client.bottom - STATUS_LINE_HEIGHT, client.right, STATUS_LINE_HEIGHT, TRUE);
 }
 
 static void onCreate(HWND window) {
     mainWindow = window;
-    decideMode(window);
+    decideMode();
     createDrawingObjects();
     displayPosition = new Position(engine.game.position);
     startNewGame();
@@ -71,7 +78,13 @@ static void onCreate(HWND window) {
     moveTextBox = CreateWindowA("EDIT", "", MOVE_TEXT_STYLE, 0, 0, 1, 1, window,
                                 nullptr, appInstance, nullptr);
     SendMessageA(moveTextBox, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), FALSE);
+    statusLineBox = CreateWindowA("STATIC", "", STATUS_LINE_STYLE, 0, 0, 1, 1, window, (HMENU)IDC_STATUS_LINE,
+                                  appInstance, nullptr);
+    statusFont = CreateFontA(STATUS_FONT_HEIGHT, 0, 0, 0, STATUS_FONT_WEIGHT, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                             DEFAULT_PITCH | FF_SWISS, "Tahoma");
+    SendMessageA(statusLineBox, WM_SETFONT, (WPARAM)statusFont, FALSE);
     placeMoveTextBox(window);
+    showStatusLine();
     SetTimer(window, CLOCK_TIMER, CLOCK_TICK_MS, nullptr);
 }
 
@@ -88,6 +101,7 @@ static void onDestroy(HWND window) {
     KillTimer(window, CLOCK_TIMER);
     joinWorker();
     deleteDrawingObjects();
+    DeleteObject(statusFont);
     closeAnalysisWindow();
     clearGameStartPosition(engine.game);
     delete displayPosition;
@@ -104,6 +118,7 @@ static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam,
         updateGeometry(window);
         if (moveTextBox) placeMoveTextBox(window);
         return 0;
+
     case WM_PAINT:
         if (!displayPosition) break;
         paintWindow(window);
@@ -167,7 +182,7 @@ int runMainWindow(HINSTANCE instance, int showCommand) {
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                 nullptr, nullptr, instance, nullptr);
     if (!window) {
-        if (!modeDecided) decideMode(nullptr);
+        if (!modeDecided) decideMode();
         return 1;
     }
     ShowWindow(window, showCommand);

@@ -40,6 +40,7 @@
 #define IDM_LAST 1040
 // Commands added since, outside the first range.
 #define IDM_HINT 1061
+#define IDM_HOW_TO_PLAY 1064
 #define IDM_SYZYGY_DIR 1070
 
 #define IDC_MOVE_LIST 1007
@@ -52,3 +53,4 @@
 #define IDC_ANALYSIS_CLOSE 1043
 #define IDC_ANALYSIS_LIST 2000
 #define IDC_CLOCK_EDIT 1062
+#define IDC_STATUS_LINE 1063

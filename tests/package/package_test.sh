@@ -3,7 +3,11 @@
 # checks what a user gets: the paths of both, lintian's verdict, the
 # package's control fields, brixa --version and the bench signature of
 # the unpacked package and of the unzipped brixa.exe under Wine (the same
-# last line as the build under test), and the example brixa.ini.
+# last line as the build under test), and the example brixa.ini. Also that
+# the profile was trained on the flags of the final build (no
+# coverage-mismatch warning, the same compile flags), that xboard's plugin
+# file is newer than the build's start, and that the zip's text files are
+# Windows users' texts with Windows line ends.
 #   package_test.sh SOURCE_DIR BRIXA
 set -euo pipefail
 source_dir=$1
@@ -13,7 +17,18 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-bash "$source_dir/tools/package.sh"
+touch "$scratch/start"
+bash "$source_dir/tools/package.sh" 2>&1 | tee "$scratch/package.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "tools/package.sh"
+grep -q "coverage-mismatch" "$scratch/package.log" &&
+  fail "the profile does not fit the code: $(grep -c coverage-mismatch "$scratch/package.log") coverage-mismatch lines"
+linux_build=${BRIXA_PACKAGE_LINUX_BUILD:-$source_dir/build/package-linux}
+[[ "$linux_build" = /* ]] || linux_build="$source_dir/$linux_build"
+for build in "$linux_build" "$source_dir/build/package-windows"; do
+  final=$(grep '^CMAKE_CXX_FLAGS:' "$build/CMakeCache.txt")
+  training=$(grep '^CMAKE_CXX_FLAGS:' "$build/pgo-training/CMakeCache.txt")
+  [ "$final" = "$training" ] || fail "$build: the training build has '$training', the final '$final'"
+done
 
 version=$("$brixa" --version | sed 's/^Brixa //')
 deb="$source_dir/build/package/brixa_${version}_amd64.deb"
@@ -24,7 +39,8 @@ zip="$source_dir/build/package/brixa-${version}-windows-x86_64.zip"
 listing=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/games/brixa ./usr/share/man/man6/brixa.6.gz ./usr/share/games/plugins/xboard/brixa.eng \
             ./usr/share/games/plugins/logos/brixa.png ./usr/share/doc/brixa/copyright \
-            ./usr/share/doc/brixa/changelog.gz ./usr/share/doc/brixa/README.md; do
+            ./usr/share/doc/brixa/changelog.gz ./usr/share/doc/brixa/README.md \
+            ./usr/share/doc/brixa/docs/architecture.md; do
   grep -qx "$path" <<<"$listing" || fail "$path is not in the package"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = brixa ] || fail "package name"
@@ -40,6 +56,9 @@ dpkg-deb -x "$deb" "$scratch/deb"
 [ "$("$scratch/deb/usr/games/brixa" bench 5 | tail -n 1)" = "$signature" ] || fail "bench 5 of the package"
 cmp -s "$scratch/deb/usr/share/games/plugins/xboard/brixa.eng" "$source_dir/tools/package/brixa.eng" ||
   fail "the xboard plugin file"
+# xboard adds the engine only when the plugin is newer than its settings.
+[ "$scratch/deb/usr/share/games/plugins/xboard/brixa.eng" -nt "$scratch/start" ] ||
+  fail "the plugin file is older than the package's build"
 
 top="brixa-${version}-windows-x86_64"
 zipped=$(unzip -Z1 "$zip")
@@ -47,6 +66,16 @@ for path in brixa.exe README.txt LICENSE.txt brixa.ini brixa.txt; do
   grep -qx "$top/$path" <<<"$zipped" || fail "$top/$path is not in the zip"
 done
 unzip -q "$zip" -d "$scratch/zip"
+for text in README.txt LICENSE.txt brixa.ini brixa.txt; do
+  file="$scratch/zip/$top/$text"
+  [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] || fail "$text has lines without CR LF"
+done
+readme="$scratch/zip/$top/README.txt"
+head -n 1 "$readme" | grep -q "^Brixa $version for Windows" || fail "README.txt is not the Windows users' README"
+for text in "Double-click brixa.exe" "LICENSE.txt" "brixa.ini" "WinBoard" "UCI" "brixa.exe bench"; do
+  grep -qF "$text" "$readme" || fail "README.txt does not mention $text"
+done
+grep -qE "tools/|\]\(|apt " "$readme" && fail "README.txt speaks of the source tree, links or apt"
 export WINEDEBUG=-all
 [ "$(cd "$scratch/zip/$top" && wine brixa.exe bench 5 </dev/null | tr -d '\r' | tail -n 1)" = "$signature" ] ||
   fail "bench 5 of brixa.exe from the zip"

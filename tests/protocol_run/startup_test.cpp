@@ -116,7 +116,8 @@ TEST_P(Startup, PrintsExactLinesAndExitCode) {
 
     if (c.windowMode) {
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.output.find("wine brixa.exe"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("tools/run.sh --window builds build/windows/brixa.exe"), std::string::npos)
+            << run.output;
         EXPECT_EQ(run.output.find("feature"), std::string::npos) << run.output;
         return;
     }

@@ -182,6 +182,17 @@ window_absent() {
 }
 # The text of the control with this id in the window with this caption.
 control_text() { window_text "$1" | grep -m1 "^[A-Za-z]*|$2|" | cut -d'|' -f3-; }
+# The status line at the foot of the main window.
+status_line() { control_text "$title" 1063; }
+expect_status() {  # text, when
+  local got
+  for _ in $(seq 1 10); do
+    got=$(status_line)
+    [ "$got" = "$1" ] && return 0
+    sleep 0.3
+  done
+  fail "status line $2: '$got', expected '$1'"
+}
 # The message of the message box with this caption.
 box_message() { control_text "$1" 65535; }
 # The handle of the window with this caption, other than those given after

@@ -189,6 +189,7 @@ differ=$(compare -metric AE "$scratch/clock-a.png" "$scratch/clock-b.png" null: 
 sleep 12
 shot
 keep window-flag
+expect_status "White's flag fell: Black has won!  Ctrl+N starts a new game." "after the flag fell"
 before=$(fen)
 drag d2 d4
 [ "$(fen)" = "$before" ] || fail "a move was made after the flag fell"

@@ -25,6 +25,15 @@ expect_pixel e4 50 50 "$light" "e4 is empty and light"
 expect_pixel e1 50 80 "255,255,255" "white king on e1"
 expect_pixel d8 50 80 "0,0,0" "black queen on d8"
 keep window-start
+expect_status "White to move: drag a piece" "at the start"
+
+# F1: How to play, with the keys.
+key F1
+find_window "How to play" 60 >/dev/null
+text=$(box_message "How to play")
+[[ "$text" == "You play White, Brixa Black. Drag a piece"* ]] || fail "How to play (F1) shows: '$text'"
+answer "How to play" Return
+activate_main
 
 f=$(fen)
 [ "$f" = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" ] || fail "initial FEN on the clipboard: '$f'"
@@ -49,6 +58,7 @@ expect_pixel e2 50 70 "$light" "e2 empty after e2-e4"
 keep window-after-e4
 f=$(fen)
 [[ "$f" == *" w "*" 2" && "$f" == *"/4P3/"* ]] || fail "no reply by the computer after e2-e4: '$f'"
+expect_status "White to move: drag a piece" "after the computer's reply"
 
 # Stepping back one move and forward again.
 key ctrl+Left
@@ -88,6 +98,7 @@ flip=0
 key ctrl+r
 f=$(fen)
 [[ "$f" == *"/4p3/"*" b "* ]] || fail "reverse position: '$f'"
+expect_status "Black to move: drag a piece" "after the reverse"
 
 # Set-up mode: an empty board with the kings; a white queen from the palette
 # to d4, then dragged off the board; the white king stays when dragged off.
@@ -104,6 +115,7 @@ if [ "$(pixel $(point d4 50 75))" != "255,255,255" ]; then
   shot
 fi
 expect_pixel d4 50 75 "255,255,255" "white queen placed on d4"
+[[ "$(status_line)" == "Set-up: drag pieces from the palette"* ]] || fail "status line in set-up: '$(status_line)'"
 keep window-setup
 drag d4 "$((boardLeft - square)) $((boardTop + 3 * square))"
 drag e1 "$((boardLeft - square)) $((boardTop + 7 * square))"
@@ -160,7 +172,8 @@ f=$(fen)
 
 # A small window: the board shrinks with it and stays whole.
 key ctrl+n
-xdotool windowsize "$window" 480 440
+# 24 pixels of it are the status line's.
+xdotool windowsize "$window" 480 464
 sleep 1.5
 shot
 if find_board && [ "$frame" -lt 400 ]; then
