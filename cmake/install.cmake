@@ -89,9 +89,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Brixa is a chess engine with a principal-variation search, a hand-written
 evaluation, its own opening book, an optional external book file (its own
-format or a Polyglot book) and endgame tablebases of its own making (brixa
-tbgen; plain, or in Brixa's own compressed container; tables published by
-other tools are not read). A chess interface such as xboard starts it and
+format or a Polyglot book), endgame tablebases of its own making (brixa
+tbgen; plain, or in Brixa's own compressed container) and Syzygy tablebases
+(through the Fathom library). A chess interface such as xboard starts it and
 speaks the WinBoard (xboard) protocol or UCI with it; xboard lists it among
 its engines once the package is installed.
 
