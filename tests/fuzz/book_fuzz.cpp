@@ -66,8 +66,13 @@ void externalFile(const uint8_t* data, size_t size) {
         return;
     }
     const uint64_t count = size >= 4 ? littleEndian(data, 4) : 0;
-    // Exactly the files that hold their count's entries give a book.
-    if ((entries != 0) != (count != 0 && size >= 4 + 12 * count)) __builtin_trap();
+    const bool holdsEntries = count != 0 && size >= 4 + 12 * count;
+    bool anyMove = false;
+    for (uint64_t i = 0; holdsEntries && i < count && !anyMove; i++)
+        anyMove = littleEndian(data + 4 + 8 * count + 4 * i, 4) != 0;
+    // Exactly the files that hold their count's entries, a move among
+    // them, give a book.
+    if ((entries != 0) != (holdsEntries && anyMove)) __builtin_trap();
     if (entries != 0 && entries != count) __builtin_trap();
     if (any && entries == 0) __builtin_trap();
     if (!any && entries == 0) return;
