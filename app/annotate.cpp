@@ -194,7 +194,7 @@ std::string tableVerdict(const Judgement& j, int sideToMove) {
 // mate.
 std::string scoreComment(const Judgement& j, int sideToMove) {
     if (j.ending) return j.ending;
-    if (j.table && j.score <= MATE_THRESHOLD && j.score >= -MATE_THRESHOLD) return tableVerdict(j, sideToMove);
+    if (j.table && mateInMoves(j.score) == 0) return tableVerdict(j, sideToMove);
     int s = sideToMove == WHITE ? j.score : -j.score;
     char text[32];
     if (s > MATE_THRESHOLD) snprintf(text, sizeof text, "+M%d/%d", (MATE_VALUE - s + 1) / 2, j.depth);

@@ -92,9 +92,8 @@ void applySetting(const ConfigSetting& s) {
             bookFileName = s.word;
             reportBookFile();
             break;
-        case CONFIG_SYZYGYPATH:
+        case CONFIG_SYZYGYPATH: {
             if (!s.word[0]) break;
-        {
             syzygyPath = s.word;
             std::string text;
             for (const std::string& line : syzygyInit(s.word)) text += line + "\n";

@@ -105,7 +105,7 @@ void computerMove(Engine& e, Position& p) {
     limits.rootMovesFromTables = false;
     limits.searchMoveCount = faceMoves.count;
     memcpy(limits.searchMoves, faceMoves.moves, sizeof(uint32_t) * faceMoves.count);
-    if (tableRoot.known && ctx.iterationScore <= MATE_THRESHOLD && ctx.iterationScore >= -MATE_THRESHOLD)
+    if (tableRoot.known && mateInMoves(ctx.iterationScore) == 0)
         ctx.iterationScore = tableRoot.score;
     if (level != FULL_STRENGTH) {
         restoreFaceLimits(limits, face);

@@ -84,21 +84,21 @@ SyzygyRoot restrictToSyzygyMoves(Position& p, SearchLimits& limits) {
     if (!verdicts.known) return root;
     MoveList legal;
     generateMoves(p, legal, false);
-    // The best verdict among the moves the face allows.
+    // Each verdict's move, 0 where the face does not allow it; the best
+    // verdict among them.
+    Move moves[MAX_SEARCH_MOVES] = {};
     int best = -1;
-    for (int i = 0; i < verdicts.count; i++) {
+    for (int i = 0; i < verdicts.count && i < MAX_SEARCH_MOVES; i++) {
         const Move m = legalMoveOf(legal, verdicts.moves[i]);
         if (m == 0 || !rootMoveAllowed(limits, m)) continue;
+        moves[i] = m;
         if (best < 0 || betterVerdict(verdicts.moves[i], verdicts.moves[best])) best = i;
     }
     if (best < 0) return root;
     Move kept[MAX_SEARCH_MOVES];
     int count = 0;
-    for (int i = 0; i < verdicts.count && count < MAX_SEARCH_MOVES; i++) {
-        const Move m = legalMoveOf(legal, verdicts.moves[i]);
-        if (m != 0 && rootMoveAllowed(limits, m) && sameVerdict(verdicts.moves[i], verdicts.moves[best]))
-            kept[count++] = m;
-    }
+    for (int i = 0; i < verdicts.count && i < MAX_SEARCH_MOVES; i++)
+        if (moves[i] != 0 && sameVerdict(verdicts.moves[i], verdicts.moves[best])) kept[count++] = moves[i];
     for (int i = 0; i < count; i++) limits.searchMoves[i] = kept[i];
     limits.searchMoveCount = count;
     root.known = true;

@@ -22,8 +22,7 @@ void thinkingOutput(const SearchContext& ctx, int score, bool parenthesised) {
     ThinkingLine line;
     // A root the Syzygy tables know shows their verdict until the search
     // proves a mate.
-    const bool mate = score > MATE_THRESHOLD || score < -MATE_THRESHOLD;
-    line.score = ctx.syzygyRootKnown && !mate ? ctx.syzygyRootScore : score;
+    line.score = ctx.syzygyRootKnown && mateInMoves(score) == 0 ? ctx.syzygyRootScore : score;
     line.parenthesised = parenthesised;
     line.depth = ctx.iterationDepth / DEPTH_PER_PLY;
     line.elapsedMs = (long long)(tickCount() - ctx.limits.searchStart);
